@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+namespace device {
+
+// The running application as the phone offers it: its key window, opening URLs in other applications,
+// and work posted to the main thread.
+class Application : public QObject {
+    Q_OBJECT
+public:
+    static Application& Instance();
+
+    QWidget* KeyWindow() const { return keyWindow_; }
+    void SetKeyWindow(QWidget* window) { keyWindow_ = window; }
+
+    // Hands the URL to the application registered for its scheme; false when none took it.
+    bool OpenUrl(const QUrl& url);
+    // True when an application is registered for the URL's scheme.
+    bool CanOpenUrl(const QUrl& url) const;
+
+    // An in-process handler for a scheme (as another application registered for it); it takes
+    // precedence over the desktop's handlers. A null handler removes it.
+    using UrlHandler = std::function<bool(const QUrl&)>;
+    void SetUrlHandler(const QString& scheme, UrlHandler handler);
+
+    // Runs `work` on the main thread on a later turn of the event loop; dropped if `context` is gone.
+    static void RunOnMainThread(QObject* context, std::function<void()> work);
+    // Runs `work` on the main thread after `milliseconds`; dropped if `context` is gone by then.
+    static void After(int milliseconds, QObject* context, std::function<void()> work);
+
+private:
+    QPointer<QWidget> keyWindow_;
+    QHash<QString, UrlHandler> handlers_;
+};
+
+}  // namespace device

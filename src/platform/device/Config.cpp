@@ -1,0 +1,53 @@
+#include "platform/device/Config.h"
+
+#include <QRegularExpression>
+
+namespace device {
+
+Config& Config::Instance() {
+    static Config config;
+    return config;
+}
+
+QString Config::EnvironmentName(const QString& key) {
+    QString name = key.toUpper();
+    name.replace(QLatin1Char('-'), QLatin1Char('_')).replace(QLatin1Char('.'), QLatin1Char('_'));
+    return QStringLiteral("WORKORDERS_") + name;
+}
+
+QString Config::Value(const QString& key, const QString& builtIn) const {
+    const auto it = overrides_.constFind(key);
+    if (it != overrides_.constEnd()) return *it;
+    const QByteArray env = qgetenv(EnvironmentName(key).toLatin1().constData());
+    if (!env.isEmpty()) return QString::fromUtf8(env);
+    return builtIn;
+}
+
+int Config::IntValue(const QString& key, int builtIn) const {
+    bool ok = false;
+    const int value = Value(key, QString::number(builtIn)).toInt(&ok);
+    return ok ? value : builtIn;
+}
+
+void Config::Set(const QString& key, const QString& value) { overrides_.insert(key, value); }
+
+void Config::Clear(const QString& key) { overrides_.remove(key); }
+
+void Config::ClearAll() { overrides_.clear(); }
+
+QStringList Config::ParseArguments(const QStringList& arguments) {
+    static const QRegularExpression option(QStringLiteral("^--([a-z][a-z0-9.-]*)=(.*)$"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    QStringList rest;
+    for (const QString& argument : arguments) {
+        const auto match = option.match(argument);
+        if (match.hasMatch()) {
+            Set(match.captured(1), match.captured(2));
+        } else {
+            rest.append(argument);
+        }
+    }
+    return rest;
+}
+
+}  // namespace device

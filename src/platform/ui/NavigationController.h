@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+
+#include "platform/ui/ViewController.h"
+
+namespace ui {
+
+// The bar at the top of the navigation controller: back button, title and the top screen's bar items.
+class NavigationBar : public View {
+    Q_OBJECT
+public:
+    explicit NavigationBar(const QRectF& frame, View* superview = nullptr);
+
+    void SetBackgroundImage(const QImage& image);
+    // Shows the items of the top screen; `back` is the item that stands for the screen below it, or null.
+    void Show(NavigationItem* top, NavigationItem* below, bool showBack, std::function<void()> onBack);
+
+    QString TitleText() const;
+    // The bar's controls, for a test that taps them as a technician would.
+    QAbstractButton* BackButton() const { return back_; }
+    QAbstractButton* LeftButton() const { return left_; }
+    QAbstractButton* RightButton() const { return right_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void LayoutContent() override;
+
+private:
+    void ShowItem(QAbstractButton* button, BarButtonItem* item);
+
+    QImage background_;
+    QLabel* title_;
+    QAbstractButton* back_;
+    QAbstractButton* left_;
+    QAbstractButton* right_;
+    QPointer<BarButtonItem> leftItem_;
+    QPointer<BarButtonItem> rightItem_;
+    std::function<void()> onBack_;
+};
+
+// One stack of screens, the top one shown under a navigation bar. Screens on the stack belong to it; a
+// screen popped off is released on the next turn of the event loop, so a reply that comes later finds
+// it gone.
+class NavigationController : public ViewController {
+    Q_OBJECT
+public:
+    explicit NavigationController(ViewController* root = nullptr, QObject* parent = nullptr);
+
+    void PushViewController(ViewController* controller, bool animated);
+    // Pops the top screen; returns it (released on the next turn of the event loop), or null at the root.
+    ViewController* PopViewController(bool animated);
+    // Pops every screen above `controller`; returns them, bottom first.
+    QList<ViewController*> PopToViewController(ViewController* controller, bool animated);
+    QList<ViewController*> PopToRootViewController(bool animated);
+
+    // The stack, bottom (root) first.
+    QList<ViewController*> ViewControllers() const;
+    ViewController* TopViewController() const;
+
+    // The first screen of class T from the bottom of the stack, or null.
+    template <typename T>
+    T* Find() const {
+        for (ViewController* controller : ViewControllers()) {
+            if (auto* found = qobject_cast<T*>(controller)) return found;
+        }
+        return nullptr;
+    }
+
+    NavigationBar* Bar() { RootView(); return bar_; }
+
+    void LoadView() override;
+    void ViewWillAppear(bool animated) override;
+    void ViewDidAppear(bool animated) override;
+    void ViewWillDisappear(bool animated) override;
+    void ViewDidDisappear(bool animated) override;
+    void DidReceiveMemoryWarning() override;
+
+private:
+    void Replace(ViewController* from, ViewController* to, bool animated);
+    void Release(const QList<ViewController*>& popped);
+    void UpdateBar();
+
+    QList<QPointer<ViewController>> stack_;
+    NavigationBar* bar_ = nullptr;
+    View* content_ = nullptr;
+};
+
+}  // namespace ui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <functional>
+
+#include "platform/ui/ViewController.h"
+
+namespace ui {
+
+// The main storyboard: screens registered by identifier and created through it. Callers check the
+// class of what they get (qobject_cast), as a screen registered later may be of another kind.
+class Storyboard {
+public:
+    using Factory = std::function<ViewController*()>;
+
+    static Storyboard& Main();
+
+    void Register(const QString& identifier, Factory factory);
+    void Unregister(const QString& identifier);
+    bool Contains(const QString& identifier) const { return factories_.contains(identifier); }
+    // A new screen for the identifier, or null when none is registered under it.
+    ViewController* Instantiate(const QString& identifier) const;
+
+    template <typename T>
+    T* Instantiate(const QString& identifier) const {
+        ViewController* controller = Instantiate(identifier);
+        if (auto* typed = qobject_cast<T*>(controller)) return typed;
+        delete controller;
+        return nullptr;
+    }
+
+private:
+    QHash<QString, Factory> factories_;
+};
+
+}  // namespace ui

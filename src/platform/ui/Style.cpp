@@ -1,0 +1,30 @@
+#include "platform/ui/Style.h"
+
+namespace ui {
+
+QFont Style::Font(double pointSize, bool bold) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    // Chinese customer names and addresses fall back to a CJK face.
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei")});
+    // Points on the phone are pixels here: one point, one device-independent pixel.
+    font.setPixelSize(qMax(1, qRound(pointSize)));
+    font.setBold(bold);
+    return font;
+}
+
+QColor Style::TintColor() { return QColor(0, 122, 255); }
+QColor Style::BarColor() { return QColor(247, 247, 247); }
+QColor Style::SeparatorColor() { return QColor(200, 199, 204); }
+QColor Style::SelectionColor() { return QColor(217, 217, 217); }
+QColor Style::GrayColor() { return QColor(128, 128, 128); }
+QColor Style::LightGrayColor() { return QColor(170, 170, 170); }
+QColor Style::PlaceholderColor() { return QColor(199, 199, 205); }
+
+QString Style::BarButtonSheet(const QColor& tint) {
+    const QColor color = tint.isValid() ? tint : TintColor();
+    return QStringLiteral("QToolButton { border: none; background: transparent; color: %1; }"
+                          "QToolButton:disabled { color: #a0a0a0; }")
+        .arg(color.name());
+}
+
+}  // namespace ui

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+namespace ui {
+
+// The phone's look in one place: system font, standard colours and the few Qt style sheets the layer
+// needs. Screens never style Qt widgets; they use the controls' own API.
+struct Style {
+    static QFont Font(double pointSize, bool bold = false);
+    static QColor TintColor();        // the system's blue for titles of plain buttons and bar items
+    static QColor BarColor();         // the navigation bar without an image
+    static QColor SeparatorColor();   // lines between table rows
+    static QColor SelectionColor();   // a selected table row
+    static QColor GrayColor();        // the standard gray
+    static QColor LightGrayColor();
+    static QColor PlaceholderColor();
+    static QString BarButtonSheet(const QColor& tint = QColor());
+};
+
+}  // namespace ui

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QWidget>
+#include <functional>
+
+namespace ui {
+
+// The look of a view's layer: border and rounded corners, painted by the view itself.
+struct Layer {
+    QColor borderColor = Qt::black;
+    double borderWidth = 0;
+    double cornerRadius = 0;
+    bool masksToBounds = false;
+};
+
+// A rectangle of the phone screen at a fixed frame in points (one point, one device-independent
+// pixel). Every control of the layer is a View; subviews are child views, front-most last.
+class View : public QWidget {
+    Q_OBJECT
+public:
+    explicit View(const QRectF& frame = QRectF(), View* superview = nullptr);
+    ~View() override;
+
+    QRectF Frame() const { return frame_; }
+    void SetFrame(const QRectF& frame);
+    QRectF Bounds() const { return QRectF(QPointF(0, 0), frame_.size()); }
+    QPointF Center() const { return frame_.center(); }
+
+    void AddSubview(View* view);
+    void InsertSubview(View* view, int index);
+    // Detaches the view from its superview and releases it, as the phone does when nothing else keeps it.
+    void RemoveFromSuperview();
+    void SendSubviewToBack(View* view);
+    void BringSubviewToFront(View* view);
+    View* Superview() const;
+    QList<View*> Subviews() const;
+
+    void SetBackgroundColor(const QColor& color);
+    QColor BackgroundColor() const { return backgroundColor_; }
+    // A pattern image drawn behind the content, as a colour made from an image does on the phone.
+    void SetBackgroundImage(const QImage& image);
+
+    Layer& layer() { return layer_; }
+    const Layer& layer() const { return layer_; }
+    void SetBorder(const QColor& color, double width, double cornerRadius);
+    void SetClipsToBounds(bool clips) { clipsToBounds_ = clips; update(); }
+    bool ClipsToBounds() const { return clipsToBounds_; }
+
+    void SetHidden(bool hidden) { setVisible(!hidden); }
+    bool IsHidden() const { return isHidden(); }
+    void SetUserInteractionEnabled(bool enabled) { setAttribute(Qt::WA_TransparentForMouseEvents, !enabled); }
+
+    int Tag() const { return tag_; }
+    void SetTag(int tag) { tag_ = tag; }
+
+    // Ends editing in this view and its descendants: the input that has the keyboard gives it up.
+    bool EndEditing(bool force = true);
+
+    // A tap on this view itself (not on a control above it) calls the handler.
+    void AddTapGesture(std::function<void()> handler);
+
+    // Layout passes: requested by SetNeedsLayout, run once on the next turn of the event loop.
+    void SetNeedsLayout();
+    void LayoutIfNeeded();
+    void SetLayoutHandler(std::function<void()> handler) { layoutHandler_ = std::move(handler); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    // Lays out the content widget of a control over the whole view; controls override as needed.
+    virtual void LayoutContent() {}
+
+private:
+    QRectF frame_;
+    QColor backgroundColor_;
+    QImage backgroundImage_;
+    Layer layer_;
+    bool clipsToBounds_ = false;
+    int tag_ = 0;
+    bool layoutPending_ = false;
+    std::function<void()> layoutHandler_;
+    QList<std::function<void()>> tapHandlers_;
+};
+
+}  // namespace ui
