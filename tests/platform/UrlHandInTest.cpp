@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "platform/device/Config.h"
+#include "platform/device/UrlHandIn.h"
+#include "support/Pump.h"
+
+namespace {
+
+TEST(UrlHandIn, TakesTheTwoOptionsOffTheCommandLine) {
+    QStringList arguments = {"--open-url", "wo://abc", "--screen-height=480", "--source-app", "com.example.app"};
+    const auto request = device::UrlHandIn::FromArguments(&arguments);
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->url, QStringLiteral("wo://abc"));
+    EXPECT_EQ(request->sourceApplication, QStringLiteral("com.example.app"));
+    EXPECT_EQ(arguments, QStringList({"--screen-height=480"}));
+
+    QStringList none = {"--screen-height=480"};
+    EXPECT_FALSE(device::UrlHandIn::FromArguments(&none).has_value());
+}
+
+TEST(UrlHandIn, ASecondStartHandsItsUrlToTheRunningClient) {
+    device::Config::Instance().Set(QStringLiteral("hand-in-socket"), QStringLiteral("wo-test-handin-%1").arg(QCoreApplication::applicationPid()));
+    device::UrlHandIn server;
+    std::optional<device::UrlHandIn::Request> received;
+    ASSERT_TRUE(server.Listen([&](const device::UrlHandIn::Request& request) {
+        received = request;
+        return true;
+    }));
+
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WORKORDERS_HAND_IN_SOCKET"), device::UrlHandIn::ServerName());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(WO_CLIENT_BINARY),
+                 {"--open-url", QStringLiteral("wo://U1234@x"), "--source-app", "com.example.caller"});
+    testsupport::PumpUntil([&] { return received.has_value(); }, QStringLiteral("the hand-in"));
+    ASSERT_TRUE(received.has_value());
+    EXPECT_EQ(received->url, QStringLiteral("wo://U1234@x"));
+    EXPECT_EQ(received->sourceApplication, QStringLiteral("com.example.caller"));
+    testsupport::PumpUntil([&] { return second.state() == QProcess::NotRunning; }, QStringLiteral("the second start to end"));
+    EXPECT_EQ(second.exitCode(), 0);
+    device::Config::Instance().Clear(QStringLiteral("hand-in-socket"));
+}
+
+}  // namespace
