@@ -1,14 +1,105 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class QHttpServer;
+class QHttpServerRequest;
+class QHttpServerResponder;
 
 namespace testservice {
 
-// The local stand-in of the work-order service, on 127.0.0.1.
+// One request as it came over the wire.
+struct Request {
+    QByteArray method;   // "POST", "GET", ...
+    QString path;        // "/service"
+    QString soapAction;  // the SOAPAction header as sent, quotes included; null when absent
+    QString operation;   // the last segment of the SOAPAction; else the body's wrapper element name
+    QString wrapper;     // the local name of the first element inside soap:Body; null when none
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    // The first header of that name (case-insensitive); null when absent.
+    QByteArray Header(const QByteArray& name) const;
+};
+
+struct Response {
+    int status = 200;
+    QByteArray contentType = QByteArrayLiteral("text/xml; charset=utf-8");
+    QByteArray body;
+    int delayMs = 0;     // answer this much later; other requests are answered meanwhile
+    bool stall = false;  // never answer (the connection stays open until the client gives up)
+};
+
+// The local stand-in of the work-order service: an HTTP server on 127.0.0.1 at a free port (Qt
+// HttpServer), recording every request in order and answering the SOAP endpoint from a script.
+//
+// Scripted replies are kept per operation and answer its calls in the order scripted; the last one left
+// keeps answering every further call. An operation is looked up by the name in its SOAPAction, then by
+// its body's wrapper element. A call nothing was scripted for gets the unscripted handler's answer: by
+// default an HTTP 500 fault "No reply scripted for <operation>".
 class TestService : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    using Handler = std::function<Response(const Request&)>;
+
+    explicit TestService(QObject* parent = nullptr);  // listens at once
+    ~TestService() override;
+
+    quint16 Port() const { return port_; }
+    // The SOAP endpoint, http://127.0.0.1:<port>/service.
+    QUrl Url() const;
+    // Any path of this server, for example "/reverse".
+    QUrl UrlFor(const QString& path) const;
+
+    const QList<Request>& Requests() const { return requests_; }
+    QList<Request> RequestsFor(const QString& operation) const;
+    void ClearRequests() { requests_.clear(); }
+
+    // The SOAP body content (for example "<OpResponse xmlns=...>...</OpResponse>") in a 200 envelope.
+    void Reply(const QString& operation, const QByteArray& bodyContent, int delayMs = 0);
+    void Fault(const QString& operation, const QString& faultString, int httpStatus = 500);
+    void HttpStatus(const QString& operation, int code, const QByteArray& body,
+                    const QByteArray& contentType = QByteArrayLiteral("text/plain; charset=utf-8"));
+    void Stall(const QString& operation);
+    // Bytes as they stand with HTTP 200: malformed, truncated or oversized bodies.
+    void Raw(const QString& operation, const QByteArray& bytes,
+             const QByteArray& contentType = QByteArrayLiteral("text/xml; charset=utf-8"));
+    void Script(const QString& operation, const Response& response);
+    // Drops what was scripted for every operation.
+    void ClearScript() { scripted_.clear(); }
+
+    // Answers operations nothing was scripted for (a default scenario, for example).
+    void SetUnscriptedHandler(Handler handler);
+    // Serves another path (exact match), for example the reverse geocoding endpoint.
+    void AddRoute(const QString& path, Handler handler);
+
+    // Envelope texts, for scripts and handlers.
+    static QByteArray Envelope(const QByteArray& bodyContent);
+    static QByteArray FaultEnvelope(const QString& faultString, const QString& faultCode = QStringLiteral("soap:Server"));
+
+    static constexpr const char* kServicePath = "/service";
+
+private:
+    void Handle(const QHttpServerRequest& request, QHttpServerResponder&& responder);
+    Response AnswerSoap(const Request& request);
+    void Send(std::shared_ptr<QHttpServerResponder> responder, const Response& response);
+
+    std::unique_ptr<QHttpServer> server_;
+    quint16 port_ = 0;
+    QList<Request> requests_;
+    QHash<QString, QList<Response>> scripted_;
+    QHash<QString, Handler> routes_;
+    Handler unscripted_;
+    // Declared after the server so that they go first: a responder must not outlive its connection's owner.
+    QList<std::shared_ptr<QHttpServerResponder>> stalled_;
 };
 
 }  // namespace testservice

@@ -27,4 +27,25 @@ QString Style::BarButtonSheet(const QColor& tint) {
         .arg(color.name());
 }
 
+QColor Style::SwitchOnColor() { return QColor(76, 217, 100); }
+
+QString Style::PickerSheet() {
+    return QStringLiteral("QListWidget { border: none; background: transparent; outline: none; color: %1; }"
+                          "QListWidget::item { border: none; }"
+                          "QListWidget::item:selected { background: transparent; color: black;"
+                          " border-top: 1px solid %2; border-bottom: 1px solid %2; }")
+        .arg(GrayColor().name(), SeparatorColor().name());
+}
+
+QString Style::CalendarSheet() {
+    return QStringLiteral("QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }"
+                          "QCalendarWidget QToolButton { color: black; background: transparent; border: none;"
+                          " font-weight: bold; padding: 2px 6px; }"
+                          "QCalendarWidget QToolButton#qt_calendar_prevmonth,"
+                          " QCalendarWidget QToolButton#qt_calendar_nextmonth { color: %2; font-size: 24px; }"
+                          "QCalendarWidget QAbstractItemView { outline: none;"
+                          " selection-background-color: %2; selection-color: white; }")
+        .arg(BarColor().name(), TintColor().name());
+}
+
 }  // namespace ui

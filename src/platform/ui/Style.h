@@ -18,6 +18,9 @@ struct Style {
     static QColor LightGrayColor();
     static QColor PlaceholderColor();
     static QString BarButtonSheet(const QColor& tint = QColor());
+    static QColor SwitchOnColor();    // a switch that is on
+    static QString PickerSheet();     // the columns of a picker: rows centred, the chosen one between lines
+    static QString CalendarSheet();   // the date picker's calendar
 };
 
 }  // namespace ui

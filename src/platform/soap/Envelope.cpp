@@ -1,0 +1,361 @@
+#include "platform/soap/Envelope.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QStringEncoder>
+#include <QXmlStreamReader>
+#include <array>
+
+#include "platform/device/Config.h"
+
+namespace soap {
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+constexpr qint64 kMaxElements = 1000000;  // keeps the tree of a reply within a few hundred MB at worst
+constexpr const char* kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+
+QString Tr(const char* text) { return QCoreApplication::translate("soap", text); }
+
+// ---------------------------------------------------------------------------------------------------
+// Writer
+
+// Replacement for an ASCII character in text or attribute content; nullptr when it stands as
+// is. Line feeds and tabs in attributes are escaped so that attribute normalisation keeps them.
+constexpr const char* AsciiReplacement(char16_t c, bool attribute) {
+    switch (c) {
+        case u'<': return "&lt;";
+        case u'>': return "&gt;";
+        case u'&': return "&amp;";
+        case u'\r': return "&#xD;";
+        case u'"': return attribute ? "&quot;" : nullptr;
+        case u'\n': return attribute ? "&#xA;" : nullptr;
+        case u'\t': return attribute ? "&#x9;" : nullptr;
+        default: return c < 0x20 ? "\xEF\xBF\xBD" : nullptr;  // not an XML character: U+FFFD
+    }
+}
+
+// Which ASCII characters stand as they are, in text and in attribute values.
+constexpr std::array<bool, 128> PlainAsciiTable(bool attribute) {
+    std::array<bool, 128> plain{};
+    for (char16_t c = 0; c < 128; ++c) plain[c] = AsciiReplacement(c, attribute) == nullptr;
+    return plain;
+}
+constexpr std::array<bool, 128> kTextPlain = PlainAsciiTable(false);
+constexpr std::array<bool, 128> kAttributePlain = PlainAsciiTable(true);
+
+class Writer {
+public:
+    explicit Writer(qsizetype estimate) { out_.reserve(estimate); }
+
+    QByteArray Take() { return std::move(out_); }
+
+    void Raw(const char* text) { out_.append(text); }
+
+    void Element(const Node& node, const QString& defaultNamespace) {
+        out_.append('<');
+        Escaped(node.Name(), false);
+        if (node.NamespaceUri() != defaultNamespace) {
+            out_.append(" xmlns=\"");
+            Escaped(node.NamespaceUri(), true);
+            out_.append('"');
+        }
+        if (!node.Attributes().isEmpty()) WriteAttributes(node);
+        if (node.IsNil()) {
+            out_.append(" xsi:nil=\"true\"/>");
+            return;
+        }
+        if (!node.HasChildren() && node.Text().isEmpty()) {
+            out_.append("/>");
+            return;
+        }
+        out_.append('>');
+        Escaped(node.Text(), false);
+        for (const Node& child : node.ChildNodes()) Element(child, node.NamespaceUri());
+        out_.append("</");
+        Escaped(node.Name(), false);
+        out_.append('>');
+    }
+
+private:
+    // Attributes in a namespace get a prefix declared on the element itself: the received prefix when it
+    // is free, otherwise a made-up one. soap, xsi and xml are bound at the envelope (or by XML itself).
+    void WriteAttributes(const Node& node) {
+        QList<std::pair<QString, QString>> declared;  // prefix, namespace
+        for (const Attribute& attribute : node.Attributes()) {
+            out_.append(' ');
+            if (!attribute.namespaceUri.isEmpty()) {
+                out_.append(PrefixFor(attribute, &declared).toUtf8());
+                out_.append(':');
+            }
+            Escaped(attribute.name, false);
+            out_.append("=\"");
+            Escaped(attribute.value, true);
+            out_.append('"');
+        }
+        for (const auto& [prefix, uri] : declared) {
+            out_.append(" xmlns:");
+            out_.append(prefix.toUtf8());
+            out_.append("=\"");
+            Escaped(uri, true);
+            out_.append('"');
+        }
+    }
+
+    static QString PrefixFor(const Attribute& attribute, QList<std::pair<QString, QString>>* declared) {
+        const QString& uri = attribute.namespaceUri;
+        if (uri == QStringView(kXsiNamespace)) return QStringLiteral("xsi");
+        if (uri == QLatin1String(kXmlNamespace)) return QStringLiteral("xml");
+        if (uri == QStringView(kEnvelopeNamespace)) return QStringLiteral("soap");
+        for (const auto& [prefix, declaredUri] : *declared) {
+            if (declaredUri == uri) return prefix;
+        }
+        const auto taken = [&](const QString& prefix) {
+            if (prefix == u"xsi" || prefix == u"soap" || prefix.startsWith(u"xml", Qt::CaseInsensitive)) return true;
+            for (const auto& entry : *declared) {
+                if (entry.first == prefix) return true;
+            }
+            return false;
+        };
+        QString prefix = attribute.prefix;
+        for (int n = 1; prefix.isEmpty() || taken(prefix); ++n) prefix = QStringLiteral("ns%1").arg(n);
+        declared->append({prefix, uri});
+        return prefix;
+    }
+
+    // Escapes and encodes in one scan; runs of plain characters go to the output in one piece, and runs of
+    // plain ASCII (all of a base64 photograph) are narrowed without an encoder.
+    void Escaped(QStringView text, bool attribute) {
+        const char16_t* p = text.utf16();
+        const char16_t* const end = p + text.size();
+        const char16_t* run = p;
+        bool ascii = true;
+        const auto& plainAscii = attribute ? kAttributePlain : kTextPlain;
+        while (p < end) {
+            const char16_t c = *p;
+            if (c < 0x80 && plainAscii[c]) {
+                ++p;
+                continue;
+            }
+            const char* replacement = nullptr;
+            if (c < 0x80) {
+                replacement = AsciiReplacement(c, attribute);
+            } else if (c < 0xD800 || (c >= 0xE000 && c < 0xFFFE)) {
+                ascii = false;
+                ++p;
+                continue;
+            } else if (c < 0xDC00 && p + 1 < end && p[1] >= 0xDC00 && p[1] < 0xE000) {
+                ascii = false;
+                p += 2;
+                continue;
+            } else {
+                replacement = "\xEF\xBF\xBD";  // lone surrogate, U+FFFE or U+FFFF
+            }
+            Plain(run, p, ascii);
+            out_.append(replacement);
+            run = ++p;
+            ascii = true;
+        }
+        Plain(run, end, ascii);
+    }
+
+    void Plain(const char16_t* begin, const char16_t* end, bool ascii) {
+        const qsizetype n = end - begin;
+        if (n == 0) return;
+        const qsizetype old = out_.size();
+        if (ascii) {
+            out_.resize(old + n);
+            char* dst = out_.data() + old;
+            for (qsizetype i = 0; i < n; ++i) dst[i] = char(begin[i]);
+        } else {
+            out_.resize(old + 3 * n);
+            char* last = encoder_.appendToBuffer(out_.data() + old, QStringView(begin, n));
+            out_.resize(last - out_.constData());
+        }
+    }
+
+    QByteArray out_;
+    QStringEncoder encoder_{QStringEncoder::Utf8};
+};
+
+qsizetype EstimatedSize(const Node& node) {
+    qsizetype size = 2 * node.Name().size() + node.Text().size() + 8;
+    for (const Node& child : node.ChildNodes()) size += EstimatedSize(child);
+    return size;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Reader
+
+class Reader {
+public:
+    explicit Reader(const QByteArray& data) : xml_(data) {}
+
+    ReadStatus Read(Node* bodyChild, QString* error) {
+        const ReadStatus status = Parse(bodyChild, error);
+        if (status != ReadStatus::Ok) {
+            *bodyChild = Node();  // nothing half-read escapes
+            return status;
+        }
+        if (bodyChild->Name() == u"Fault" && bodyChild->NamespaceUri() == QStringView(kEnvelopeNamespace)) {
+            const QString faultString = bodyChild->ChildText(QStringLiteral("faultstring"));
+            *error = faultString.trimmed().isEmpty() ? messages::EmptyFault() : faultString;
+            *bodyChild = Node();
+            return ReadStatus::Fault;
+        }
+        return status;
+    }
+
+private:
+    ReadStatus Fail(const QString& detail, QString* error) {
+        *error = messages::Unreadable(detail);
+        return ReadStatus::Unreadable;
+    }
+
+    ReadStatus Parse(Node* bodyChild, QString* error) {
+        // Elements of the body child being built; a parent's children are never touched while a child of
+        // it is open, so these pointers stay valid.
+        std::vector<Node*> open;
+        int depth = 0;
+        qint64 elements = 0;
+        bool inBody = false, sawBody = false, haveChild = false;
+        while (!xml_.atEnd()) {
+            switch (xml_.readNext()) {
+                case QXmlStreamReader::DTD:
+                    return Fail(Tr("it contains a document type declaration."), error);
+                case QXmlStreamReader::EntityReference:
+                    return Fail(Tr("it contains an entity reference."), error);
+                case QXmlStreamReader::StartElement: {
+                    if (++depth > kMaxDepth) return Fail(Tr("its elements are nested deeper than 64 levels."), error);
+                    if (++elements > kMaxElements) return Fail(Tr("it holds more than 1000000 elements."), error);
+                    const QStringView name = xml_.name();
+                    const QStringView ns = xml_.namespaceUri();
+                    if (depth == 1) {
+                        if (name != u"Envelope") return Fail(Tr("it is not a SOAP envelope."), error);
+                        if (ns != QStringView(kEnvelopeNamespace)) return Fail(Tr("it is not a SOAP 1.1 envelope."), error);
+                    } else if (depth == 2) {
+                        inBody = name == u"Body" && ns == QStringView(kEnvelopeNamespace);
+                        sawBody = sawBody || inBody;
+                    } else if (!open.empty()) {
+                        open.push_back(&open.back()->AddChild(StartNode()));
+                    } else if (depth == 3 && inBody && !haveChild) {
+                        *bodyChild = StartNode();
+                        open.push_back(bodyChild);
+                    }
+                    break;
+                }
+                case QXmlStreamReader::EndElement:
+                    if (!open.empty()) {  // every element started under the body child was opened
+                        FinishNode(open.back());
+                        open.pop_back();
+                        if (open.empty()) haveChild = true;
+                    }
+                    if (depth == 2) inBody = false;
+                    --depth;
+                    break;
+                case QXmlStreamReader::Characters:
+                    if (!open.empty()) {
+                        open.back()->AppendText(xml_.text());  // amortised: text may come in many pieces
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (xml_.hasError()) {
+            return Fail(Tr("%1 (line %2, column %3)")
+                            .arg(xml_.errorString())
+                            .arg(xml_.lineNumber())
+                            .arg(xml_.columnNumber()),
+                        error);
+        }
+        if (!sawBody) return Fail(Tr("the envelope has no body."), error);
+        if (!haveChild) return Fail(Tr("the SOAP body is empty."), error);
+        return ReadStatus::Ok;
+    }
+
+    Node StartNode() {
+        Node node(Intern(xml_.name()), Intern(xml_.namespaceUri()));
+        const QXmlStreamAttributes attributes = xml_.attributes();
+        for (const QXmlStreamAttribute& attribute : attributes) {
+            if (attribute.name() == u"nil" && attribute.namespaceUri() == QStringView(kXsiNamespace)) {
+                const QStringView value = attribute.value().trimmed();
+                if (value == u"true" || value == u"1") node.SetNil(true);
+                continue;
+            }
+            node.AddAttribute({Intern(attribute.namespaceUri()), Intern(attribute.name()),
+                               attribute.value().toString(), Intern(attribute.prefix())});
+        }
+        return node;
+    }
+
+    static void FinishNode(Node* node) {
+        if (node->IsNil()) {
+            node->SetText(QString());
+        } else if (node->HasChildren()) {
+            // Indentation between child elements is not content.
+            if (!node->Text().isNull() && node->Text().trimmed().isEmpty()) node->SetText(QString());
+        } else if (node->Text().isNull()) {
+            static const QString empty = QStringLiteral("");
+            node->SetText(empty);
+        }
+    }
+
+    // Names and namespaces repeat in every record: share one string for each instead of allocating.
+    QString Intern(QStringView text) {
+        if (text.isEmpty()) return QString();
+        const auto it = names_.constFind(text);
+        if (it != names_.constEnd()) return *it;
+        QString copy = text.toString();
+        names_.insert(QStringView(copy), copy);  // the key views the value's (shared) characters
+        return copy;
+    }
+
+    QXmlStreamReader xml_;
+    QHash<QStringView, QString> names_;
+};
+
+}  // namespace
+
+namespace messages {
+QString TooLarge() { return Tr("The reply is too large."); }
+QString Unreadable(const QString& detail) { return Tr("The reply could not be read: %1").arg(detail); }
+QString TimedOut() { return Tr("The request timed out."); }
+QString HttpStatus(int code, const QString& reasonPhrase) {
+    return reasonPhrase.isEmpty() ? Tr("HTTP %1").arg(code) : Tr("HTTP %1 %2").arg(code).arg(reasonPhrase);
+}
+QString EmptyFault() { return Tr("The service reported a fault without a message."); }
+}  // namespace messages
+
+qint64 MaxReplyBytes() {
+    return device::Config::Instance().IntValue(QStringLiteral("soap-max-reply-bytes"), 32 * 1024 * 1024);
+}
+
+QByteArray WriteEnvelope(const Node* header, const Node& body) {
+    Writer writer(EstimatedSize(body) + (header ? EstimatedSize(*header) : 0) + 512);
+    writer.Raw("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+               "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\""
+               " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">");
+    if (header) {
+        writer.Raw("<soap:Header>");
+        writer.Element(*header, QString());
+        writer.Raw("</soap:Header>");
+    }
+    writer.Raw("<soap:Body>");
+    writer.Element(body, QString());
+    writer.Raw("</soap:Body></soap:Envelope>");
+    return writer.Take();
+}
+
+ReadStatus ReadEnvelope(const QByteArray& body, Node* bodyChild, QString* error) {
+    *bodyChild = Node();
+    error->clear();
+    if (body.size() > MaxReplyBytes()) {
+        *error = messages::TooLarge();
+        return ReadStatus::Unreadable;
+    }
+    return Reader(body).Read(bodyChild, error);
+}
+
+}  // namespace soap

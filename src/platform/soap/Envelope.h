@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/soap/Node.h"
+
+namespace soap {
+
+inline constexpr char16_t kEnvelopeNamespace[] = u"http://schemas.xmlsoap.org/soap/envelope/";
+inline constexpr char16_t kXsiNamespace[] = u"http://www.w3.org/2001/XMLSchema-instance";
+
+// Writes a SOAP 1.1 request envelope in UTF-8: soap:Header only when a header is given, then soap:Body
+// holding `body`. Every element is written in its own namespace through a default-namespace declaration
+// where the namespace changes (so the operation's wrapper and its children are qualified in the service
+// namespace); a nil node as xsi:nil="true"; an absent child is simply not in the tree. Characters that
+// XML 1.0 cannot carry (control characters other than tab, line feed and carriage return, lone
+// surrogates, U+FFFE and U+FFFF) are written as U+FFFD, so the request is always well-formed.
+QByteArray WriteEnvelope(const Node* header, const Node& body);
+
+enum class ReadStatus {
+    Ok,          // *bodyChild holds the element inside soap:Body
+    Fault,       // the body holds a soap:Fault; *error is its faultstring
+    Unreadable,  // *error says why (one of the messages below)
+};
+
+// Reads a SOAP 1.1 envelope in one streaming pass and returns the first element inside soap:Body as a
+// Node tree (soap:Header is skipped). Never expands entities: a document type declaration is refused.
+// Messages in *error, besides a fault's own faultstring:
+//   "The reply is too large."                            - more than MaxReplyBytes()
+//   "The reply could not be read: <detail>", detail one of
+//       "it contains a document type declaration."
+//       "it contains an entity reference."
+//       "its elements are nested deeper than 64 levels." - the envelope counts as level 1
+//       "it holds more than 1000000 elements."
+//       "it is not a SOAP envelope."
+//       "it is not a SOAP 1.1 envelope."               - an Envelope in another namespace
+//       "the envelope has no body."
+//       "the SOAP body is empty."
+//       "<the XML parser's message> (line L, column C)" - malformed or truncated XML
+//   "The service reported a fault without a message."    - a fault whose faultstring is empty
+ReadStatus ReadEnvelope(const QByteArray& body, Node* bodyChild, QString* error);
+
+// The largest reply accepted, in bytes: device::Config key "soap-max-reply-bytes", built-in 32 MiB.
+qint64 MaxReplyBytes();
+
+// The machinery's fixed messages, in one place (see Client.h for the full list callers may meet).
+namespace messages {
+QString TooLarge();
+QString Unreadable(const QString& detail);
+QString TimedOut();
+QString HttpStatus(int code, const QString& reasonPhrase);
+QString EmptyFault();
+}  // namespace messages
+
+}  // namespace soap

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <vector>
+
+namespace soap {
+
+// An attribute other than xsi:nil (which a Node carries as its nil flag) and namespace declarations
+// (which the envelope writer makes up as it needs them).
+struct Attribute {
+    QString namespaceUri;  // empty for an unqualified attribute
+    QString name;          // local name
+    QString value;
+    QString prefix;        // the prefix it was received with; the writer reuses it where it can
+
+    bool operator==(const Attribute& other) const = default;
+};
+
+// One XML element as a value: how requests are built and replies travel, field by field. Elements a
+// caller does not know are kept as received (order, attributes and nested content), so they can be
+// written back unchanged.
+//
+// Text: null when absent or nil; empty (not null) for a present element without text. An element that
+// has child elements keeps no white-space-only text (indentation between children).
+class Node {
+public:
+    Node() = default;
+    explicit Node(const QString& name, const QString& namespaceUri = QString(), const QString& text = QString());
+    // A nil element (written as xsi:nil="true").
+    static Node Nil(const QString& name, const QString& namespaceUri = QString());
+
+    bool IsValid() const { return !name_.isEmpty(); }
+
+    const QString& Name() const { return name_; }
+    void SetName(const QString& name) { name_ = name; }
+    const QString& NamespaceUri() const { return namespaceUri_; }
+    void SetNamespaceUri(const QString& namespaceUri) { namespaceUri_ = namespaceUri; }
+
+    const QString& Text() const { return text_; }
+    void SetText(const QString& text) { text_ = text; }
+    void AppendText(QStringView more) { text_.append(more); }
+
+    // Setting nil drops the text; a nil element has neither text nor children on the wire.
+    bool IsNil() const { return nil_; }
+    void SetNil(bool nil);
+
+    const QList<Attribute>& Attributes() const { return attributes_; }
+    void AddAttribute(const Attribute& attribute) { attributes_.append(attribute); }
+    // The value of an attribute by namespace and local name; null when absent.
+    QString AttributeValue(const QString& name, const QString& namespaceUri = QString()) const;
+
+    const std::vector<Node>& ChildNodes() const { return children_; }
+    std::vector<Node>& ChildNodes() { return children_; }
+    bool HasChildren() const { return !children_.empty(); }
+
+    // Children are found by local name alone: a record's fields share its namespace.
+    const Node* Child(const QString& name) const;
+    Node* Child(const QString& name);
+    QList<const Node*> Children(const QString& name) const;
+    // The text of the first child of that name; null when the child is absent or nil.
+    QString ChildText(const QString& name) const;
+
+    // Appends a child and returns it (valid until the next child is added).
+    Node& AddChild(Node child);
+    // Appends a child in this element's namespace. A child without text (null or empty) is written as an
+    // empty element; give the empty text for a field whose value is the empty text.
+    Node& AddChild(const QString& name, const QString& text = QString());
+    // Appends a nil child in this element's namespace.
+    Node& AddNilChild(const QString& name);
+
+    bool operator==(const Node& other) const = default;
+
+private:
+    QString name_;
+    QString namespaceUri_;
+    QString text_;
+    bool nil_ = false;
+    QList<Attribute> attributes_;
+    std::vector<Node> children_;
+};
+
+}  // namespace soap

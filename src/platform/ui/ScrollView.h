@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QPointF>
+#include <QSizeF>
+
+#include "platform/ui/View.h"
+
+class QScrollArea;
+
+namespace ui {
+
+class ScrollIndicators;
+
+// A view whose subviews scroll over a content area of ContentSize (by wheel, keyboard or offset), with
+// thin scroll indicators over the content while it is larger than the frame. Subviews go into
+// ContentView(); AddSubview, Subviews and RemoveAllSubviews on a ScrollView mean the content's (called
+// through a plain View pointer, AddSubview would put the view above the scrolling area instead).
+class ScrollView : public View {
+    Q_OBJECT
+public:
+    explicit ScrollView(const QRectF& frame = QRectF(), View* superview = nullptr);
+
+    // The view that holds the scrolling subviews; at least as large as the frame, so subviews show
+    // before a content size is set.
+    View* ContentView() const { return content_; }
+    void AddSubview(View* view);
+    QList<View*> Subviews() const;
+    // Removes (and releases) every subview of the content.
+    void RemoveAllSubviews();
+
+    QSizeF ContentSize() const { return contentSize_; }
+    void SetContentSize(const QSizeF& size);
+    // The content's point at the top left of the frame; kept within the content.
+    QPointF ContentOffset() const;
+    void SetContentOffset(const QPointF& offset, bool animated = false);
+
+protected:
+    void LayoutContent() override;
+
+private:
+    void UpdateContent();
+
+    QScrollArea* area_;
+    View* content_;
+    ScrollIndicators* indicators_;
+    QSizeF contentSize_;
+};
+
+}  // namespace ui

@@ -1,0 +1,280 @@
+// The SOAP machinery against the local test service over real HTTP on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPointer>
+#include <QTcpServer>
+#include <optional>
+
+#include "TestService.h"
+#include "platform/device/Config.h"
+#include "platform/soap/Client.h"
+#include "platform/soap/DataSet.h"
+#include "platform/soap/Envelope.h"
+#include "support/Pump.h"
+
+namespace {
+
+const QString kNs = QStringLiteral("http://workorders.example/service/");
+const QString kEnvelopeNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+
+// A setting for the length of one test.
+struct ConfigOverride {
+    QString key;
+    ConfigOverride(const QString& k, const QString& value) : key(k) { device::Config::Instance().Set(key, value); }
+    ~ConfigOverride() { device::Config::Instance().Clear(key); }
+};
+
+struct Harness {
+    testservice::TestService service;
+    soap::Client client{service.Url(), kNs};
+
+    // Makes one call and waits for its completion.
+    soap::CallResult Call(const QString& operation, const soap::Node& body, const soap::Node* header = nullptr) {
+        std::optional<soap::CallResult> result;
+        client.Call(operation, body, header, nullptr, [&](const soap::CallResult& r) { result = r; });
+        testsupport::PumpUntil([&] { return result.has_value(); }, QStringLiteral("completion of ") + operation);
+        return result.value_or(soap::CallResult{QStringLiteral("no completion"), {}});
+    }
+};
+
+soap::Node Wrapper(const QString& operation) { return soap::Node(operation, kNs); }
+
+TEST(SoapClient, RequestOnTheWireAndReplyAsNodeTree) {
+    Harness h;
+    h.service.Reply(QStringLiteral("GetThing"),
+                    "<GetThingResponse xmlns=\"http://workorders.example/service/\">\n"
+                    "  <GetThingResult Kind=\"a\">\n"
+                    "    <Name> Zh\xE5\xAE\xA4 &amp; co </Name>\n"
+                    "    <Empty/>\n"
+                    "    <Gone xsi:nil=\"true\"/>\n"
+                    "    <Data><![CDATA[<raw>]]></Data>\n"
+                    "    <Extra xmlns=\"urn:newer\" xmlns:n=\"urn:n\" n:flag=\"1\"><Deep>x</Deep><Deep/></Extra>\n"
+                    "  </GetThingResult>\n"
+                    "</GetThingResponse>");
+
+    soap::Node body = Wrapper(QStringLiteral("GetThing"));
+    body.AddChild(QStringLiteral("OrderId"), QStringLiteral("a<b & \"c\""));
+    body.AddNilChild(QStringLiteral("Photo"));
+    soap::Node& record = body.AddChild(QStringLiteral("Record"));
+    record.AddChild(QStringLiteral("Count"), QStringLiteral("60"));
+    record.AddChild(soap::Node(QStringLiteral("Unqualified"), QString(), QStringLiteral("u")));
+    soap::Node header(QStringLiteral("ServiceSoapHeader"), kNs);
+    header.AddChild(QStringLiteral("SessionId"), QStringLiteral("s1"));
+
+    const soap::CallResult result = h.Call(QStringLiteral("GetThing"), body, &header);
+    ASSERT_TRUE(result.Succeeded()) << result.error.toStdString();
+
+    // The reply, field by field: text kept as sent, empty apart from absent, unknown content kept.
+    const soap::Node& reply = result.reply;
+    EXPECT_EQ(reply.Name(), QStringLiteral("GetThingResponse"));
+    EXPECT_EQ(reply.NamespaceUri(), kNs);
+    const soap::Node* thing = reply.Child(QStringLiteral("GetThingResult"));
+    ASSERT_NE(thing, nullptr);
+    EXPECT_TRUE(thing->Text().isNull());  // indentation only
+    EXPECT_EQ(thing->AttributeValue(QStringLiteral("Kind")), QStringLiteral("a"));
+    EXPECT_EQ(thing->ChildText(QStringLiteral("Name")), QString::fromUtf8(" Zh\xE5\xAE\xA4 & co "));
+    EXPECT_EQ(thing->ChildText(QStringLiteral("Empty")), QStringLiteral(""));
+    EXPECT_FALSE(thing->ChildText(QStringLiteral("Empty")).isNull());
+    EXPECT_TRUE(thing->Child(QStringLiteral("Gone"))->IsNil());
+    EXPECT_TRUE(thing->ChildText(QStringLiteral("Gone")).isNull());
+    EXPECT_TRUE(thing->ChildText(QStringLiteral("Missing")).isNull());
+    EXPECT_EQ(thing->ChildText(QStringLiteral("Data")), QStringLiteral("<raw>"));
+    const soap::Node* extra = thing->Child(QStringLiteral("Extra"));
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->NamespaceUri(), QStringLiteral("urn:newer"));
+    EXPECT_EQ(extra->AttributeValue(QStringLiteral("flag"), QStringLiteral("urn:n")), QStringLiteral("1"));
+    EXPECT_EQ(extra->Children(QStringLiteral("Deep")).size(), 2);
+    QStringList order;
+    for (const soap::Node& child : thing->ChildNodes()) order.append(child.Name());
+    EXPECT_EQ(order, QStringList({"Name", "Empty", "Gone", "Data", "Extra"}));
+
+    // Unknown content written back reads back the same.
+    soap::Node echo;
+    QString error;
+    ASSERT_EQ(soap::ReadEnvelope(soap::WriteEnvelope(nullptr, *thing), &echo, &error), soap::ReadStatus::Ok);
+    EXPECT_EQ(echo, *thing);
+
+    // The request as sent.
+    ASSERT_EQ(h.service.Requests().size(), 1);
+    const testservice::Request& sent = h.service.Requests().first();
+    EXPECT_EQ(sent.method, QByteArray("POST"));
+    EXPECT_EQ(sent.path, QStringLiteral("/service"));
+    EXPECT_EQ(sent.soapAction, QStringLiteral("\"http://workorders.example/service/GetThing\""));
+    EXPECT_EQ(sent.Header("Content-Type"), QByteArray("text/xml; charset=utf-8"));
+    EXPECT_TRUE(sent.body.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+    EXPECT_TRUE(sent.body.contains("<soap:Header><ServiceSoapHeader xmlns=\"http://workorders.example/service/\">"
+                                   "<SessionId>s1</SessionId></ServiceSoapHeader></soap:Header>"));
+    EXPECT_TRUE(sent.body.contains("<soap:Body><GetThing xmlns=\"http://workorders.example/service/\">"
+                                   "<OrderId>a&lt;b &amp; \"c\"</OrderId><Photo xsi:nil=\"true\"/>"
+                                   "<Record><Count>60</Count><Unqualified xmlns=\"\">u</Unqualified></Record>"
+                                   "</GetThing></soap:Body>"))
+        << sent.body.toStdString();
+    soap::Node sentBody;
+    ASSERT_EQ(soap::ReadEnvelope(sent.body, &sentBody, &error), soap::ReadStatus::Ok);
+    EXPECT_EQ(sentBody, body);
+
+    // Without a header there is no soap:Header at all.
+    h.service.Reply(QStringLiteral("Other"), "<OtherResponse xmlns=\"http://workorders.example/service/\"/>");
+    EXPECT_TRUE(h.Call(QStringLiteral("Other"), Wrapper(QStringLiteral("Other"))).Succeeded());
+    EXPECT_FALSE(h.service.RequestsFor(QStringLiteral("Other")).first().body.contains("Header"));
+}
+
+TEST(SoapClient, EveryFailureReachesTheCallbackWithItsMessage) {
+    const QByteArray envelopeStart = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>";
+    const QByteArray envelopeEnd = "</soap:Body></soap:Envelope>";
+    const QByteArray good = testservice::TestService::Envelope("<OpResponse xmlns=\"urn:x\"><OpResult>ok</OpResult></OpResponse>");
+    QByteArray deep = envelopeStart;
+    for (int i = 0; i < 70; ++i) deep += "<a>";
+    for (int i = 0; i < 70; ++i) deep += "</a>";
+    deep += envelopeEnd;
+    const QByteArray laughs =
+        "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
+        "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
+        "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">]>" +
+        envelopeStart + "<OpResponse>&lol3;</OpResponse>" + envelopeEnd;
+    const QString unreadable = QStringLiteral("The reply could not be read: ");
+
+    struct Case {
+        const char* what;
+        std::function<void(testservice::TestService&)> script;
+        QString error;      // the whole message, or its start when `prefix`
+        bool prefix = false;
+    };
+    const QList<Case> cases = {
+        {"fault with HTTP 500", [](auto& s) { s.Fault("Op", "Order 7 was not found."); }, "Order 7 was not found."},
+        {"fault with HTTP 200", [](auto& s) { s.Fault("Op", "Signed out", 200); }, "Signed out"},
+        {"fault without text", [](auto& s) { s.Fault("Op", ""); }, "The service reported a fault without a message."},
+        {"HTTP 500 without fault", [](auto& s) { s.HttpStatus("Op", 500, "oops"); }, "HTTP 500 Internal Server Error"},
+        {"HTTP 404 with an envelope", [&](auto& s) { s.HttpStatus("Op", 404, good, "text/xml"); }, "HTTP 404 Not Found"},
+        {"stall", [](auto& s) { s.Stall("Op"); }, "The request timed out."},
+        {"malformed", [&](auto& s) { s.Raw("Op", envelopeStart + "<a></b>" + envelopeEnd); }, unreadable, true},
+        {"truncated", [&](auto& s) { s.Raw("Op", good.left(good.size() - 20)); }, unreadable, true},
+        {"empty", [](auto& s) { s.Raw("Op", ""); }, unreadable, true},
+        {"not XML", [](auto& s) { s.Raw("Op", "<html><body>Gateway</body></html>", "text/html"); },
+         unreadable + "it is not a SOAP envelope."},
+        {"SOAP 1.2 envelope",
+         [](auto& s) {
+             s.Raw("Op", "<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body><r/></e:Body></e:Envelope>");
+         },
+         unreadable + "it is not a SOAP 1.1 envelope."},
+        {"no body", [&](auto& s) { s.Raw("Op", "<soap:Envelope xmlns:soap=\"" + kEnvelopeNs.toUtf8() + "\"/>"); },
+         unreadable + "the envelope has no body."},
+        {"empty body", [&](auto& s) { s.Raw("Op", envelopeStart + envelopeEnd); }, unreadable + "the SOAP body is empty."},
+        {"billion laughs", [&](auto& s) { s.Raw("Op", laughs); }, unreadable + "it contains a document type declaration."},
+        {"deep nesting", [&](auto& s) { s.Raw("Op", deep); }, unreadable + "its elements are nested deeper than 64 levels."},
+        {"5 MB over a 1 MB limit", [&](auto& s) { s.Raw("Op", envelopeStart + QByteArray(5 << 20, 'x') + envelopeEnd); },
+         "The reply is too large."},
+    };
+
+    const ConfigOverride timeout(QStringLiteral("http-timeout-seconds"), QStringLiteral("1"));
+    const ConfigOverride limit(QStringLiteral("soap-max-reply-bytes"), QString::number(1 << 20));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        c.script(h.service);
+        const soap::CallResult result = h.Call(QStringLiteral("Op"), Wrapper(QStringLiteral("Op")));
+        if (c.prefix) {
+            EXPECT_TRUE(result.error.startsWith(c.error) && result.error.size() > c.error.size())
+                << result.error.toStdString();
+        } else {
+            EXPECT_EQ(result.error, c.error);
+        }
+        EXPECT_FALSE(result.reply.IsValid());
+    }
+}
+
+TEST(SoapClient, RefusedConnectionGivesTheTransportMessage) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    soap::Client client(QUrl(QStringLiteral("http://127.0.0.1:%1/service").arg(port)), kNs);
+    std::optional<soap::CallResult> result;
+    client.Call(QStringLiteral("Op"), Wrapper(QStringLiteral("Op")), nullptr, nullptr,
+                [&](const soap::CallResult& r) { result = r; });
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return result.has_value(); }, QStringLiteral("refusal")));
+    EXPECT_EQ(result->error, QStringLiteral("Connection refused"));
+}
+
+TEST(SoapEnvelope, ReaderRefusesWhatIsOverTheLimitBeforeParsing) {
+    const ConfigOverride limit(QStringLiteral("soap-max-reply-bytes"), QStringLiteral("100"));
+    soap::Node node;
+    QString error;
+    const QByteArray reply = testservice::TestService::Envelope("<R>" + QByteArray(200, 'x') + "</R>");
+    EXPECT_EQ(soap::ReadEnvelope(reply, &node, &error), soap::ReadStatus::Unreadable);
+    EXPECT_EQ(error, QStringLiteral("The reply is too large."));
+}
+
+TEST(SoapClient, OverlappingCallsEachReachTheirOwnCallback) {
+    Harness h;
+    h.service.Reply(QStringLiteral("Op"), "<OpResponse><OpResult>first</OpResult></OpResponse>", 400);
+    h.service.Reply(QStringLiteral("Op"), "<OpResponse><OpResult>second</OpResult></OpResponse>");
+    QStringList log;
+    for (const QString& caller : {QStringLiteral("one"), QStringLiteral("two")}) {
+        h.client.Call(QStringLiteral("Op"), Wrapper(QStringLiteral("Op")), nullptr, nullptr,
+                      [&log, caller](const soap::CallResult& r) {
+                          log.append(caller + QLatin1Char(':') + r.reply.ChildText(QStringLiteral("OpResult")));
+                      });
+    }
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return log.size() == 2; }, QStringLiteral("both completions")));
+    EXPECT_EQ(log, QStringList({"two:second", "one:first"}));
+}
+
+TEST(SoapClient, CompletionForADestroyedContextIsDropped) {
+    Harness h;
+    h.service.Reply(QStringLiteral("Gone"), "<GoneResponse/>", 100);
+    h.service.Reply(QStringLiteral("Kept"), "<KeptResponse/>", 400);
+    auto* screen = new QObject;
+    bool goneCalled = false, keptCalled = false;
+    h.client.Call(QStringLiteral("Gone"), Wrapper(QStringLiteral("Gone")), nullptr, screen,
+                  [&](const soap::CallResult&) { goneCalled = true; });
+    QObject keeper;
+    h.client.Call(QStringLiteral("Kept"), Wrapper(QStringLiteral("Kept")), nullptr, &keeper,
+                  [&](const soap::CallResult&) { keptCalled = true; });
+    delete screen;
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return keptCalled; }, QStringLiteral("the later completion")));
+    EXPECT_FALSE(goneCalled);
+}
+
+TEST(SoapDataSet, ReadsTheRowsOfTheFirstTableByColumnName) {
+    QFile fixture(QStringLiteral(WO_SOURCE_DIR "/tests/fixtures/dataset-codes.xml"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    Harness h;
+    h.service.Reply(QStringLiteral("GetItemCodes"), fixture.readAll());
+    const soap::CallResult result = h.Call(QStringLiteral("GetItemCodes"), Wrapper(QStringLiteral("GetItemCodes")));
+    ASSERT_TRUE(result.Succeeded()) << result.error.toStdString();
+    const soap::Node* data = result.reply.Child(QStringLiteral("GetItemCodesResult"));
+    ASSERT_NE(data, nullptr);
+
+    const soap::DataSet set = soap::DataSet::Read(*data);
+    ASSERT_EQ(set.Tables().size(), 1);
+    const soap::DataSet::Table& table = set.Tables().first();
+    EXPECT_EQ(table.name, QStringLiteral("Table"));
+    ASSERT_EQ(table.rows.size(), 3);
+    QStringList cells;
+    for (const auto& row : table.rows) {
+        for (const char* column : {"Level", "Code", "Name", "ParentCode"}) {
+            const QString cell = row.Cell(QString::fromLatin1(column));
+            cells.append(cell.isNull() ? QStringLiteral("<absent>") : cell);
+        }
+    }
+    EXPECT_EQ(cells, QStringList({"1", "A", QString::fromUtf8("  室内机  "), "<absent>",  //
+                                  "2", "A01", "Fan motor", "A",                        //
+                                  "2", "A02", "", "A"}));
+
+    // Rows of several names form tables in order of first appearance; no diffgram, no tables.
+    soap::Node mixed(QStringLiteral("R"));
+    soap::Node diffgram(QStringLiteral("diffgram"), QString::fromUtf16(soap::kDiffgramNamespace));
+    soap::Node& rows = diffgram.AddChild(QStringLiteral("NewDataSet"));
+    for (const char* name : {"B", "A", "B"}) rows.AddChild(QString::fromLatin1(name));
+    mixed.AddChild(diffgram);
+    const soap::DataSet two = soap::DataSet::Read(mixed);
+    ASSERT_EQ(two.Tables().size(), 2);
+    EXPECT_EQ(two.Tables()[0].name, QStringLiteral("B"));
+    EXPECT_EQ(two.Tables()[0].rows.size(), 2);
+    EXPECT_EQ(two.Tables()[1].name, QStringLiteral("A"));
+    EXPECT_TRUE(soap::DataSet::Read(soap::Node(QStringLiteral("R"))).Tables().isEmpty());
+}
+
+}  // namespace
