@@ -20,6 +20,10 @@ QColor Style::GrayColor() { return QColor(128, 128, 128); }
 QColor Style::LightGrayColor() { return QColor(170, 170, 170); }
 QColor Style::PlaceholderColor() { return QColor(199, 199, 205); }
 
+QColor Style::DimColor() { return QColor(0, 0, 0, 102); }
+QColor Style::PanelColor() { return QColor(250, 250, 250); }
+QColor Style::DestructiveColor() { return QColor(255, 59, 48); }
+
 QString Style::BarButtonSheet(const QColor& tint) {
     const QColor color = tint.isValid() ? tint : TintColor();
     return QStringLiteral("QToolButton { border: none; background: transparent; color: %1; }"

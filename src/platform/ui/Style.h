@@ -17,6 +17,9 @@ struct Style {
     static QColor GrayColor();        // the standard gray
     static QColor LightGrayColor();
     static QColor PlaceholderColor();
+    static QColor DimColor();          // what lies behind an alert or sheet
+    static QColor PanelColor();        // an alert's or sheet's panel
+    static QColor DestructiveColor();  // a destructive button's title
     static QString BarButtonSheet(const QColor& tint = QColor());
     static QColor SwitchOnColor();    // a switch that is on
     static QString PickerSheet();     // the columns of a picker: rows centred, the chosen one between lines

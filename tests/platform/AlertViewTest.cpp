@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "support/Alerts.h"
+#include "support/Pump.h"
+
+namespace {
+
+struct Shell {
+    ui::Window window;
+    ui::NavigationController* navigation = new ui::NavigationController(new ui::ViewController);
+
+    Shell() {
+        window.SetRootViewController(navigation);
+        window.MakeKeyAndVisible();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+struct Mapping {
+    QString cancel;
+    QStringList others;
+    QStringList expectedTitles;  // in index order
+};
+
+TEST(AlertView, ButtonIndexesFollowThePhoneAndTheHandlerHearsTheTappedOneOnce) {
+    Shell shell;
+    const QList<Mapping> cases = {
+        {"Cancel", {"One", "Two"}, {"Cancel", "One", "Two"}},
+        {QString(), {"One", "Two"}, {"One", "Two"}},  // no cancel button: the others start at 0
+        {"Cancel", {"One"}, {"Cancel", "One"}},
+        {"OK", {}, {"OK"}},
+    };
+    for (const Mapping& mapping : cases) {
+        for (int tapped = 0; tapped < mapping.expectedTitles.size(); ++tapped) {
+            SCOPED_TRACE(QStringLiteral("%1 / tap %2").arg(mapping.expectedTitles.join(',')).arg(tapped).toStdString());
+            auto* alert = new ui::AlertView("Title", "Message", mapping.cancel, mapping.others);
+            ASSERT_EQ(alert->ButtonCount(), mapping.expectedTitles.size());
+            for (int i = 0; i < alert->ButtonCount(); ++i) EXPECT_EQ(alert->ButtonTitle(i), mapping.expectedTitles[i]);
+            EXPECT_EQ(alert->CancelButtonIndex(), mapping.cancel.isNull() ? -1 : 0);
+            QList<int> heard;
+            alert->SetClickedHandler([&heard](int index) { heard.append(index); });
+            QPointer<ui::AlertView> watch = alert;
+            alert->Show();
+            ASSERT_EQ(testsupport::VisibleAlert(), alert);
+            EXPECT_EQ(testsupport::AlertText(), "Title\nMessage");
+            for (int i = 0; i < alert->ButtonCount(); ++i) EXPECT_EQ(alert->ButtonAt(i)->text(), mapping.expectedTitles[i]);
+
+            QAbstractButton* button = alert->ButtonAt(tapped);
+            testsupport::TapAlertButton(tapped);
+            button->click();  // a second tap before the alert is gone changes nothing
+            EXPECT_EQ(heard, QList<int>({tapped}));
+            EXPECT_EQ(testsupport::VisibleAlert(), nullptr);
+            testsupport::PumpEvents();
+            EXPECT_TRUE(watch.isNull());  // it released itself
+        }
+    }
+}
+
+TEST(AlertView, CoversTheWindowAndTakesTouchesBehindIt) {
+    Shell shell;
+    int behind = 0;
+    auto* screen = shell.navigation->TopViewController()->RootView();
+    screen->AddTapGesture([&behind] { ++behind; });
+    auto* alert = new ui::AlertView("Stop", QString(), "OK");
+    alert->Show();
+    ASSERT_NE(alert->Overlay(), nullptr);
+    EXPECT_EQ(alert->Overlay()->geometry(), shell.window.rect());
+    // The panel is centred.
+    const QRect button = QRect(alert->ButtonAt(0)->mapTo(&shell.window, QPoint(0, 0)), alert->ButtonAt(0)->size());
+    EXPECT_NEAR(button.center().x(), 160, 1);
+
+    QTest::mouseClick(shell.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 300));
+    EXPECT_EQ(behind, 0);
+    EXPECT_TRUE(alert->IsVisible());
+    testsupport::TapAlertButton(0);
+    QTest::mouseClick(shell.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 300));
+    EXPECT_EQ(behind, 1);
+}
+
+TEST(AlertView, MessageChangesWhileShown) {
+    Shell shell;
+    auto* alert = new ui::AlertView("Arrival", "Locating...", "Cancel", {"Confirm"});
+    alert->Show();
+    const int before = alert->ButtonAt(1)->mapTo(&shell.window, QPoint(0, 0)).y();
+    const QString longer = "Arrived at 12 Long Street, a text long enough to take several lines in the alert panel.";
+    alert->SetMessage(longer);
+    EXPECT_EQ(alert->Message(), longer);
+    EXPECT_EQ(testsupport::AlertText(), "Arrival\n" + longer);
+    bool shown = false;
+    for (QLabel* label : alert->Overlay()->findChildren<QLabel*>()) shown = shown || (label->text() == longer && label->isVisible());
+    EXPECT_TRUE(shown);
+    // The panel grew around the longer text, staying centred.
+    EXPECT_GT(alert->ButtonAt(1)->mapTo(&shell.window, QPoint(0, 0)).y(), before);
+    testsupport::TapAlertButton(1);
+}
+
+// A screen that asks a question and remembers the answer in a place that outlives it.
+class AskingScreen : public ui::ViewController {
+    Q_OBJECT
+public:
+    explicit AskingScreen(QList<int>* answers) : answers_(answers) {}
+    void ViewDidAppear(bool) override {
+        auto* alert = new ui::AlertView("Leave?", QString(), "No", {"Yes"}, this);
+        QPointer<AskingScreen> self = this;
+        QList<int>* answers = answers_;
+        alert->SetClickedHandler([self, answers](int index) {
+            answers->append(index);
+            answers->append(self.isNull() ? -1 : 1);  // the screen is gone by then
+        });
+        alert->Show();
+    }
+
+private:
+    QList<int>* answers_;
+};
+
+TEST(AlertView, OutlivesTheScreenThatShowedIt) {
+    Shell shell;
+    QList<int> answers;
+    QPointer<AskingScreen> screen = new AskingScreen(&answers);
+    shell.navigation->PushViewController(screen, false);
+    ASSERT_TRUE(testsupport::WaitForAlert(1000));
+    shell.navigation->PopViewController(false);
+    testsupport::PumpEvents();
+    ASSERT_TRUE(screen.isNull());
+
+    ASSERT_NE(testsupport::VisibleAlert(), nullptr);
+    EXPECT_EQ(testsupport::AlertText(), "Leave?\n");
+    testsupport::TapAlertButton(1);
+    EXPECT_EQ(answers, QList<int>({1, -1}));
+}
+
+TEST(AlertView, NewestIsFrontMostGoesWithItsWindowAndAWindowlessOneStillAnswers) {
+    {
+        Shell shell;
+        auto* first = new ui::AlertView("First", QString(), "OK");
+        auto* second = new ui::AlertView("Second", QString(), "OK");
+        first->Show();
+        second->Show();
+        EXPECT_EQ(ui::AlertView::Visible(), QList<ui::AlertView*>({first, second}));
+        testsupport::TapAlertButton(0);
+        EXPECT_EQ(testsupport::VisibleAlert(), first);
+        // An alert still open when its window closes goes with the window.
+    }
+    testsupport::PumpEvents();
+    EXPECT_EQ(testsupport::VisibleAlert(), nullptr);
+    // Without any window the alert makes its own.
+    int heard = -1;
+    auto* alert = new ui::AlertView("Alone", QString(), "OK");
+    alert->SetClickedHandler([&heard](int index) { heard = index; });
+    alert->Show();
+    ASSERT_EQ(testsupport::VisibleAlert(), alert);
+    testsupport::TapAlertButton(0);
+    EXPECT_EQ(heard, 0);
+}
+
+TEST(ActionSheet, DestructiveFirstOthersThenCancelLast) {
+    Shell shell;
+    struct Case {
+        QString cancel;
+        QString destructive;
+        QStringList others;
+        QStringList expected;
+        int cancelIndex;
+        int destructiveIndex;
+    };
+    const QList<Case> cases = {
+        {"Cancel", "Camera", {"Library"}, {"Camera", "Library", "Cancel"}, 2, 0},
+        {"Cancel", QString(), {"A", "B"}, {"A", "B", "Cancel"}, 2, -1},
+        {QString(), "Delete", {"A"}, {"Delete", "A"}, -1, 0},
+    };
+    ui::View* view = shell.navigation->TopViewController()->RootView();
+    for (const Case& c : cases) {
+        for (int tapped = 0; tapped < c.expected.size(); ++tapped) {
+            SCOPED_TRACE(QStringLiteral("%1 / tap %2").arg(c.expected.join(',')).arg(tapped).toStdString());
+            auto* sheet = new ui::ActionSheet("Photo", c.cancel, c.destructive, c.others);
+            ASSERT_EQ(sheet->ButtonCount(), c.expected.size());
+            for (int i = 0; i < sheet->ButtonCount(); ++i) EXPECT_EQ(sheet->ButtonTitle(i), c.expected[i]);
+            EXPECT_EQ(sheet->CancelButtonIndex(), c.cancelIndex);
+            EXPECT_EQ(sheet->DestructiveButtonIndex(), c.destructiveIndex);
+            int heard = -1;
+            int calls = 0;
+            sheet->SetClickedHandler([&](int index) {
+                heard = index;
+                ++calls;
+            });
+            sheet->ShowInView(view);
+            ASSERT_TRUE(testsupport::WaitForActionSheet(1000));
+            EXPECT_EQ(testsupport::VisibleAlert(), nullptr);  // a sheet is not an alert
+            EXPECT_EQ(testsupport::ActionSheetText(), "Photo\n");
+            // The sheet rises from the bottom: its last button ends just above the window's bottom edge.
+            QAbstractButton* last = sheet->ButtonAt(sheet->ButtonCount() - 1);
+            EXPECT_EQ(last->mapTo(&shell.window, QPoint(0, last->height())).y(), shell.window.height() - 8);
+            testsupport::TapActionSheetButton(tapped);
+            EXPECT_EQ(heard, tapped);
+            EXPECT_EQ(calls, 1);
+            EXPECT_EQ(testsupport::VisibleActionSheet(), nullptr);
+        }
+    }
+}
+
+}  // namespace
+
+#include "AlertViewTest.moc"
