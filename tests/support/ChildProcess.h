@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+
+namespace testsupport {
+
+// Runs one test of the current test program again in a new process with `environment` (which should
+// set WO_KEEP_HOME when the child must see this run's home). Adds a test failure unless the child
+// finished normally and its test passed; returns the child's combined output.
+QString RunTestInChildProcess(const QString& test, const QProcessEnvironment& environment,
+                              const QString& workingDirectory = QString());
+
+}  // namespace testsupport
