@@ -12,8 +12,20 @@ QString Value(const char* key, const char* builtIn) {
 
 QUrl AppConfig::ServiceUrl() { return QUrl(Value("service-url", "http://127.0.0.1:8731/service")); }
 
+QStringList AppConfig::AllowedCallers() {
+    return Value("allowed-callers", "com.workorders.companion,com.workorders.scanner").split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+QString AppConfig::UrlSchemePrefix() { return Value("url-scheme-prefix", "workorders://"); }
+
+QString AppConfig::CompanionUrlPrefix() { return Value("companion-url-prefix", "wocompanion://"); }
+
 QUrl AppConfig::CompanionDownloadUrl() {
     return QUrl(Value("companion-download-url", "https://downloads.workorders.example/companion"));
+}
+
+QUrl AppConfig::LocationSettingsUrl() {
+    return QUrl(Value("location-settings-url", "https://help.gnome.org/users/gnome-help/stable/privacy-location.html"));
 }
 
 }  // namespace app

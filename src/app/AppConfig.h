@@ -14,6 +14,15 @@ struct AppConfig {
     static QUrl ServiceUrl();
     // Where the companion application can be downloaded when it is not installed.
     static QUrl CompanionDownloadUrl();
+    // The two applications allowed to open this one by URL (comma-separated in the setting).
+    static QStringList AllowedCallers();
+    // This application's URL-scheme prefix (scheme and separator), removed from a handed-in URL.
+    static QString UrlSchemePrefix();
+    // The companion application's URL-scheme prefix: a value appended to it opens the companion.
+    static QString CompanionUrlPrefix();
+    // The page that tells how to turn location services on and allow this client to use them; the
+    // location-failure notice opens it.
+    static QUrl LocationSettingsUrl();
 };
 
 }  // namespace app

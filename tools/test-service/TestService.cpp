@@ -64,11 +64,12 @@ QByteArray Request::Header(const QByteArray& name) const {
     return QByteArray();
 }
 
-TestService::TestService(QObject* parent) : QObject(parent), server_(std::make_unique<QHttpServer>()) {
+TestService::TestService(QObject* parent, quint16 port)
+    : QObject(parent), server_(std::make_unique<QHttpServer>()) {
     server_->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
         Handle(request, std::move(responder));
     });
-    port_ = server_->listen(QHostAddress::LocalHost, 0);
+    port_ = server_->listen(QHostAddress::LocalHost, port);
     if (port_ == 0) qWarning("test service: could not listen on 127.0.0.1");
     unscripted_ = [](const Request& request) {
         Response response;
@@ -160,6 +161,7 @@ void TestService::Handle(const QHttpServerRequest& httpRequest, QHttpServerRespo
     Request request;
     request.method = MethodName(httpRequest.method());
     request.path = httpRequest.url().path();
+    request.query = QUrlQuery(httpRequest.url());
     request.headers = httpRequest.headers();
     request.body = httpRequest.body();
     const QByteArray action = request.Header(QByteArrayLiteral("SOAPAction"));

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QUrlQuery>
 #include <QPair>
 #include <QString>
 #include <QUrl>
@@ -20,6 +21,7 @@ namespace testservice {
 struct Request {
     QByteArray method;   // "POST", "GET", ...
     QString path;        // "/service"
+    QUrlQuery query;     // the query of the address, e.g. the coordinates asked of /reverse
     QString soapAction;  // the SOAPAction header as sent, quotes included; null when absent
     QString operation;   // the last segment of the SOAPAction; else the body's wrapper element name
     QString wrapper;     // the local name of the first element inside soap:Body; null when none
@@ -50,7 +52,8 @@ class TestService : public QObject {
 public:
     using Handler = std::function<Response(const Request&)>;
 
-    explicit TestService(QObject* parent = nullptr);  // listens at once
+    // Listens at once on 127.0.0.1, at `port` or, for 0, at a free port; Port() is 0 when it could not.
+    explicit TestService(QObject* parent = nullptr, quint16 port = 0);
     ~TestService() override;
 
     quint16 Port() const { return port_; }

@@ -8,16 +8,37 @@
 
 namespace device {
 
+namespace {
+// The scheme of a URL text, lower-cased; empty when the text has none.
+QString UrlScheme(const QString& urlText) {
+    const qsizetype colon = urlText.indexOf(QLatin1Char(':'));
+    if (colon <= 0) return QString();
+    const QString scheme = urlText.left(colon).toLower();
+    for (const QChar c : scheme) {
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('.'))) {
+            return QString();
+        }
+    }
+    return scheme;
+}
+}  // namespace
+
 Application& Application::Instance() {
     static Application application;
     return application;
 }
 
-bool Application::OpenUrl(const QUrl& url) {
-    if (!url.isValid() || url.scheme().isEmpty()) return false;
-    const auto handler = handlers_.constFind(url.scheme().toLower());
-    if (handler != handlers_.constEnd()) return (*handler)(url);
-    return QDesktopServices::openUrl(url);
+bool Application::OpenUrl(const QString& urlText) {
+    const QString scheme = UrlScheme(urlText);
+    if (scheme.isEmpty()) return false;
+    const auto handler = handlers_.constFind(scheme);
+    if (handler != handlers_.constEnd()) return (*handler)(urlText);
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        return QDesktopServices::openUrl(QUrl(urlText));
+    }
+    // Another application's scheme: the desktop's handler gets the text as it is, as one argument.
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    return !xdgOpen.isEmpty() && CanOpenUrl(QUrl(urlText)) && QProcess::startDetached(xdgOpen, {urlText});
 }
 
 bool Application::CanOpenUrl(const QUrl& url) const {

@@ -19,14 +19,16 @@ public:
     QWidget* KeyWindow() const { return keyWindow_; }
     void SetKeyWindow(QWidget* window) { keyWindow_ = window; }
 
-    // Hands the URL to the application registered for its scheme; false when none took it.
-    bool OpenUrl(const QUrl& url);
+    // Hands the URL to the application registered for its scheme; false when none took it. The text is
+    // passed on exactly as given: a parsed URL would lower-case a value that stands where a host would.
+    bool OpenUrl(const QString& urlText);
+    bool OpenUrl(const QUrl& url) { return OpenUrl(url.toString()); }
     // True when an application is registered for the URL's scheme.
     bool CanOpenUrl(const QUrl& url) const;
 
     // An in-process handler for a scheme (as another application registered for it); it takes
     // precedence over the desktop's handlers. A null handler removes it.
-    using UrlHandler = std::function<bool(const QUrl&)>;
+    using UrlHandler = std::function<bool(const QString& urlText)>;
     void SetUrlHandler(const QString& scheme, UrlHandler handler);
 
     // Runs `work` on the main thread on a later turn of the event loop; dropped if `context` is gone.
