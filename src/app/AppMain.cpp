@@ -2,10 +2,14 @@
 
 #include <QApplication>
 
-#include "platform/device/Bundle.h"
+#include "app/AppDelegate.h"
+#include "app/BaseNavigationController.h"
+#include "app/MainStoryboard.h"
+#include "app/StoryboardIds.h"
+#include "platform/device/Application.h"
 #include "platform/device/Config.h"
 #include "platform/device/UrlHandIn.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 
 namespace app {
@@ -20,15 +24,20 @@ int AppMain(QApplication& application) {
     // Opened by another application while the client runs: hand the URL over and leave.
     if (handIn && device::UrlHandIn::SendToRunningInstance(*handIn)) return 0;
 
-    // The navigation shell on an empty root screen, until the main menu is built on it.
+    LoadMainStoryboard();
     ui::Window window;
-    auto* navigation = new ui::NavigationController(new ui::ViewController);
-    navigation->Bar()->SetBackgroundImage(device::Bundle::Image(QStringLiteral("navbar.png")));
-    window.SetRootViewController(navigation);
+    AppDelegate delegate;
+    delegate.SetWindow(&window);
+    window.SetRootViewController(new BaseNavigationController(ui::Storyboard::Main().Instantiate(StoryboardIds::MainMenu())));
     window.MakeKeyAndVisible();
 
+    const auto openUrl = [&delegate](const device::UrlHandIn::Request& request) {
+        return delegate.OpenUrl(request.url, request.sourceApplication);
+    };
     device::UrlHandIn urlHandIn;
-    urlHandIn.Listen([](const device::UrlHandIn::Request&) { return false; });
+    urlHandIn.Listen(openUrl);
+    // Started by another application: its URL is taken once the menu is up.
+    if (handIn) device::Application::RunOnMainThread(&delegate, [openUrl, request = *handIn] { openUrl(request); });
     return application.exec();
 }
 

@@ -7,9 +7,24 @@ Storyboard& Storyboard::Main() {
     return storyboard;
 }
 
-void Storyboard::Register(const QString& identifier, Factory factory) { factories_.insert(identifier, std::move(factory)); }
+void Storyboard::Register(const QString& identifier, Factory factory, const QMetaObject* screenClass) {
+    factories_.insert(identifier, std::move(factory));
+    if (screenClass) {
+        classes_.insert(identifier, screenClass);
+    } else {
+        classes_.remove(identifier);
+    }
+}
 
-void Storyboard::Unregister(const QString& identifier) { factories_.remove(identifier); }
+void Storyboard::Unregister(const QString& identifier) {
+    factories_.remove(identifier);
+    classes_.remove(identifier);
+}
+
+bool Storyboard::IsOfClass(const QString& identifier, const QObject* controller) const {
+    const QMetaObject* screenClass = classes_.value(identifier);
+    return controller && screenClass && controller->metaObject()->inherits(screenClass);
+}
 
 ViewController* Storyboard::Instantiate(const QString& identifier) const {
     const auto it = factories_.constFind(identifier);

@@ -16,7 +16,14 @@ public:
 
     static Storyboard& Main();
 
-    void Register(const QString& identifier, Factory factory);
+    void Register(const QString& identifier, Factory factory, const QMetaObject* screenClass = nullptr);
+    // Registers a screen class under the identifier, made with its default constructor.
+    template <typename T>
+    void Register(const QString& identifier) {
+        Register(identifier, [] { return new T; }, &T::staticMetaObject);
+    }
+    // True when `controller` is of the class registered under `identifier` (or a subclass).
+    bool IsOfClass(const QString& identifier, const QObject* controller) const;
     void Unregister(const QString& identifier);
     bool Contains(const QString& identifier) const { return factories_.contains(identifier); }
     // A new screen for the identifier, or null when none is registered under it.
@@ -32,6 +39,7 @@ public:
 
 private:
     QHash<QString, Factory> factories_;
+    QHash<QString, const QMetaObject*> classes_;
 };
 
 }  // namespace ui

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace app {
+
+// The fixed texts of start-up and the URL hand-in.
+struct AppTexts {
+    Q_DECLARE_TR_FUNCTIONS(AppTexts)
+public:
+    static QString UrlRejectedTitle() { return tr("Not allowed"); }
+    // Followed by the URL, '@' and the caller's identifier.
+    static QString UrlRejectedText() { return tr("This application cannot be opened from there: "); }
+    static QString NoReceiverText() { return tr("No screen is waiting for the value that was handed back."); }
+    static QString IncompleteHandBackText() { return tr("The value handed back is incomplete."); }
+    // The value the companion application hands back when it has none (compared ignoring case).
+    static QString NoValueText() { return QStringLiteral("null"); }
+
+    // The sign-in screen. Its alerts' buttons and the notice title are the common ones (CommonTexts).
+    struct SignIn {
+        Q_DECLARE_TR_FUNCTIONS(SignInTexts)
+    public:
+        static QString Title() { return tr("Sign in"); }
+        static QString UserPlaceholder() { return tr("User id"); }
+        static QString PasswordPlaceholder() { return tr("Password"); }
+        // When the service asks this account for its password.
+        static QString RequiredPasswordPlaceholder() { return tr("Password of this account"); }
+        static QString ChooseAccountPlaceholder() { return tr("Choose an account"); }
+        // The remember-password toggle inside the password field (65 points wide): the password is
+        // saved on this device, or not.
+        static QString RememberOnTitle() { return tr("\u2713 Save"); }
+        static QString RememberOffTitle() { return tr("Save"); }
+        static QString SignInTitle() { return tr("Sign in"); }
+        static QString SignInBusyTitle() { return tr("Signing in..."); }
+        static QString ForgotPasswordTitle() { return tr("Forgot your password?"); }
+
+        // The title of the input-check alerts and of failed replies.
+        static QString ErrorTitle() { return tr("Cannot sign in"); }
+        static QString UserIdRequired() { return tr("Please enter your user id."); }
+        static QString PasswordSignInIncomplete() {
+            return tr("This account signs in with its password: please enter the user id and the password.");
+        }
+        static QString UserIdAndPasswordRequired() { return tr("Please enter your user id and password."); }
+        static QString StepMissing() { return tr("The account choice has expired. Please sign in again."); }
+        static QString ChooseAccount() {
+            return tr("Several accounts use this device. Choose yours under the user field, then sign in.");
+        }
+        static QString PasswordRequiredTitle() { return tr("Password required"); }
+        static QString UpdateTitle() { return tr("Update required"); }
+        static QString UpdateButton() { return tr("Update"); }
+    };
+};
+
+}  // namespace app

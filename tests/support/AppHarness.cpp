@@ -1,0 +1,53 @@
+#include "support/AppHarness.h"
+
+#include "app/GlobalData.h"
+#include "app/LocationHelper.h"
+#include "app/MainStoryboard.h"
+#include "app/RememberedSignIn.h"
+#include "platform/device/Config.h"
+#include "platform/device/UserDefaults.h"
+#include "service/ServiceManager.h"
+#include "support/Pump.h"
+
+namespace testsupport {
+
+AppHarness::AppHarness() : service_(std::make_unique<testservice::TestService>()) {
+    auto& config = device::Config::Instance();
+    config.ClearAll();
+    config.Set(QStringLiteral("service-url"), service_->Url().toString());
+    config.Set(QStringLiteral("geocoder-url"), service_->UrlFor(QStringLiteral("/reverse")).toString());
+    // A fixed track, so that screens asking for a position get one without a desktop location service.
+    config.Set(QStringLiteral("position-source"),
+               QStringLiteral("nmea:") + QStringLiteral(WO_SOURCE_DIR "/resources/location/demo.nmea"));
+    config.Set(QStringLiteral("secure-store-service"), QStringLiteral("workorders-test"));
+
+    app::GlobalData::Instance().ResetForTesting();
+    app::LocationHelper::ResetForTesting();
+    service::ServiceManager::Instance().ResetForTesting(service_->Url());
+    device::UserDefaults defaults(app::RememberedSignIn::DefaultsName());
+    defaults.RemoveObject(app::RememberedSignIn::UserIdKey());
+    defaults.RemoveObject(app::RememberedSignIn::RememberFlagKey());
+    defaults.Synchronize();
+    app::LoadMainStoryboard();
+    window_ = std::make_unique<ui::Window>();
+    delegate_.SetWindow(window_.get());
+}
+
+AppHarness::~AppHarness() {
+    // Alerts close with their window, so nothing outlives the test that showed it.
+    window_.reset();
+    PumpEvents();
+    device::Config::Instance().ClearAll();
+}
+
+app::BaseNavigationController* AppHarness::Show(ui::ViewController* root) {
+    navigation_ = new app::BaseNavigationController(root ? root : new ui::ViewController);
+    window_->SetRootViewController(navigation_);
+    window_->MakeKeyAndVisible();
+    PumpEvents();
+    return navigation_;
+}
+
+ui::ViewController* AppHarness::Top() const { return navigation_ ? navigation_->TopViewController() : nullptr; }
+
+}  // namespace testsupport

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "TestService.h"
+#include "app/AppDelegate.h"
+#include "app/BaseNavigationController.h"
+#include "platform/ui/Window.h"
+
+namespace testsupport {
+
+// The client as a technician meets it, against a local test service on 127.0.0.1: a fresh service holder
+// pointed at the service, the application-wide state and location helper reset, the remembered sign-in
+// values forgotten, the main storyboard loaded, and a window with the navigation shell. The root screen
+// is the caller's (the main menu in the app, often a plain screen in tests).
+class AppHarness {
+public:
+    AppHarness();
+    ~AppHarness();
+
+    testservice::TestService& Service() { return *service_; }
+    app::AppDelegate& Delegate() { return delegate_; }
+    ui::Window& Window() { return *window_; }
+    // The shell, shown, with `root` as its root screen (a plain screen when null).
+    app::BaseNavigationController* Show(ui::ViewController* root = nullptr);
+    app::BaseNavigationController* Navigation() const { return navigation_; }
+    ui::ViewController* Top() const;
+    template <typename T>
+    T* TopAs() const {
+        return qobject_cast<T*>(Top());
+    }
+
+private:
+    std::unique_ptr<testservice::TestService> service_;
+    app::AppDelegate delegate_;
+    std::unique_ptr<ui::Window> window_;
+    QPointer<app::BaseNavigationController> navigation_;
+};
+
+}  // namespace testsupport
