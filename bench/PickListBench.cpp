@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QXmlStreamReader>
 
 #include "TestService.h"
 #include "platform/soap/DataSet.h"
@@ -71,6 +72,21 @@ void ReadEnvelopeOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(ReadEnvelopeOnly)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The floor: a bare QXmlStreamReader pass over the same bytes, reading every name and text.
+void BareXmlStreamReader(benchmark::State& state) {
+    const QByteArray envelope = testservice::TestService::Envelope(CodeListReply(int(state.range(0))));
+    for (auto _ : state) {
+        QXmlStreamReader xml(envelope);
+        qsizetype seen = 0;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            seen += xml.name().size() + xml.text().size();
+        }
+        benchmark::DoNotOptimize(seen);
+    }
+}
+BENCHMARK(BareXmlStreamReader)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void DecodeOnly(benchmark::State& state) {
     const QByteArray envelope = testservice::TestService::Envelope(CodeListReply(int(state.range(0))));

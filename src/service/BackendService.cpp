@@ -58,7 +58,7 @@ template <typename T>
 T ReadResult(soap::Node&& result) {
     if constexpr (std::is_same_v<T, QString>) return result.Text();
     else if constexpr (std::is_same_v<T, QStringList>) return codec::ReadStringArray(result);
-    else if constexpr (std::is_same_v<T, soap::DataSet>) return soap::DataSet::Read(result);
+    else if constexpr (std::is_same_v<T, soap::DataSet>) return soap::DataSet::Read(std::move(result));
     else if constexpr (IsList<T>::value) return codec::ReadArray<typename T::value_type>(std::move(result));
     else return codec::Read<T>(std::move(result));
 }

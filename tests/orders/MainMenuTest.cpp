@@ -406,6 +406,8 @@ TEST_F(MainMenuTest, ExpiredSignInOnTheSubmenuSignsOutQuietly) {
     TapRow(menu->Table(), 1);
     auto* submenu = harness.TopAs<ItemsViewController>();
     ASSERT_TRUE(submenu);
+    // The submenu's own first summary must be in before the next answer is scripted.
+    ASSERT_TRUE(PumpUntil([&] { return DetailText(submenu->TableView(), 0) == "1"; }, QStringLiteral("submenu counts")));
 
     Service().ClearScript();
     Service().Reply(QStringLiteral("GetWorkSummary"),
@@ -588,6 +590,7 @@ TEST_F(MainMenuTest, ReplyAfterTheScreenIsGoneIsDropped) {
     TapRow(menu->Table(), 1);
     QPointer<ItemsViewController> submenu = harness.TopAs<ItemsViewController>();
     ASSERT_TRUE(submenu);
+    ASSERT_TRUE(PumpUntil([&] { return DetailText(submenu->TableView(), 0) == "1"; }, QStringLiteral("submenu counts")));
 
     // The refresh's failure comes late: after the technician went back and the submenu was released.
     Service().ClearScript();

@@ -2,13 +2,14 @@
 
 namespace soap {
 
-DataSet DataSet::Read(const Node& result) {
+DataSet DataSet::Read(Node result) {
     DataSet dataSet;
-    for (const Node& part : result.ChildNodes()) {
+    for (Node& part : result.ChildNodes()) {
         if (part.Name() != u"diffgram" || part.NamespaceUri() != QStringView(kDiffgramNamespace)) continue;
         // The diffgram's first child is the current data; a later diffgr:before holds old versions.
         if (!part.HasChildren()) break;
-        for (const Node& row : part.ChildNodes().front().ChildNodes()) {
+        std::vector<Node>& rows = part.ChildNodes().front().ChildNodes();
+        for (Node& row : rows) {
             Table* table = nullptr;
             for (Table& candidate : dataSet.tables_) {
                 if (candidate.name == row.Name()) table = &candidate;
@@ -17,7 +18,7 @@ DataSet DataSet::Read(const Node& result) {
                 dataSet.tables_.append(Table{row.Name(), {}});
                 table = &dataSet.tables_.last();
             }
-            table->rows.append(Row(row));
+            table->rows.append(Row(std::move(row)));
         }
         break;
     }

@@ -16,7 +16,7 @@ class DataSet {
 public:
     class Row {
     public:
-        explicit Row(const Node& node) : node_(node) {}
+        explicit Row(Node node) : node_(std::move(node)) {}
         // The cell's text by column element name; null when the row leaves the column out (or it is nil),
         // empty for an empty cell.
         QString Cell(const QString& column) const { return node_.ChildText(column); }
@@ -32,8 +32,9 @@ public:
     };
 
     // The data set held by a reply element (for example <GetItemCodesResult>). A reply without a
-    // diffgram, or a diffgram without rows, gives a data set without tables.
-    static DataSet Read(const Node& result);
+    // diffgram, or a diffgram without rows, gives a data set without tables. Pass the reply by move
+    // where it is not needed afterwards: the rows are then taken over instead of copied.
+    static DataSet Read(Node result);
 
     const QList<Table>& Tables() const { return tables_; }
 

@@ -48,6 +48,7 @@ QString Node::ChildText(const QString& name) const {
 }
 
 Node& Node::AddChild(Node child) {
+    if (children_.empty()) children_.reserve(4);  // records and rows have several fields: skip the first regrowths
     children_.push_back(std::move(child));
     return children_.back();
 }

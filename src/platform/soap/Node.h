@@ -39,7 +39,10 @@ public:
 
     const QString& Text() const { return text_; }
     void SetText(const QString& text) { text_ = text; }
-    void AppendText(QStringView more) { text_.append(more); }
+    void AppendText(QStringView more) {
+        if (text_.isNull()) text_ = more.toString();  // most texts come in one piece
+        else text_.append(more);
+    }
 
     // Setting nil drops the text; a nil element has neither text nor children on the wire.
     bool IsNil() const { return nil_; }

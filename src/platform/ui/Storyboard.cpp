@@ -21,6 +21,11 @@ void Storyboard::Unregister(const QString& identifier) {
     classes_.remove(identifier);
 }
 
+void Storyboard::Clear() {
+    factories_.clear();
+    classes_.clear();
+}
+
 bool Storyboard::IsOfClass(const QString& identifier, const QObject* controller) const {
     const QMetaObject* screenClass = classes_.value(identifier);
     return controller && screenClass && controller->metaObject()->inherits(screenClass);

@@ -25,6 +25,8 @@ public:
     // True when `controller` is of the class registered under `identifier` (or a subclass).
     bool IsOfClass(const QString& identifier, const QObject* controller) const;
     void Unregister(const QString& identifier);
+    // Forgets every screen (reloading the storyboard starts from here).
+    void Clear();
     bool Contains(const QString& identifier) const { return factories_.contains(identifier); }
     // A new screen for the identifier, or null when none is registered under it.
     ViewController* Instantiate(const QString& identifier) const;
