@@ -5,7 +5,7 @@
 
 namespace app {
 
-// The fixed texts of start-up and the URL hand-in.
+// The fixed texts of start-up, the URL hand-in, the sign-in screen and the location helper.
 struct AppTexts {
     Q_DECLARE_TR_FUNCTIONS(AppTexts)
 public:
@@ -49,6 +49,33 @@ public:
         static QString PasswordRequiredTitle() { return tr("Password required"); }
         static QString UpdateTitle() { return tr("Update required"); }
         static QString UpdateButton() { return tr("Update"); }
+    };
+
+    // The location helper's notices and the location text.
+    struct Location {
+        Q_DECLARE_TR_FUNCTIONS(LocationTexts)
+    public:
+        static QString ServicesOffMessage() {
+            return tr("Location services are turned off. Turn them on in the system settings so that your "
+                      "position can be recorded.");
+        }
+        // The failure notice's message for the manager's error code: location unknown, denied, any other.
+        static QString UnknownLocationMessage() {
+            return tr("Your position cannot be determined just now. Please try again in a moment.");
+        }
+        static QString DeniedMessage() {
+            return tr("This application may not use your position. Please allow it in the location settings.");
+        }
+        static QString FailedMessage() {
+            return tr("Your position could not be obtained. Please check the location settings.");
+        }
+        // The failure notice's one button, which opens the location settings (three characters).
+        static QString SettingsButton() { return tr("Set"); }
+        // Between longitude and latitude when no address is known (one character).
+        static QString CoordinateSeparator() { return tr(","); }
+        // After the location text while a fix is pending: no address yet, or an address already shown.
+        static QString LocatingSuffix() { return tr(" (locating\u2026)"); }
+        static QString UpdatingSuffix() { return tr(" (updating\u2026)"); }
     };
 };
 

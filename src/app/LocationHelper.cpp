@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "app/AppConfig.h"
+#include "app/AppTexts.h"
 #include "app/CommonTexts.h"
 #include "app/CoordinateConverter.h"
 #include "platform/device/Application.h"
@@ -13,24 +14,7 @@
 
 namespace app {
 
-QString LocationTexts::ServicesOffMessage() {
-    return tr(
-        "Location services are turned off. Turn them on in the system settings so that your "
-        "position can be recorded.");
-}
-QString LocationTexts::UnknownLocationMessage() {
-    return tr("Your position cannot be determined just now. Please try again in a moment.");
-}
-QString LocationTexts::DeniedMessage() {
-    return tr("This application may not use your position. Please allow it in the location settings.");
-}
-QString LocationTexts::FailedMessage() {
-    return tr("Your position could not be obtained. Please check the location settings.");
-}
-QString LocationTexts::SettingsButton() { return tr("Set"); }
-QString LocationTexts::CoordinateSeparator() { return tr(","); }
-QString LocationTexts::LocatingSuffix() { return tr(" (locating…)"); }
-QString LocationTexts::UpdatingSuffix() { return tr(" (updating…)"); }
+using LocationTexts = AppTexts::Location;
 
 namespace {
 

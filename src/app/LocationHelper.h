@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,24 +14,6 @@ class LocationManager;
 }  // namespace location
 
 namespace app {
-
-// The location helper's fixed texts, in one place.
-struct LocationTexts {
-    Q_DECLARE_TR_FUNCTIONS(LocationTexts)
-public:
-    static QString ServicesOffMessage();
-    // The failure notice's message for the manager's error code: location unknown, denied, any other.
-    static QString UnknownLocationMessage();
-    static QString DeniedMessage();
-    static QString FailedMessage();
-    // The failure notice's one button, which opens the location settings (three characters).
-    static QString SettingsButton();
-    // Between longitude and latitude when no address is known (one character).
-    static QString CoordinateSeparator();
-    // After the location text while a fix is pending: no address yet, or an address already shown.
-    static QString LocatingSuffix();
-    static QString UpdatingSuffix();
-};
 
 // The process-wide source of the technician's position and address. It asks the location manager for
 // one fix per request, moves the fix onto the GCJ-02 grid, looks its address up, keeps CurrentLocation up

@@ -48,7 +48,7 @@ class ExchangeScreen : public WaitingScreen {
     Q_OBJECT
 };
 
-class UrlHandInTest : public ::testing::Test {
+class AppDelegateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::Storyboard::Main().Register<RecordedScreen>(StoryboardIds::DAQRecorded());
@@ -84,7 +84,7 @@ protected:
     testsupport::AppHarness harness;
 };
 
-TEST_F(UrlHandInTest, AnUnlistedCallerIsRefusedWithAnAlertAndTheReturnAddressCleared) {
+TEST_F(AppDelegateTest, AnUnlistedCallerIsRefusedWithAnAlertAndTheReturnAddressCleared) {
     harness.Show();
     GlobalData::Instance().SetReturnUrl(QStringLiteral("wocompanion://earlier"));
     // Identifiers compare exactly: another case is another application.
@@ -109,7 +109,7 @@ TEST_F(UrlHandInTest, AnUnlistedCallerIsRefusedWithAnAlertAndTheReturnAddressCle
     EXPECT_TRUE(waiting->received.isEmpty());
 }
 
-TEST_F(UrlHandInTest, AHandedInUserIdIsKeptAsTextAndRemembered) {
+TEST_F(AppDelegateTest, AHandedInUserIdIsKeptAsTextAndRemembered) {
     harness.Show();
     // A payload that begins with '@' counts as a user id while no screen waits.
     for (const QString& payload : {QStringLiteral("T-0042"), QStringLiteral("@100231"), QString(300, QLatin1Char('9'))}) {
@@ -125,7 +125,7 @@ TEST_F(UrlHandInTest, AHandedInUserIdIsKeptAsTextAndRemembered) {
     EXPECT_EQ(GlobalData::Instance().HandedInUserId(), QStringLiteral("T-7"));
 }
 
-TEST_F(UrlHandInTest, AHandBackWithNoScreenWaitingIsRefused) {
+TEST_F(AppDelegateTest, AHandBackWithNoScreenWaitingIsRefused) {
     harness.Show();
     GlobalData::Instance().SetReturnUrl(QStringLiteral("wocompanion://kept"));
     EXPECT_FALSE(Open(QStringLiteral("Li.Na@hz-west")));
@@ -138,7 +138,7 @@ TEST_F(UrlHandInTest, AHandBackWithNoScreenWaitingIsRefused) {
     EXPECT_TRUE(GlobalData::Instance().HandedInUserId().isNull());
 }
 
-TEST_F(UrlHandInTest, AHandBackReachesTheWaitingScreenWithCodeAndValue) {
+TEST_F(AppDelegateTest, AHandBackReachesTheWaitingScreenWithCodeAndValue) {
     WaitingScreen* waiting = ShowWaiting(StoryboardIds::DAQMain());
     EXPECT_TRUE(Open(QStringLiteral("scan@C-001@SN 8841@ignored")));
     EXPECT_FALSE(VisibleAlert());
@@ -153,7 +153,7 @@ TEST_F(UrlHandInTest, AHandBackReachesTheWaitingScreenWithCodeAndValue) {
     EXPECT_TRUE(GlobalData::Instance().HandedInUserId().isNull());
 }
 
-TEST_F(UrlHandInTest, OnlyTheScreenWaitingUnderItsIdentifierTakesTheHandBack) {
+TEST_F(AppDelegateTest, OnlyTheScreenWaitingUnderItsIdentifierTakesTheHandBack) {
     harness.Show();
     auto* recorded = ui::Storyboard::Main().Instantiate<WaitingScreen>(StoryboardIds::DAQRecorded());
     auto* main = ui::Storyboard::Main().Instantiate<WaitingScreen>(StoryboardIds::DAQMain());
@@ -173,7 +173,7 @@ TEST_F(UrlHandInTest, OnlyTheScreenWaitingUnderItsIdentifierTakesTheHandBack) {
     EXPECT_EQ(main->received.size(), 1);
 }
 
-TEST_F(UrlHandInTest, AnIncompleteHandBackShowsAnAlertAndReachesNoScreen) {
+TEST_F(AppDelegateTest, AnIncompleteHandBackShowsAnAlertAndReachesNoScreen) {
     WaitingScreen* waiting = ShowWaiting(StoryboardIds::DAQRecorded());
     const QString noValue = AppTexts::NoValueText();
     for (const QString& payload : {QStringLiteral("x@C-1@") , QStringLiteral("x@ @V-1"), QStringLiteral("x@C-1@  "),
@@ -188,7 +188,7 @@ TEST_F(UrlHandInTest, AnIncompleteHandBackShowsAnAlertAndReachesNoScreen) {
     EXPECT_TRUE(waiting->received.isEmpty());
 }
 
-TEST_F(UrlHandInTest, AHandBackForAScreenThatIsGoneIsDroppedQuietly) {
+TEST_F(AppDelegateTest, AHandBackForAScreenThatIsGoneIsDroppedQuietly) {
     QPointer<WaitingScreen> waiting = ShowWaiting(StoryboardIds::ExchangeDAQRecord());
     harness.Navigation()->PopViewController(false);
     testsupport::PumpEvents();

@@ -8,6 +8,7 @@
 
 #include "ReverseGeocoder.h"
 #include "TestService.h"
+#include "app/AppTexts.h"
 #include "app/AppConfig.h"
 #include "app/CommonTexts.h"
 #include "app/LocationHelper.h"
@@ -21,7 +22,7 @@
 namespace {
 
 using app::LocationHelper;
-using app::LocationTexts;
+using LocationTexts = app::AppTexts::Location;
 using testservice::ReverseGeocoder;
 using testsupport::ScriptedPositionSource;
 
