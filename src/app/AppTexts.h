@@ -47,6 +47,8 @@ public:
             return tr("Several accounts use this device. Choose yours under the user field, then sign in.");
         }
         static QString PasswordRequiredTitle() { return tr("Password required"); }
+        // Followed by the credential store's reason.
+        static QString PasswordNotKept() { return tr("You are signed in, but your password could not be saved: "); }
         static QString UpdateTitle() { return tr("Update required"); }
         static QString UpdateButton() { return tr("Update"); }
     };

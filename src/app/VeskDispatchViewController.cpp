@@ -482,11 +482,20 @@ void VeskDispatchViewController::SaveSignIn(const QString& userId, const QString
     defaults.SetString(RememberedSignIn::RememberFlagKey(),
                        rememberPassword_ ? RememberedSignIn::RememberOnText() : RememberedSignIn::RememberOffText());
     defaults.Synchronize();
-    // The password goes to the secure store only. The write outlives this screen, which is popped next.
+    // The password goes to the secure store only. The write outlives this screen, which is popped next;
+    // a password that could not be kept is said, so the technician does not count on it next time.
+    const bool keepsPassword = rememberPassword_ && !password.isEmpty();
     device::SecureStore::Write(RememberedSignIn::SecureService(), RememberedSignIn::PasswordAccount(),
                                rememberPassword_ ? password : Empty(), nullptr,
-                               [](const device::SecureStore::Result& result) {
-                                   if (!result.ok) qWarning() << "could not remember the password:" << result.error;
+                               [keepsPassword](const device::SecureStore::Result& result) {
+                                   if (result.ok) return;
+                                   qWarning() << "could not remember the password:" << result.error;
+                                   if (keepsPassword) {
+                                       (new ui::AlertView(CommonTexts::NoticeTitle(),
+                                                          Texts::PasswordNotKept() + result.error,
+                                                          CommonTexts::Dismiss()))
+                                           ->Show();
+                                   }
                                });
 }
 

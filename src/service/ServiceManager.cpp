@@ -1,5 +1,6 @@
 #include "service/ServiceManager.h"
 
+#include <QCoreApplication>
 #include <QtDebug>
 #include <type_traits>
 
@@ -48,10 +49,12 @@ ServiceManager& ServiceManager::Instance() {
     return *instance;
 }
 
-ServiceManager::ServiceManager() : client_(std::make_unique<BackendService>(app::AppConfig::ServiceUrl())) {}
+ServiceManager::ServiceManager()
+    : client_(new BackendService(app::AppConfig::ServiceUrl(), QCoreApplication::instance())) {}
 
 void ServiceManager::ResetForTesting(const QUrl& endpoint) {
-    client_ = std::make_unique<BackendService>(endpoint);
+    delete client_.data();
+    client_ = new BackendService(endpoint, QCoreApplication::instance());
     routedEvents_.clear();
     pendingCalls_.clear();
     currentUser_.reset();
@@ -414,7 +417,7 @@ void ServiceManager::GetCodeList(bool flag, std::shared_ptr<const PickListModel>
             cache(flag) = model;
             callback(true, QString(), model);
         },
-        [=, this](const QVariant& state) { (client_.get()->*start)(flag, state); });
+        [=, this](const QVariant& state) { (client_.data()->*start)(flag, state); });
 }
 
 void ServiceManager::GetTroubleCodes(bool flag, CodeListCallback callback) {

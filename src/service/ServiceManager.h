@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -130,7 +131,9 @@ private:
                      CompletionEvent<Completion<soap::DataSet>>& event,
                      void (BackendService::*start)(bool, const QVariant&), CodeListCallback callback);
 
-    std::unique_ptr<BackendService> client_;
+    // Owned by the application object, so that the network machinery under it is torn down while Qt
+    // still runs, not at process exit; the holder itself lives as long as the process.
+    QPointer<BackendService> client_;
     std::optional<UserRecord> currentUser_;
     bool isSignedIn_ = false;
 

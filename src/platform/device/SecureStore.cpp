@@ -1,5 +1,6 @@
 #include "platform/device/SecureStore.h"
 
+#include <QCoreApplication>
 #include <qt6keychain/keychain.h>
 
 namespace device {
@@ -37,21 +38,25 @@ void Start(QKeychain::Job* job, const QString& account, QObject* context, Secure
     job->start();
 }
 
+// Jobs belong to the application, so one still running when the process ends is torn down with it
+// rather than answering into a half-destroyed process.
+QObject* JobOwner() { return QCoreApplication::instance(); }
+
 }  // namespace
 
 void SecureStore::Read(const QString& service, const QString& account, QObject* context, Callback callback) {
-    Start(new QKeychain::ReadPasswordJob(service), account, context, std::move(callback));
+    Start(new QKeychain::ReadPasswordJob(service, JobOwner()), account, context, std::move(callback));
 }
 
 void SecureStore::Write(const QString& service, const QString& account, const QString& secret, QObject* context,
                         Callback callback) {
-    auto* job = new QKeychain::WritePasswordJob(service);
+    auto* job = new QKeychain::WritePasswordJob(service, JobOwner());
     job->setTextData(secret);
     Start(job, account, context, std::move(callback));
 }
 
 void SecureStore::Remove(const QString& service, const QString& account, QObject* context, Callback callback) {
-    Start(new QKeychain::DeletePasswordJob(service), account, context, std::move(callback));
+    Start(new QKeychain::DeletePasswordJob(service, JobOwner()), account, context, std::move(callback));
 }
 
 }  // namespace device
