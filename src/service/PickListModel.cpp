@@ -9,6 +9,9 @@ namespace service {
 
 namespace {
 
+// The deepest level a reply may name; real lists have three.
+constexpr int kMaxLevels = 32;
+
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
 // A cell the row leaves out is an empty cell: the empty text, not an absent one.
@@ -39,8 +42,10 @@ PickListModel::PickListModel(const soap::DataSet* dataSet) {
         items.reserve(rows.size());
         for (const soap::DataSet::Row& row : rows) {
             // The service counts levels from 1. A cell that is not a number reads as 0, giving level -1,
-            // which no column offers.
-            const int level = row.Cell(levelColumn).trimmed().toInt() - 1;
+            // which no column offers; so does a level past the deepest list a picker can show, which would
+            // otherwise have a reply make millions of empty columns.
+            const int counted = row.Cell(levelColumn).trimmed().toInt();
+            const int level = counted >= 1 && counted <= kMaxLevels ? counted - 1 : -1;
             maxLevel_ = std::max(maxLevel_, level);
             items.append(PickListItem{CellText(row, codeColumn), CellText(row, nameColumn).trimmed(), level,
                                       CellText(row, parentColumn)});

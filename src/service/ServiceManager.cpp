@@ -17,6 +17,8 @@ namespace {
 
 // An empty message that is still a message: only a delivered code list has none (a null text).
 QString EmptyMessage() { return QStringLiteral(""); }
+// A text of the service passed on as a message: one it left out becomes the empty message.
+QString MessageText(const QString& text) { return text.isNull() ? EmptyMessage() : text; }
 
 // What the common prelude makes of a completion.
 struct Failure {
@@ -168,7 +170,7 @@ void ServiceManager::SignIn(const QString& userId, const QString& password, Resu
             }
             if (!completion.Reply->Success) {
                 isSignedIn_ = false;
-                return callback(false, completion.Reply->Message);
+                return callback(false, MessageText(completion.Reply->Message));
             }
             isSignedIn_ = true;
             client_->HeaderValue = completion.Reply->Header;
@@ -208,7 +210,7 @@ void ServiceManager::GetAppVersion(VersionCallback callback) {
             if (!completion.Reply) return callback(false, ServiceTexts::NoAnswerText(), false, false, QString());
             const AppVersionInfo& info = *completion.Reply;
             const QString current = device::Bundle::Version();
-            callback(true, info.UpdateMessage, IsNewerVersion(info.LatestVersion, current),
+            callback(true, MessageText(info.UpdateMessage), IsNewerVersion(info.LatestVersion, current),
                      IsNewerVersion(info.MinimumVersion, current), info.DownloadUrl);
         },
         [this](const QVariant& state) { client_->GetAppVersion(state); });
@@ -376,11 +378,11 @@ void ServiceManager::StartCompletion(const QString& orderId, CompletionPromptCal
         [callback](const StartCompletionCompletion& completion) {
             const Failure failure = FailureOf(completion);
             if (failure.silent) return;
-            if (failure.failed) return callback(false, failure.text, QString(), QString());
-            if (!completion.Reply) return callback(false, ServiceTexts::NoRecordText(), QString(), QString());
+            if (failure.failed) return callback(false, failure.text, EmptyMessage(), EmptyMessage());
+            if (!completion.Reply) return callback(false, ServiceTexts::NoRecordText(), EmptyMessage(), EmptyMessage());
             const CompletionPrompt& prompt = *completion.Reply;
-            if (!prompt.Success) return callback(false, prompt.Message, QString(), QString());
-            callback(true, prompt.Message, prompt.HintText, prompt.ExtraText);
+            if (!prompt.Success) return callback(false, MessageText(prompt.Message), EmptyMessage(), EmptyMessage());
+            callback(true, MessageText(prompt.Message), MessageText(prompt.HintText), MessageText(prompt.ExtraText));
         },
         [=, this](const QVariant& state) { client_->StartCompletion(orderId, state); });
 }

@@ -129,6 +129,22 @@ TEST(PickListModel, LevelCellsAndParentMatching) {
     EXPECT_FALSE(model.GetLastSelectedItem().has_value());
 }
 
+TEST(PickListModel, LevelsNoPickerCanShowAreOfferedByNoColumn) {
+    // A hostile or broken reply must not make millions of columns, nor overflow the level arithmetic.
+    const PickListModel model = ModelOf({
+        {"1", "P", "Parent", std::nullopt},
+        {"2147483647", "Huge", "Huge level", std::nullopt},
+        {"-2147483648", "Low", "Lowest level", std::nullopt},
+        {"33", "TooDeep", "Past the deepest list", std::nullopt},
+        {"32", "Deepest", "The deepest list", std::nullopt},
+        {"x", "NaN", "Not a number", std::nullopt},
+    });
+    EXPECT_EQ(model.MaxLevel(), 31);
+    for (int index : {1, 2, 3, 5}) EXPECT_EQ(model.Items()[index].Level, -1) << index;
+    EXPECT_EQ(model.Items()[4].Level, 31);
+    EXPECT_EQ(model.GetCount(0), 1);
+}
+
 TEST(PickListModel, EmptyRepliesGiveTheEmptyModel) {
     const PickListModel noDataSet(nullptr);
     const soap::DataSet noTables = ReadDataSet(

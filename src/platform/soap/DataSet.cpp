@@ -1,5 +1,7 @@
 #include "platform/soap/DataSet.h"
 
+#include <QHash>
+
 namespace soap {
 
 DataSet DataSet::Read(Node result) {
@@ -9,16 +11,14 @@ DataSet DataSet::Read(Node result) {
         // The diffgram's first child is the current data; a later diffgr:before holds old versions.
         if (!part.HasChildren()) break;
         std::vector<Node>& rows = part.ChildNodes().front().ChildNodes();
+        QHash<QString, qsizetype> tableIndex;  // a reply may name many tables: find each in one step
         for (Node& row : rows) {
-            Table* table = nullptr;
-            for (Table& candidate : dataSet.tables_) {
-                if (candidate.name == row.Name()) table = &candidate;
-            }
-            if (!table) {
+            auto it = tableIndex.constFind(row.Name());
+            if (it == tableIndex.constEnd()) {
+                it = tableIndex.insert(row.Name(), dataSet.tables_.size());
                 dataSet.tables_.append(Table{row.Name(), {}});
-                table = &dataSet.tables_.last();
             }
-            table->rows.append(Row(std::move(row)));
+            dataSet.tables_[*it].rows.append(Row(std::move(row)));
         }
         break;
     }
