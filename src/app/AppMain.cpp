@@ -29,15 +29,20 @@ int AppMain(QApplication& application) {
     AppDelegate delegate;
     delegate.SetWindow(&window);
     window.SetRootViewController(new BaseNavigationController(ui::Storyboard::Main().Instantiate(StoryboardIds::MainMenu())));
-    window.MakeKeyAndVisible();
 
     const auto openUrl = [&delegate](const device::UrlHandIn::Request& request) {
         return delegate.OpenUrl(request.url, request.sourceApplication);
     };
+    // Started by another application: its URL is taken before the first screen appears, so that the
+    // menu and the sign-in screen see the handed-in user id when they do.
+    if (handIn) {
+        device::Application::Instance().SetKeyWindow(&window);
+        openUrl(*handIn);
+    }
+    window.MakeKeyAndVisible();
+
     device::UrlHandIn urlHandIn;
     urlHandIn.Listen(openUrl);
-    // Started by another application: its URL is taken once the menu is up.
-    if (handIn) device::Application::RunOnMainThread(&delegate, [openUrl, request = *handIn] { openUrl(request); });
     return application.exec();
 }
 

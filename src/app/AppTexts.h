@@ -49,6 +49,7 @@ public:
         static QString PasswordRequiredTitle() { return tr("Password required"); }
         // Followed by the credential store's reason.
         static QString PasswordNotKept() { return tr("You are signed in, but your password could not be saved: "); }
+        static QString PasswordNotForgotten() { return tr("Your saved password could not be removed: "); }
         static QString UpdateTitle() { return tr("Update required"); }
         static QString UpdateButton() { return tr("Update"); }
     };

@@ -343,7 +343,11 @@ void VeskDispatchViewController::UpdateRememberButton() {
 
 void VeskDispatchViewController::ForgetPassword() {
     if (tbPassword_) tbPassword_->SetText(Empty());
-    service::ServiceManager::ClearSavedPassword();
+    // The technician asked for it to be forgotten: say so when the store kept it.
+    service::ServiceManager::ClearSavedPassword([](const QString& error) {
+        (new ui::AlertView(CommonTexts::NoticeTitle(), Texts::PasswordNotForgotten() + error, CommonTexts::Dismiss()))
+            ->Show();
+    });
 }
 
 void VeskDispatchViewController::OnForgotPasswordTapped() {

@@ -144,6 +144,7 @@ void MainViewController::BuildMenu() {
 void MainViewController::BuildTable() {
     auto* table = new ui::TableView(QRectF(0, 192, 320, 140), ui::TableView::TableStyle::Plain);
     table->SetSeparatorStyle(ui::TableView::Separator::None);
+    table->SetScrollEnabled(false);
     RootView()->AddSubview(table);
     source_ = std::make_shared<MainFormViewSource>(this, 60);
     table->SetSource(source_);

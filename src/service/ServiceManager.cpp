@@ -442,10 +442,13 @@ void ServiceManager::Logout() {
     ClearSavedPassword();
 }
 
-void ServiceManager::ClearSavedPassword() {
+void ServiceManager::ClearSavedPassword(std::function<void(const QString& error)> failed) {
     device::SecureStore::Write(app::RememberedSignIn::SecureService(), app::RememberedSignIn::PasswordAccount(),
-                               QStringLiteral(""), nullptr, [](const device::SecureStore::Result& result) {
-                                   if (!result.ok) qWarning() << "could not forget the remembered password:" << result.error;
+                               QStringLiteral(""), nullptr,
+                               [failed = std::move(failed)](const device::SecureStore::Result& result) {
+                                   if (result.ok) return;
+                                   qWarning() << "could not forget the remembered password:" << result.error;
+                                   if (failed) failed(result.error);
                                });
 }
 

@@ -102,8 +102,9 @@ public:
 
     // Signs out and forgets the remembered password (the remembered user id stays).
     void Logout();
-    // Sets the remembered password of the sign-in screen to the empty text, in the secure store.
-    static void ClearSavedPassword();
+    // Sets the remembered password of the sign-in screen to the empty text, in the secure store;
+    // `failed` (if given) hears the store's reason when that did not work.
+    static void ClearSavedPassword(std::function<void(const QString& error)> failed = {});
     // This installation's identifier for the vendor's applications, as a hyphenated UUID.
     static QString GetDeviceId();
 

@@ -2,7 +2,9 @@
 // handed back by the companion application to the screen that waits for it.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QProcess>
 
 #include "app/AppConfig.h"
 #include "app/AppTexts.h"
@@ -200,6 +202,33 @@ TEST_F(AppDelegateTest, AHandBackForAScreenThatIsGoneIsDroppedQuietly) {
     harness.Window().SetRootViewController(nullptr);
     EXPECT_TRUE(Open(QStringLiteral("x@C-1@V-1")));
     EXPECT_FALSE(VisibleAlert());
+}
+
+// The real client, started by another application: the URL is taken before the first screen appears,
+// so the sign-in screen signs in with the handed-in id at once.
+TEST_F(AppDelegateTest, AClientStartedByAnotherApplicationSignsInWithTheHandedInIdAtOnce) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("WORKORDERS_HAND_IN_SOCKET"),
+                       QStringLiteral("wo-test-cold-start-%1").arg(QCoreApplication::applicationPid()));
+    QProcess client;
+    client.setProcessEnvironment(environment);
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    client.start(QStringLiteral(WO_CLIENT_BINARY),
+                 {QStringLiteral("--service-url=") + harness.Service().Url().toString(),
+                  QStringLiteral("--geocoder-url=") + harness.Service().UrlFor(QStringLiteral("/reverse")).toString(),
+                  QStringLiteral("--position-source=nmea:" WO_SOURCE_DIR "/resources/location/demo.nmea"),
+                  QStringLiteral("--open-url"), AppConfig::UrlSchemePrefix() + QStringLiteral("100231"),
+                  QStringLiteral("--source-app"), kCompanion});
+    const bool signedIn = testsupport::PumpUntil(
+        [&] { return !harness.Service().RequestsFor(QStringLiteral("DeviceSignIn")).isEmpty(); },
+        QStringLiteral("the automatic sign-in"), 30000);
+    client.kill();
+    client.waitForFinished();
+    ASSERT_TRUE(signedIn) << client.readAll().toStdString();
+    const auto requests = harness.Service().RequestsFor(QStringLiteral("DeviceSignIn"));
+    EXPECT_EQ(requests.size(), 1);
+    EXPECT_TRUE(requests.first().body.contains(">100231<")) << requests.first().body.toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QWheelEvent>
+
 #include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QListWidget>
@@ -282,6 +285,24 @@ TEST(ScrollView, SubviewsScrollWithinTheContent) {
     EXPECT_EQ(scroll.ContentOffset(), QPointF(0, 400));
     scroll.SetContentSize(QSizeF(320, 250));  // shrinking the content pulls the offset back
     EXPECT_EQ(scroll.ContentOffset(), QPointF(0, 50));
+
+    // The wheel scrolls only while scrolling is enabled; code can always move the content.
+    scroll.SetContentSize(QSizeF(320, 600));
+    scroll.SetContentOffset(QPointF(0, 0));
+    scroll.show();
+    // A turn of the wheel as it reaches the scrolling area (sent events do not travel up to it).
+    const auto wheel = [&scroll] {
+        QWidget* viewport = scroll.findChild<QAbstractScrollArea*>()->viewport();
+        QWheelEvent event(QPointF(160, 100), viewport->mapToGlobal(QPointF(160, 100)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    scroll.SetScrollEnabled(false);
+    wheel();
+    EXPECT_EQ(scroll.ContentOffset(), QPointF(0, 0));
+    scroll.SetScrollEnabled(true);
+    wheel();
+    EXPECT_GT(scroll.ContentOffset().y(), 0);
 
     scroll.RemoveAllSubviews();
     EXPECT_TRUE(scroll.Subviews().isEmpty());

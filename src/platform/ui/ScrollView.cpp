@@ -1,5 +1,7 @@
 #include "platform/ui/ScrollView.h"
 
+#include <QEvent>
+
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -76,7 +78,17 @@ ScrollView::ScrollView(const QRectF& frame, View* superview) : View(frame, super
     area_->horizontalScrollBar()->setSingleStep(kScrollStep);
     area_->verticalScrollBar()->setSingleStep(kScrollStep);
     indicators_ = new ScrollIndicators(area_, this);
+    area_->viewport()->installEventFilter(this);
     UpdateContent();
+}
+
+bool ScrollView::eventFilter(QObject* watched, QEvent* event) {
+    // A wheel turned over a view that does not scroll is left to the views around it.
+    if (!scrollEnabled_ && watched == area_->viewport() && event->type() == QEvent::Wheel) {
+        event->ignore();
+        return true;
+    }
+    return View::eventFilter(watched, event);
 }
 
 void ScrollView::AddSubview(View* view) { content_->AddSubview(view); }

@@ -33,9 +33,13 @@ public:
     // The content's point at the top left of the frame; kept within the content.
     QPointF ContentOffset() const;
     void SetContentOffset(const QPointF& offset, bool animated = false);
+    // Whether the user can scroll (the wheel, here); the offset can always be set from code.
+    bool IsScrollEnabled() const { return scrollEnabled_; }
+    void SetScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
 
 protected:
     void LayoutContent() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void UpdateContent();
@@ -44,6 +48,7 @@ private:
     View* content_;
     ScrollIndicators* indicators_;
     QSizeF contentSize_;
+    bool scrollEnabled_ = true;
 };
 
 }  // namespace ui

@@ -414,6 +414,10 @@ void TableView::SetSeparatorStyle(Separator style) {
     SetNeedsLayout();
 }
 
+bool TableView::IsScrollEnabled() const { return scroll_->IsScrollEnabled(); }
+
+void TableView::SetScrollEnabled(bool enabled) { scroll_->SetScrollEnabled(enabled); }
+
 void TableView::SetContentInsetTop(double inset) {
     insetTop_ = std::max(0.0, inset);
     SetNeedsLayout();

@@ -165,6 +165,8 @@ public:
     void SetRowHeight(double height);
     Separator SeparatorStyle() const { return separator_; }
     void SetSeparatorStyle(Separator style);
+    bool IsScrollEnabled() const;
+    void SetScrollEnabled(bool enabled);
     bool AllowsSelection() const { return allowsSelection_; }
     void SetAllowsSelection(bool allows) { allowsSelection_ = allows; }
     // Room above the first row, under a navigation bar laid over the table.
