@@ -85,6 +85,19 @@ TEST_F(LocationManagerTest, ServicesAreOffBySettingOrWithoutASource) {
     }
 }
 
+TEST_F(LocationManagerTest, SwitchedOffStartingUpdatesRunsNoSourceAndBringsNothing) {
+    Set("location-services", QStringLiteral("off"));
+    Set("position-source", QStringLiteral("nmea:") + DemoLog());
+    LocationManager manager;
+    Recorder recorder(manager);
+    manager.StartUpdatingLocation();
+    EXPECT_TRUE(manager.IsUpdatingLocation());
+    EXPECT_TRUE(manager.findChildren<QGeoPositionInfoSource*>().isEmpty()) << "a position source runs";
+    testsupport::PumpEvents();
+    EXPECT_TRUE(recorder.deliveries.isEmpty());
+    EXPECT_TRUE(recorder.failures.isEmpty());
+}
+
 TEST_F(LocationManagerTest, ReplaysTheLogFixByFixOnTheMainThreadLater) {
     Set("position-source", QStringLiteral("nmea:") + DemoLog());
     LocationManager manager;

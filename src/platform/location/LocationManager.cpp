@@ -32,6 +32,15 @@ QGeoPositionInfoSource* CreateSource(QObject* parent) {
     return QGeoPositionInfoSource::createDefaultSource({{QStringLiteral("desktopId"), desktopId}}, parent);
 }
 
+// The user turned location services off: no position source may run.
+bool SwitchedOff() {
+    const QString setting =
+        device::Config::Instance().Value(QStringLiteral("location-services"), QStringLiteral("on")).trimmed();
+    static const QStringList kOff = {QStringLiteral("off"), QStringLiteral("false"), QStringLiteral("no"),
+                                     QStringLiteral("0")};
+    return kOff.contains(setting, Qt::CaseInsensitive);
+}
+
 Error ErrorFor(QGeoPositionInfoSource::Error error) {
     switch (error) {
         case QGeoPositionInfoSource::UpdateTimeoutError:
@@ -52,11 +61,7 @@ LocationManager::LocationManager(QObject* parent) : QObject(parent) {}
 LocationManager::~LocationManager() = default;
 
 bool LocationManager::LocationServicesEnabled() {
-    const QString setting =
-        device::Config::Instance().Value(QStringLiteral("location-services"), QStringLiteral("on")).trimmed();
-    static const QStringList kOff = {QStringLiteral("off"), QStringLiteral("false"), QStringLiteral("no"),
-                                     QStringLiteral("0")};
-    if (kOff.contains(setting, Qt::CaseInsensitive)) return false;
+    if (SwitchedOff()) return false;
     QGeoPositionInfoSource* probe = CreateSource(nullptr);
     const bool available = probe != nullptr;
     delete probe;
@@ -69,6 +74,8 @@ void LocationManager::SetSourceFactoryForTesting(SourceFactory factory) { TestFa
 
 void LocationManager::StartUpdatingLocation() {
     updating_ = true;
+    // With services off the request stands but brings nothing, and no source runs against the user's wish.
+    if (SwitchedOff()) return;
     if (!source_) {
         source_ = CreateSource(this);
         if (!source_) {
