@@ -9,7 +9,10 @@
 
 #include "app/CommonFiles.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Style.h"
+#include "platform/ui/TableView.h"
 #include "support/Pump.h"
 
 namespace {
@@ -101,6 +104,21 @@ TEST_F(CommonFilesTest, BackgroundImageLiesBehindEverythingAndOverhangsTheScreen
     app::CommonFiles::AddBackgroundImage(screen_.get());
     EXPECT_NE(screen_->Subviews().first(), background);
     EXPECT_EQ(screen_->Subviews().at(1), background);
+}
+
+TEST_F(CommonFilesTest, OnScrollingViewsTheBackgroundScrollsBehindTheContent) {
+    ui::ScrollView scroll(QRectF(0, 0, 320, 400));
+    auto* row = new ui::Label(QRectF(0, 0, 320, 44));
+    scroll.AddSubview(row);
+    app::CommonFiles::AddBackgroundImage(&scroll);
+    ASSERT_EQ(scroll.Subviews().size(), 2);
+    EXPECT_EQ(scroll.Subviews().first()->parentWidget(), scroll.ContentView()) << "left outside the content";
+    EXPECT_EQ(scroll.Subviews().last(), row);
+
+    ui::TableView table(QRectF(0, 0, 320, 400), ui::TableView::TableStyle::Plain);
+    app::CommonFiles::AddBackgroundImage(&table);
+    ASSERT_EQ(table.Subviews().size(), 1);
+    EXPECT_TRUE(qobject_cast<ui::ImageView*>(table.Subviews().first()));
 }
 
 TEST_F(CommonFilesTest, GrayBorderIsTheStandardGrayOnePointWideWithRoundedCorners) {

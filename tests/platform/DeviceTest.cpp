@@ -7,12 +7,16 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QThread>
+#include <thread>
 
+#include "platform/device/Application.h"
 #include "platform/device/Config.h"
 #include "platform/device/Device.h"
 #include "platform/device/Documents.h"
 #include "platform/device/UserDefaults.h"
 #include "support/ChildProcess.h"
+#include "support/Pump.h"
 
 namespace {
 
@@ -158,6 +162,17 @@ TEST(Documents, DirectoryIsMadeOnDemandAndPathsStayInside) {
             EXPECT_TRUE(path.isEmpty()) << c.relative << " gave " << path.toStdString();
         }
     }
+}
+
+TEST(Application, WorkAWorkerPostsRunsLaterOnTheMainThread) {
+    // As after the pause before the camera opens: a worker hands the continuation back.
+    QThread* ranOn = nullptr;
+    std::thread worker([&ranOn] {
+        device::Application::After(20, nullptr, [&ranOn] { ranOn = QThread::currentThread(); });
+    });
+    worker.join();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return ranOn != nullptr; }, QStringLiteral("the continuation")));
+    EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
 }
 
 }  // namespace

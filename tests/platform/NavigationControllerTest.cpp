@@ -128,6 +128,15 @@ TEST(NavigationController, BarShowsTitleBackButtonAndItems) {
     QTest::mouseClick(bar->RightButton(), Qt::LeftButton);
     EXPECT_EQ(taps, 1);
 
+    // An item that belongs to someone else and is deleted there leaves the bar.
+    auto* owner = new QObject;
+    a->NavigationItem()->SetLeftBarButtonItem(
+        new ui::BarButtonItem(QStringLiteral("Close"), ui::BarButtonItem::Style::Plain, [] {}, owner));
+    EXPECT_TRUE(bar->LeftButton()->isVisible());
+    delete owner;
+    EXPECT_EQ(a->NavigationItem()->LeftBarButtonItem(), nullptr);
+    EXPECT_FALSE(bar->LeftButton()->isVisible());
+
     a->NavigationItem()->SetHidesBackButton(true);
     EXPECT_FALSE(bar->BackButton()->isVisible());
     a->NavigationItem()->SetHidesBackButton(false);

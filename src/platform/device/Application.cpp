@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
 namespace device {
@@ -65,11 +66,24 @@ void Application::SetUrlHandler(const QString& scheme, UrlHandler handler) {
 }
 
 void Application::RunOnMainThread(QObject* context, std::function<void()> work) {
-    QTimer::singleShot(0, context, std::move(work));
+    After(0, context, std::move(work));
 }
 
 void Application::After(int milliseconds, QObject* context, std::function<void()> work) {
-    QTimer::singleShot(milliseconds, context, std::move(work));
+    // The context's thread runs the work; without one, the application object's (the main thread), even
+    // when a worker asks.
+    QObject* target = context ? context : QCoreApplication::instance();
+    if (QThread::currentThread() == target->thread()) {
+        QTimer::singleShot(milliseconds, target, std::move(work));
+        return;
+    }
+    // A timer can only be started in the thread it runs in: hand the start over to the target's thread.
+    QMetaObject::invokeMethod(
+        target,
+        [milliseconds, target, work = std::move(work)]() mutable {
+            QTimer::singleShot(milliseconds, target, std::move(work));
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace device

@@ -36,6 +36,7 @@ void NavigationItem::Adopt(BarButtonItem* item) {
     if (!item) return;
     if (!item->parent()) item->setParent(this);
     connect(item, &BarButtonItem::Changed, this, &NavigationItem::Changed, Qt::UniqueConnection);
+    connect(item, &QObject::destroyed, this, &NavigationItem::Changed, Qt::UniqueConnection);
 }
 
 void NavigationItem::SetLeftBarButtonItem(BarButtonItem* item) {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -66,9 +67,10 @@ private:
     void Adopt(BarButtonItem* item);
 
     QString title_;
-    BarButtonItem* left_ = nullptr;
-    BarButtonItem* right_ = nullptr;
-    BarButtonItem* back_ = nullptr;
+    // Items may belong to someone else (the screen, say): one deleted there is simply gone here.
+    QPointer<BarButtonItem> left_;
+    QPointer<BarButtonItem> right_;
+    QPointer<BarButtonItem> back_;
     bool hidesBackButton_ = false;
 };
 

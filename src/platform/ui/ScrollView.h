@@ -13,8 +13,7 @@ class ScrollIndicators;
 
 // A view whose subviews scroll over a content area of ContentSize (by wheel, keyboard or offset), with
 // thin scroll indicators over the content while it is larger than the frame. Subviews go into
-// ContentView(); AddSubview, Subviews and RemoveAllSubviews on a ScrollView mean the content's (called
-// through a plain View pointer, AddSubview would put the view above the scrolling area instead).
+// ContentView(); AddSubview, Subviews and RemoveAllSubviews on a ScrollView mean the content's.
 class ScrollView : public View {
     Q_OBJECT
 public:
@@ -23,8 +22,8 @@ public:
     // The view that holds the scrolling subviews; at least as large as the frame, so subviews show
     // before a content size is set.
     View* ContentView() const { return content_; }
-    void AddSubview(View* view);
-    QList<View*> Subviews() const;
+    void AddSubview(View* view) override;
+    QList<View*> Subviews() const override;
     // Removes (and releases) every subview of the content.
     void RemoveAllSubviews();
 

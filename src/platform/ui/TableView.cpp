@@ -418,6 +418,10 @@ bool TableView::IsScrollEnabled() const { return scroll_->IsScrollEnabled(); }
 
 void TableView::SetScrollEnabled(bool enabled) { scroll_->SetScrollEnabled(enabled); }
 
+void TableView::AddSubview(View* view) { scroll_->AddSubview(view); }
+
+QList<View*> TableView::Subviews() const { return scroll_->Subviews(); }
+
 void TableView::SetContentInsetTop(double inset) {
     insetTop_ = std::max(0.0, inset);
     SetNeedsLayout();

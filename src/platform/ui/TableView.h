@@ -167,6 +167,9 @@ public:
     void SetSeparatorStyle(Separator style);
     bool IsScrollEnabled() const;
     void SetScrollEnabled(bool enabled);
+    // Views added to a table scroll with its rows (a background sent to the back lies behind them).
+    void AddSubview(View* view) override;
+    QList<View*> Subviews() const override;
     bool AllowsSelection() const { return allowsSelection_; }
     void SetAllowsSelection(bool allows) { allowsSelection_ = allows; }
     // Room above the first row, under a navigation bar laid over the table.

@@ -42,15 +42,17 @@ void View::RemoveFromSuperview() {
     if (!parentWidget()) return;
     hide();
     setParent(nullptr);
-    deleteLater();
+    QTimer::singleShot(0, this, [this] {
+        if (!parentWidget()) deleteLater();
+    });
 }
 
 void View::SendSubviewToBack(View* view) {
-    if (view && view->parentWidget() == this) view->lower();
+    if (view && Subviews().contains(view)) view->lower();
 }
 
 void View::BringSubviewToFront(View* view) {
-    if (view && view->parentWidget() == this) view->raise();
+    if (view && Subviews().contains(view)) view->raise();
 }
 
 View* View::Superview() const { return qobject_cast<View*>(parentWidget()); }

@@ -30,14 +30,16 @@ public:
     QRectF Bounds() const { return QRectF(QPointF(0, 0), frame_.size()); }
     QPointF Center() const { return frame_.center(); }
 
-    void AddSubview(View* view);
+    // A view that scrolls (a scroll view, a table) takes its subviews into its scrolling content.
+    virtual void AddSubview(View* view);
     void InsertSubview(View* view, int index);
-    // Detaches the view from its superview and releases it, as the phone does when nothing else keeps it.
+    // Detaches the view from its superview and releases it on the next turn of the event loop, as the
+    // phone does when nothing else keeps it; a view added to another one by then stays.
     void RemoveFromSuperview();
     void SendSubviewToBack(View* view);
     void BringSubviewToFront(View* view);
     View* Superview() const;
-    QList<View*> Subviews() const;
+    virtual QList<View*> Subviews() const;
 
     void SetBackgroundColor(const QColor& color);
     QColor BackgroundColor() const { return backgroundColor_; }

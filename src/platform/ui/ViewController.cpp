@@ -36,6 +36,7 @@ void ViewController::DidReceiveMemoryWarning() {
     if (visible_ || view_.isNull()) return;
     View* view = view_.data();
     view_.clear();
+    view->SetLayoutHandler({});  // a layout pass still queued for it must not reach this screen
     view->deleteLater();
 }
 

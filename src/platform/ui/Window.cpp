@@ -15,7 +15,8 @@ Window::Window() {
 Window::~Window() {
     if (device::Application::Instance().KeyWindow() == this) device::Application::Instance().SetKeyWindow(nullptr);
     if (root_) {
-        root_->RootView()->setParent(nullptr);
+        // The root's view goes with its screen; one never loaded is not loaded now.
+        if (root_->IsViewLoaded()) root_->RootView()->setParent(nullptr);
         delete root_.data();
     }
 }
