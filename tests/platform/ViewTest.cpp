@@ -1,5 +1,6 @@
 // Views as the phone keeps them: a removed view is released unless it was added somewhere else first,
-// and a screen whose view a memory warning released hears nothing from that view afterwards.
+// clipping cuts at rounded corners, and a screen whose view a memory warning released hears nothing
+// from that view afterwards.
 #include <gtest/gtest.h>
 
 #include <QPointer>
@@ -45,6 +46,27 @@ TEST(View, ALayoutPassQueuedForAReleasedViewDoesNotReachItsScreen) {
     EXPECT_EQ(screen.layouts, 0);
     EXPECT_EQ(screen.loads, 1) << "the view was loaded again behind the screen's back";
     EXPECT_FALSE(screen.IsViewLoaded());
+}
+
+TEST(View, ClippingCutsTheViewAndItsSubviewsAtTheRoundedCorners) {
+    ui::View card(QRectF(0, 0, 100, 60));
+    card.AddSubview(new ui::View(QRectF(0, 0, 100, 60)));
+    card.SetBorder(Qt::gray, 1, 10);
+    EXPECT_TRUE(card.mask().isEmpty()) << "rounded corners alone cut nothing";
+    card.SetClipsToBounds(true);
+    EXPECT_FALSE(card.mask().contains(QPoint(1, 1)));
+    EXPECT_TRUE(card.mask().contains(QPoint(50, 30)));
+    card.SetClipsToBounds(false);
+    EXPECT_TRUE(card.mask().isEmpty());
+
+    // As the phone does it: through the layer, noticed at the next drawing.
+    ui::View other(QRectF(0, 0, 100, 60));
+    other.layer().cornerRadius = 8;
+    other.layer().masksToBounds = true;
+    other.grab();
+    testsupport::PumpEvents();
+    EXPECT_FALSE(other.mask().contains(QPoint(0, 0)));
+    EXPECT_TRUE(other.mask().contains(QPoint(50, 30)));
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ void View::SetBorder(const QColor& color, double width, double cornerRadius) {
     layer_.borderColor = color;
     layer_.borderWidth = width;
     layer_.cornerRadius = cornerRadius;
+    UpdateCornerMask();
     update();
 }
 
@@ -105,7 +106,32 @@ void View::LayoutIfNeeded() {
     if (layoutHandler_) layoutHandler_();
 }
 
+void View::SetClipsToBounds(bool clips) {
+    clipsToBounds_ = clips;
+    UpdateCornerMask();
+    update();
+}
+
+void View::UpdateCornerMask() {
+    const bool clips = (clipsToBounds_ || layer_.masksToBounds) && layer_.cornerRadius > 0 && !rect().isEmpty();
+    const double radius = clips ? layer_.cornerRadius : 0;
+    if (radius == maskedRadius_ && (!clips || mask().boundingRect() == rect())) return;
+    maskedRadius_ = radius;
+    if (!clips) {
+        clearMask();
+        return;
+    }
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), radius, radius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+}
+
 void View::paintEvent(QPaintEvent*) {
+    // The layer may have been changed directly since the last pass: bring the mask up to date after it.
+    const bool clips = (clipsToBounds_ || layer_.masksToBounds) && layer_.cornerRadius > 0;
+    if ((clips ? layer_.cornerRadius : 0) != maskedRadius_) {
+        QTimer::singleShot(0, this, [this] { UpdateCornerMask(); });
+    }
     if (!backgroundColor_.isValid() && backgroundImage_.isNull() && layer_.borderWidth <= 0) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -131,6 +157,7 @@ void View::paintEvent(QPaintEvent*) {
 
 void View::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    UpdateCornerMask();
     SetNeedsLayout();
 }
 

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QRectF>
+#include <QString>
 #include <QWidget>
 #include <functional>
 
@@ -49,7 +50,9 @@ public:
     Layer& layer() { return layer_; }
     const Layer& layer() const { return layer_; }
     void SetBorder(const QColor& color, double width, double cornerRadius);
-    void SetClipsToBounds(bool clips) { clipsToBounds_ = clips; update(); }
+    // Subviews are always cut at the view's rectangle (Qt draws no child outside its parent); clipping
+    // (here or as the layer's masksToBounds) also cuts the view and its subviews at rounded corners.
+    void SetClipsToBounds(bool clips);
     bool ClipsToBounds() const { return clipsToBounds_; }
 
     void SetHidden(bool hidden) { setVisible(!hidden); }
@@ -58,6 +61,9 @@ public:
 
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }
+    // A text that names the view for accessibility and for code that finds it again; null when unset.
+    QString AccessibilityIdentifier() const { return accessibilityIdentifier_; }
+    void SetAccessibilityIdentifier(const QString& identifier) { accessibilityIdentifier_ = identifier; }
 
     // Ends editing in this view and its descendants: the input that has the keyboard gives it up.
     bool EndEditing(bool force = true);
@@ -79,12 +85,17 @@ protected:
     virtual void LayoutContent() {}
 
 private:
+    // Keeps the widget's mask in step with clipping and corner radius (the layer may be changed directly).
+    void UpdateCornerMask();
+
     QRectF frame_;
     QColor backgroundColor_;
     QImage backgroundImage_;
     Layer layer_;
     bool clipsToBounds_ = false;
+    double maskedRadius_ = 0;  // the corner radius the current mask cuts; 0 without a mask
     int tag_ = 0;
+    QString accessibilityIdentifier_;
     bool layoutPending_ = false;
     std::function<void()> layoutHandler_;
     QList<std::function<void()>> tapHandlers_;
