@@ -4,7 +4,10 @@
 #include <QWheelEvent>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QFontMetricsF>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QTest>
@@ -16,6 +19,8 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Style.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Toolbar.h"
 #include "support/Pump.h"
 
 namespace {
@@ -29,6 +34,37 @@ QImage Solid(const QColor& color) {
 }
 
 QColor PaintedAt(QWidget* widget, const QPoint& point) { return widget->grab().toImage().pixelColor(point); }
+
+// The first and last columns where the widget paints anything but the colour of its top-left corner.
+std::pair<int, int> InkColumns(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    const QColor background = image.pixelColor(0, 0);
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixelColor(x, y) == background) continue;
+            if (first < 0) first = x;
+            last = x;
+            break;
+        }
+    }
+    return {first, last};
+}
+
+// Whether the widget paints a pixel close to `color` (text strokes, say).
+bool ShowsColor(QWidget* widget, const QColor& color) {
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const int distance = std::abs(pixel.red() - color.red()) + std::abs(pixel.green() - color.green()) +
+                                 std::abs(pixel.blue() - color.blue());
+            if (distance < 60) return true;
+        }
+    }
+    return false;
+}
 
 // A shown screen-sized view for controls that are tapped.
 struct Screen {
@@ -106,6 +142,42 @@ TEST(Button, HandlerMayReleaseTheButton) {
     QTest::mouseClick(button->Control(), Qt::LeftButton);
     EXPECT_TRUE(button.isNull());
     EXPECT_EQ(later, 0);
+}
+
+TEST(Button, ContentSitsWhereItIsAlignedInEveryState) {
+    using Alignment = ui::Button::Alignment;
+    Screen screen;
+    auto* button = new ui::Button(QRectF(0, 0, 200, 44), &screen.root);
+    button->SetTitle(QStringLiteral("021 6543 2100"), State::Normal);
+    button->SetTitleColor(Qt::black, State::Normal);
+    button->SetBackgroundImage(Solid(Qt::white), State::Normal);
+    button->SetImage(Solid(Qt::blue), State::Normal);
+    button->SetImage(Solid(Qt::green), State::Highlighted);
+    QAbstractButton* control = button->Control();
+
+    EXPECT_EQ(button->ContentHorizontalAlignment(), Alignment::Center);
+    const auto [centredFirst, centredLast] = InkColumns(control);
+    EXPECT_NEAR(centredFirst, 199 - centredLast, 2);
+
+    // Left: the image at the left edge, the title after it uncut; a press shows the pressed image there.
+    button->SetContentHorizontalAlignment(Alignment::Left);
+    const auto [leftFirst, leftLast] = InkColumns(control);
+    EXPECT_EQ(leftFirst, 0);
+    EXPECT_NEAR(leftLast - leftFirst, centredLast - centredFirst, 1);
+    EXPECT_EQ(PaintedAt(control, QPoint(1, 22)), QColor(Qt::blue));
+    QTest::mousePress(control, Qt::LeftButton);
+    EXPECT_EQ(PaintedAt(control, QPoint(1, 22)), QColor(Qt::green));
+    QTest::mouseRelease(control, Qt::LeftButton);
+    button->SetEnabled(false);  // no look of its own: the Normal look, faded, stays at the left
+    EXPECT_EQ(InkColumns(control).first, 0);
+    EXPECT_NE(PaintedAt(control, QPoint(1, 22)), QColor(Qt::blue));
+    button->SetEnabled(true);
+
+    button->SetContentHorizontalAlignment(Alignment::Right);
+    const auto [rightFirst, rightLast] = InkColumns(control);
+    EXPECT_GE(rightLast, 196);
+    EXPECT_NEAR(rightLast - rightFirst, centredLast - centredFirst, 1);
+    EXPECT_EQ(PaintedAt(control, QPoint(rightFirst + 1, 22)), QColor(Qt::blue));
 }
 
 TEST(Switch, HandlerHearsOnlyTheUsersChanges) {
@@ -189,6 +261,166 @@ TEST(PickerView, UserChoiceReachesModelButCodeAndReloadsDoNot) {
 
     ClickRow(picker, 0, 0);
     EXPECT_EQ(model->chosen.last(), std::make_pair(0, 0));
+}
+
+// Component 1 shows its rows as word-wrapping labels in taller rows; component 0 keeps titles.
+struct LabelRowsModel : ColumnsModel {
+    static constexpr double kLabelRowHeight = 44;
+
+    ui::View* ViewForRow(ui::PickerView*, int row, int component) override {
+        if (component != 1) return nullptr;
+        auto* label = new ui::Label;
+        label->SetLines(0);
+        label->SetFontSize(15);
+        label->SetText(columns.at(component).at(row));
+        return label;
+    }
+    double RowHeightForComponent(ui::PickerView*, int component) override {
+        return component == 1 ? kLabelRowHeight : 0;
+    }
+};
+
+ui::Label* RowLabel(ui::PickerView* picker, int row, int component) {
+    QListWidget* list = picker->ComponentList(component);
+    return qobject_cast<ui::Label*>(list->itemWidget(list->item(row)));
+}
+
+TEST(PickerView, RowsMayBeTheModelsViewsAtTheModelsHeight) {
+    Screen screen;
+    auto model = std::make_shared<LabelRowsModel>();
+    const QString longName = QStringLiteral("Compressor starts and stops");
+    model->columns = {{"Split", "Window"}, {"Noise", longName, "Leak"}};
+    auto* picker = new ui::PickerView(QRectF(0, 300, 320, 216), &screen.root);
+    picker->SetModel(model);
+    testsupport::PumpEvents();
+
+    QListWidget* titles = picker->ComponentList(0);
+    EXPECT_EQ(Shown(picker, 0), QStringList({"Split", "Window"}));
+    EXPECT_EQ(titles->itemWidget(titles->item(0)), nullptr);
+    EXPECT_EQ(titles->visualItemRect(titles->item(0)).height(), 32);
+
+    // The label fills its row, alone (no title under it), and the long name wraps within the row.
+    QListWidget* views = picker->ComponentList(1);
+    QPointer<ui::Label> label = RowLabel(picker, 1, 1);
+    ASSERT_NE(label, nullptr);
+    const QRect row = views->visualItemRect(views->item(1));
+    EXPECT_EQ(row.height(), LabelRowsModel::kLabelRowHeight);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->geometry(), row);
+    EXPECT_EQ(label->Text(), longName);
+    EXPECT_EQ(Shown(picker, 1), QStringList({"", "", ""}));
+    const QSizeF needed = ui::Label::MeasureText(longName, label->Font(), label->width());
+    EXPECT_GT(needed.height(), QFontMetricsF(label->Font()).lineSpacing());
+    EXPECT_LE(needed.height(), row.height());
+
+    // A tap on the label chooses its row; code and reloads still tell the model nothing.
+    QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+    EXPECT_EQ(model->chosen, (QList<std::pair<int, int>>{{1, 1}}));
+    EXPECT_EQ(picker->SelectedRowInComponent(1), 1);
+    picker->SelectRow(2, 1);
+    model->columns[1] = {"Gas", "Drain"};
+    picker->ReloadComponent(1);
+    testsupport::PumpEvents();
+    EXPECT_TRUE(label.isNull());  // the old rows' views are released
+    EXPECT_EQ(RowLabel(picker, 1, 1)->Text(), QStringLiteral("Drain"));
+    EXPECT_EQ(picker->SelectedRowInComponent(1), 1);
+    EXPECT_EQ(model->chosen.size(), 1);
+}
+
+TEST(Toolbar, ShowsItemsLeftToRightAndTapsReachEnabledOnes) {
+    Screen screen;
+    auto* bar = new ui::Toolbar(QRectF(0, 524, 320, 44), &screen.root);
+    QStringList tapped;
+    QPointer<ui::BarButtonItem> cancel = new ui::BarButtonItem(
+        QStringLiteral("Cancel"), ui::BarButtonItem::Style::Plain, [&] { tapped << "cancel"; });
+    auto* scan = new ui::BarButtonItem(Solid(Qt::blue), ui::BarButtonItem::Style::Plain, [&] { tapped << "scan"; });
+    auto* space = ui::BarButtonItem::FlexibleSpace();
+    auto* save = new ui::BarButtonItem(QStringLiteral("Save"), ui::BarButtonItem::Style::Done, [&] { tapped << "save"; });
+    save->SetTintColor(Qt::red);
+    bar->SetItems({cancel, scan, space, save});
+    EXPECT_EQ(bar->Items(), QList<ui::BarButtonItem*>({cancel, scan, space, save}));
+    EXPECT_EQ(save->parent(), bar);
+    EXPECT_EQ(bar->ButtonFor(space), nullptr);
+    QAbstractButton* cancelButton = bar->ButtonFor(cancel);
+    QAbstractButton* scanButton = bar->ButtonFor(scan);
+    QAbstractButton* saveButton = bar->ButtonFor(save);
+    ASSERT_TRUE(cancelButton && scanButton && saveButton);
+
+    // Looks as in the navigation bar: titles in the tint (an item's own or the system's), Done in bold.
+    EXPECT_EQ(cancelButton->text(), QStringLiteral("Cancel"));
+    EXPECT_TRUE(ShowsColor(cancelButton, ui::Style::TintColor()));
+    EXPECT_FALSE(cancelButton->font().bold());
+    EXPECT_TRUE(ShowsColor(saveButton, Qt::red));
+    EXPECT_TRUE(saveButton->font().bold());
+    EXPECT_TRUE(ShowsColor(scanButton, Qt::blue));
+    // Left to right; the flexible space takes the rest, so the last item ends at the right margin.
+    EXPECT_LT(cancelButton->geometry().right(), scanButton->geometry().left());
+    EXPECT_LE(cancelButton->geometry().left(), 8);
+    EXPECT_NEAR(saveButton->geometry().right(), 320 - 8, 1);
+    EXPECT_EQ(saveButton->height(), 44);
+
+    for (QAbstractButton* button : {cancelButton, scanButton, saveButton}) QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(tapped, QStringList({"cancel", "scan", "save"}));
+
+    save->SetEnabled(false);
+    QTest::mouseClick(saveButton, Qt::LeftButton);
+    EXPECT_EQ(tapped.size(), 3);
+    save->SetEnabled(true);
+    save->SetTitle(QStringLiteral("Save all"));
+    EXPECT_EQ(saveButton->text(), QStringLiteral("Save all"));
+    EXPECT_NEAR(saveButton->geometry().right(), 320 - 8, 1);
+
+    // An item deleted elsewhere leaves the bar.
+    delete cancel.data();
+    EXPECT_EQ(bar->Items(), QList<ui::BarButtonItem*>({scan, space, save}));
+    EXPECT_FALSE(cancelButton->isVisible());
+    EXPECT_LE(scanButton->geometry().left(), 8);
+
+    // A tap may replace the items (and with them the tapped button).
+    save->SetTitle(QStringLiteral("Save"));
+    auto* replace = new ui::BarButtonItem(QStringLiteral("Close"), ui::BarButtonItem::Style::Plain, [&] {
+        bar->SetItems({ui::BarButtonItem::FlexibleSpace()});
+    });
+    bar->SetItems({replace});
+    QTest::mouseClick(bar->ButtonFor(replace), Qt::LeftButton);
+    testsupport::PumpEvents();
+    EXPECT_EQ(bar->Items().size(), 1);
+    EXPECT_TRUE(bar->Items().first()->IsFlexibleSpace());
+}
+
+TEST(Toolbar, DoneOverAPickerInputViewEndsEditingWithTheChosenRow) {
+    Screen screen;
+    QApplication::setActiveWindow(&screen.root);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen.root));
+    auto* field = new ui::TextField(QRectF(20, 20, 280, 30), &screen.root);
+    auto model = std::make_shared<ColumnsModel>();
+    model->columns = {{"Split", "Window", "Central"}};
+    auto* picker = new ui::PickerView;
+    picker->SetModel(model);
+    field->SetInputView(picker);
+    auto* bar = new ui::Toolbar(QRectF(0, 0, 320, 44));
+    auto* done = new ui::BarButtonItem(QStringLiteral("Done"), ui::BarButtonItem::Style::Done, [&] {
+        field->SetText(model->columns.at(0).at(picker->SelectedRowInComponent(0)));
+        field->ResignFirstResponder();
+    });
+    bar->SetItems({ui::BarButtonItem::FlexibleSpace(), done});
+    field->SetInputAccessoryView(bar);
+    testsupport::PumpEvents();
+
+    QTest::mouseClick(field->findChild<QLineEdit*>(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(field->IsFirstResponder());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->Frame(), QRectF(0, 568 - 216 - 44, 320, 44));
+    QAbstractButton* doneButton = bar->ButtonFor(done);
+    EXPECT_GT(doneButton->geometry().left(), 200);
+
+    ClickRow(picker, 2, 0);
+    EXPECT_TRUE(field->IsFirstResponder());  // choosing keeps the field editing
+    QTest::mouseClick(doneButton, Qt::LeftButton);
+    EXPECT_EQ(field->Text(), QStringLiteral("Central"));
+    EXPECT_FALSE(field->IsFirstResponder());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(picker->isVisible());
 }
 
 TEST(DatePicker, ValueStaysWithinLimits) {

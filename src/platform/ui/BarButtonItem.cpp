@@ -8,6 +8,12 @@ BarButtonItem::BarButtonItem(const QString& title, Style style, std::function<vo
 BarButtonItem::BarButtonItem(const QImage& image, Style style, std::function<void()> clicked, QObject* parent)
     : QObject(parent), image_(image), style_(style), clicked_(std::move(clicked)) {}
 
+BarButtonItem* BarButtonItem::FlexibleSpace(QObject* parent) {
+    auto* item = new BarButtonItem(QString(), Style::Plain, {}, parent);
+    item->flexibleSpace_ = true;
+    return item;
+}
+
 void BarButtonItem::SetTitle(const QString& title) {
     title_ = title;
     Q_EMIT Changed();

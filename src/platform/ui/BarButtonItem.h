@@ -17,6 +17,9 @@ public:
 
     BarButtonItem(const QString& title, Style style, std::function<void()> clicked, QObject* parent = nullptr);
     BarButtonItem(const QImage& image, Style style, std::function<void()> clicked, QObject* parent = nullptr);
+    // A space in a toolbar that takes its share of the width the other items leave.
+    static BarButtonItem* FlexibleSpace(QObject* parent = nullptr);
+    bool IsFlexibleSpace() const { return flexibleSpace_; }
 
     QString Title() const { return title_; }
     void SetTitle(const QString& title);
@@ -39,6 +42,7 @@ private:
     Style style_;
     QColor tint_;
     bool enabled_ = true;
+    bool flexibleSpace_ = false;
     std::function<void()> clicked_;
 };
 

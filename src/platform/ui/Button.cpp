@@ -103,6 +103,11 @@ void Button::SetTitleLines(int lines) {
     control_->update();
 }
 
+void Button::SetContentHorizontalAlignment(Alignment alignment) {
+    contentAlignment_ = alignment;
+    control_->update();
+}
+
 bool Button::IsEnabled() const { return control_->isEnabled(); }
 
 void Button::SetEnabled(bool enabled) { control_->setEnabled(enabled); }
@@ -129,7 +134,7 @@ void Button::Paint(QPainter& painter) const {
     const QImage background = BackgroundImage(state);
     if (!background.isNull()) painter.drawImage(bounds, background);
 
-    // Image and title side by side, centred together; an image taller than the button is scaled down.
+    // Image and title side by side, placed together; an image larger than the button is scaled down.
     const QImage image = Image(state);
     QSizeF imageSize = image.isNull() ? QSizeF() : image.deviceIndependentSize();
     if (imageSize.width() > bounds.width() || imageSize.height() > bounds.height()) {
@@ -139,12 +144,15 @@ void Button::Paint(QPainter& painter) const {
     const double titleRoom = std::max(0.0, bounds.width() - imageSize.width());
     const double titleWidth =
         title.isEmpty() ? 0 : std::min(titleRoom, Label::MeasureText(title, font_, titleRoom, titleLines_).width());
-    const double left = (bounds.width() - imageSize.width() - titleWidth) / 2;
+    const double spare = bounds.width() - imageSize.width() - titleWidth;
+    const double left = contentAlignment_ == Alignment::Left    ? 0
+                        : contentAlignment_ == Alignment::Right ? spare
+                                                                : spare / 2;
     if (!image.isNull()) {
         painter.drawImage(QRectF(QPointF(left, (bounds.height() - imageSize.height()) / 2), imageSize), image);
     }
     Label::DrawText(painter, QRectF(left + imageSize.width(), 0, titleWidth, bounds.height()), title, font_,
-                    TitleColor(state), Label::Alignment::Center, titleLines_);
+                    TitleColor(state), contentAlignment_, titleLines_);
 }
 
 void Button::Clicked() {

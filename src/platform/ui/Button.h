@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
 class QAbstractButton;
@@ -18,15 +19,17 @@ namespace ui {
 class ButtonControl;
 
 // A button with a look per control state: title, title colour, background image (stretched over the
-// frame) and image (left of the title). A state without a value of its own uses the Normal state's,
-// shown faded when the state has no look of its own at all, so a press and a disabled button still
-// show. Handlers run when a press is released inside the button; a disabled button ignores taps.
+// frame) and image (left of the title, the two centred together unless aligned otherwise). A state
+// without a value of its own uses the Normal state's, shown faded when the state has no look of its own
+// at all, so a press and a disabled button still show. Handlers run when a press is released inside the
+// button; a disabled button ignores taps.
 class Button : public View {
     Q_OBJECT
 public:
     // Custom has no look of its own (white titles); System has tinted titles and no background.
     enum class Type { Custom, System };
     enum class State { Normal, Highlighted, Disabled };
+    using Alignment = Label::Alignment;
 
     explicit Button(const QRectF& frame = QRectF(), View* superview = nullptr);
     explicit Button(Type type, const QRectF& frame = QRectF(), View* superview = nullptr);
@@ -52,6 +55,9 @@ public:
     // 1 (the default): one line, cut with "..."; 0: word-wrapped over as many lines as fit.
     int TitleLines() const { return titleLines_; }
     void SetTitleLines(int lines);
+    // Where image and title sit across the button, in every state; Center by default.
+    Alignment ContentHorizontalAlignment() const { return contentAlignment_; }
+    void SetContentHorizontalAlignment(Alignment alignment);
 
     bool IsEnabled() const;
     void SetEnabled(bool enabled);
@@ -84,6 +90,7 @@ private:
     std::array<Look, 3> looks_;
     QFont font_;
     int titleLines_ = 1;
+    Alignment contentAlignment_ = Alignment::Center;
     QAbstractButton* control_;
     QList<std::function<void()>> handlers_;
 };

@@ -63,8 +63,7 @@ void NavigationBar::ShowItem(QAbstractButton* button, BarButtonItem* item) {
     button->setText(item->Title());
     button->setIcon(item->Image().isNull() ? QIcon() : QIcon(QPixmap::fromImage(item->Image())));
     button->setEnabled(item->IsEnabled());
-    QFont font = Style::Font(16, item->ItemStyle() == BarButtonItem::Style::Done);
-    button->setFont(font);
+    button->setFont(Style::BarButtonFont(item->ItemStyle() == BarButtonItem::Style::Done));
     if (item->TintColor().isValid()) {
         button->setStyleSheet(Style::BarButtonSheet(item->TintColor()));
     } else {

@@ -73,6 +73,8 @@ QListWidget* PickerView::MakeList() {
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setTextElideMode(Qt::ElideRight);
+    // Rows follow the column's width, a row's view too.
+    list->setResizeMode(QListView::Adjust);
     // Reachable by Tab, but a tap does not take the keyboard from the text input the picker serves.
     list->setFocusPolicy(Qt::TabFocus);
     list->viewport()->setAutoFillBackground(false);
@@ -85,13 +87,20 @@ void PickerView::Fill(int component) {
     QListWidget* list = lists_.at(component);
     const int previous = list->currentRow();
     const int rows = model_ ? std::max(0, model_->RowsInComponent(this, component)) : 0;
+    const double ownHeight = model_ ? model_->RowHeightForComponent(this, component) : 0;
+    const int height = ownHeight > 0 ? int(std::lround(ownHeight)) : kRowHeight;
     {
         const QScopedValueRollback<bool> quiet(updating_, true);
-        list->clear();
+        list->clear();  // releases the views of the old rows too
         for (int row = 0; row < rows; ++row) {
-            auto* item = new QListWidgetItem(model_->TitleForRow(this, row, component), list);
-            item->setTextAlignment(Qt::AlignCenter);
-            item->setSizeHint(QSize(0, kRowHeight));
+            auto* item = new QListWidgetItem(list);
+            item->setSizeHint(QSize(0, height));
+            if (View* view = model_->ViewForRow(this, row, component)) {
+                list->setItemWidget(item, view);
+            } else {
+                item->setText(model_->TitleForRow(this, row, component));
+                item->setTextAlignment(Qt::AlignCenter);
+            }
         }
     }
     if (rows > 0) Show(list, std::clamp(previous, 0, rows - 1));

@@ -12,19 +12,25 @@ namespace ui {
 
 class PickerView;
 
-// What a picker shows: its components (columns), their rows and titles, and what happens when the user
-// chooses a row.
+// What a picker shows: its components (columns), their rows (a title or a view each), and what happens
+// when the user chooses a row.
 class PickerViewModel {
 public:
     virtual ~PickerViewModel() = default;
 
     virtual int NumberOfComponents(PickerView* picker) = 0;
     virtual int RowsInComponent(PickerView* picker, int component) = 0;
-    virtual QString TitleForRow(PickerView* picker, int row, int component) = 0;
+    // Asked only for rows the model gives no view for.
+    virtual QString TitleForRow(PickerView* /*picker*/, int /*row*/, int /*component*/) { return QString(); }
+    // A new view to show as the row, at the row's size; the picker takes it over. Null (the default)
+    // shows the row's title.
+    virtual View* ViewForRow(PickerView* /*picker*/, int /*row*/, int /*component*/) { return nullptr; }
     // The user chose `row` of `component`. Not called when code selects a row.
     virtual void Selected(PickerView* /*picker*/, int /*row*/, int /*component*/) {}
     // The width of a component in points; 0 (the default) shares the picker's width equally.
     virtual double WidthForComponent(PickerView* /*picker*/, int /*component*/) { return 0; }
+    // The height of every row of a component in points; 0 (the default) keeps the standard height.
+    virtual double RowHeightForComponent(PickerView* /*picker*/, int /*component*/) { return 0; }
 };
 
 // Rows to choose from, in one column per component side by side, the chosen row marked. As on the

@@ -31,6 +31,8 @@ QString Style::BarButtonSheet(const QColor& tint) {
         .arg(color.name());
 }
 
+QFont Style::BarButtonFont(bool done) { return Font(16, done); }
+
 QColor Style::SwitchOnColor() { return QColor(76, 217, 100); }
 
 QString Style::PickerSheet() {

@@ -21,6 +21,7 @@ struct Style {
     static QColor PanelColor();        // an alert's or sheet's panel
     static QColor DestructiveColor();  // a destructive button's title
     static QString BarButtonSheet(const QColor& tint = QColor());
+    static QFont BarButtonFont(bool done = false);  // a bar item's title; done items are bold
     static QColor SwitchOnColor();    // a switch that is on
     static QString PickerSheet();     // the columns of a picker: rows centred, the chosen one between lines
     static QString CalendarSheet();   // the date picker's calendar
