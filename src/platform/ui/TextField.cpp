@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/ui/InputFocus.h"
 #include "platform/ui/Style.h"
 
 namespace ui {
@@ -288,34 +289,20 @@ TextRange TextField::SelectedRange() const {
 
 void TextField::HandleFocusIn() {
     if (editing_) return;  // the window came back, or BecomeFirstResponder began already
-    if (!beginAllowed_) {
-        if (auto delegate = delegate_; delegate && !delegate->ShouldBeginEditing(this)) {
-            editor_->clearFocus();
-            return;
-        }
+    if (!MayBeginEditing(this, delegate_, beginAllowed_)) {
+        editor_->clearFocus();
+        return;
     }
     BeginEditing();
 }
 
 void TextField::HandleFocusOut(Qt::FocusReason reason) {
     if (!editing_) return;
-    // Another window or a context menu took the keys for a while: the field is still the responder.
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
-    // A field leaving the screen or disabled ends editing without a say.
-    if (!endAllowed_ && editor_->isVisible() && editor_->isEnabled()) {
-        // A tap on something that takes no typing (a button, a row, an alert) leaves the keyboard where
-        // it is, as on the phone: only another input or the code takes it away.
-        const QWidget* next = QApplication::focusWidget();
-        if (reason == Qt::MouseFocusReason && next && !next->testAttribute(Qt::WA_InputMethodEnabled)) {
-            editor_->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        if (auto delegate = delegate_; delegate && !delegate->ShouldEndEditing(this)) {
-            editor_->setFocus(Qt::OtherFocusReason);
-            return;
-        }
+    switch (OnFocusLoss(this, editor_, delegate_, endAllowed_, reason)) {
+        case FocusLoss::Keep: return;
+        case FocusLoss::Return: editor_->setFocus(Qt::OtherFocusReason); return;
+        case FocusLoss::End: EndEditing(); return;
     }
-    EndEditing();
 }
 
 void TextField::BeginEditing() {
