@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 #include <QXmlStreamReader>
@@ -31,6 +33,7 @@
 #include "service/ServiceManager.h"
 #include "support/Alerts.h"
 #include "support/AppHarness.h"
+#include "support/ChildProcess.h"
 #include "support/Pump.h"
 #include "support/Screenshot.h"
 
@@ -768,6 +771,45 @@ TEST_F(SignInScreenTest, ForgotPasswordOpensIdentityValidationOnlyWhenTheStorybo
     EXPECT_EQ(screen->tbUser()->Text(), QStringLiteral("li.na@hz-west"));
     EXPECT_EQ(screen->SignInMode(), 2);
     EXPECT_EQ(screen->SignInButton()->Frame(), QRectF(20, 225, 280, 26));
+}
+
+// Marks the process that runs without a Secret Service.
+constexpr char kNoSecretService[] = "WO_TEST_NO_SECRET_SERVICE";
+
+// The second half of SignInScreenTest.WithoutACredentialStoreTheTechnicianIsToldThePasswordIsNotSaved.
+TEST_F(SignInScreenTest, NoCredentialStoreHalf) {
+    if (!qEnvironmentVariableIsSet(kNoSecretService)) GTEST_SKIP() << "runs only as a process without a Secret Service";
+    UseScenario();
+    VeskDispatchViewController* screen = PushSignIn();
+    Type(screen->tbUser(), QStringLiteral("li.na@hz-west"));
+    Type(screen->tbPassword(), kPassword);
+    Tap(screen->SignInButton());
+    // Signed in all the same, and told that the password is not kept.
+    ASSERT_TRUE(PumpUntil([&] { return OnMenu(); }, QStringLiteral("back on the menu")));
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_TRUE(AlertText().startsWith(app::CommonTexts::NoticeTitle() + "\n" + Texts::PasswordNotKept()))
+        << AlertText().toStdString();
+    EXPECT_FALSE(AlertText().contains(kPassword));
+    TapAlertButton(0);
+
+    // Turning remembering off cannot empty the store either: that is said too.
+    screen = PushSignIn();
+    Tap(screen->RememberButton());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_TRUE(AlertText().startsWith(app::CommonTexts::NoticeTitle() + "\n" + Texts::PasswordNotForgotten()))
+        << AlertText().toStdString();
+}
+
+TEST(SignInScreenWithoutCredentialStore, TheTechnicianIsToldThePasswordIsNotSaved) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // A bus address where nothing listens: no Secret Service, as on a desktop without a keyring.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=") + runtime.path() + QStringLiteral("/no-bus"));
+    environment.remove(QStringLiteral("GNOME_KEYRING_CONTROL"));
+    environment.insert(QString::fromLatin1(kNoSecretService), QStringLiteral("1"));
+    testsupport::RunTestInChildProcess(QStringLiteral("SignInScreenTest.NoCredentialStoreHalf"), environment);
 }
 
 }  // namespace
