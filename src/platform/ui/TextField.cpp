@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "platform/ui/InputFocus.h"
 #include "platform/ui/Style.h"
 
 namespace ui {
@@ -66,7 +65,9 @@ private:
     TextField* owner_;
 };
 
-TextField::TextField(const QRectF& frame, View* superview) : View(frame, superview), editor_(new Editor(this)) {
+TextField::TextField(const QRectF& frame, View* superview) : View(frame, superview),
+      editor_(new Editor(this)),
+      responder_(this, editor_, delegate_, [this] { EditingBegan(); }, [this] { EditingEnded(); }) {
     editor_->setFrame(false);
     editor_->setFont(Style::Font(kDefaultFontSize));
     QPalette palette = editor_->palette();
@@ -84,7 +85,7 @@ TextField::TextField(const QRectF& frame, View* superview) : View(frame, supervi
 TextField::~TextField() {
     // The line edit goes first, while the field is whole: losing the focus with it must not reach the
     // field's half-destroyed parts. A field that goes away tells its delegate nothing.
-    editing_ = false;
+    responder_.Forget();
     disconnect(editor_, nullptr, this, nullptr);
     delete editor_;
     editor_ = nullptr;
@@ -168,7 +169,7 @@ void TextField::SetInputView(View* view) {
     delete inputView_.data();
     inputView_ = view;
     if (view) view->setParent(nullptr);
-    if (editing_) ShowInputViews(true);
+    if (responder_.IsEditing()) ShowInputViews(true);
 }
 
 void TextField::SetInputAccessoryView(View* view) {
@@ -176,7 +177,7 @@ void TextField::SetInputAccessoryView(View* view) {
     delete accessoryView_.data();
     accessoryView_ = view;
     if (view) view->setParent(nullptr);
-    if (editing_) ShowInputViews(true);
+    if (responder_.IsEditing()) ShowInputViews(true);
 }
 
 bool TextField::IsEnabled() const { return editor_->isEnabled(); }
@@ -187,27 +188,11 @@ void TextField::SetEnabled(bool enabled) {
 }
 
 bool TextField::BecomeFirstResponder() {
-    if (editing_) return true;
-    // As on the phone, only a field that is on screen can take the keyboard.
-    if (!IsEnabled() || !editor_->isVisible()) return false;
-    if (auto delegate = delegate_; delegate && !delegate->ShouldBeginEditing(this)) return false;
-    beginAllowed_ = true;
-    editor_->setFocus(Qt::OtherFocusReason);
-    beginAllowed_ = false;
-    // In a window that is not active the focus follows once it is; the field edits from now on.
-    if (!editing_) BeginEditing();
-    return true;
+    // As on the phone, only an input that is on screen can take the keyboard.
+    return responder_.Become(IsEnabled() && editor_->isVisible());
 }
 
-bool TextField::ResignFirstResponder() {
-    if (!editing_) return true;
-    if (auto delegate = delegate_; delegate && !delegate->ShouldEndEditing(this)) return false;
-    endAllowed_ = true;
-    editor_->clearFocus();
-    endAllowed_ = false;
-    if (editing_) EndEditing();
-    return true;
-}
+bool TextField::ResignFirstResponder() { return responder_.Resign(); }
 
 void TextField::SetDelegate(std::unique_ptr<TextFieldDelegate> delegate) {
     // Shared inside, so that a delegate replaced from one of its own hooks lives until the hook returns.
@@ -287,34 +272,18 @@ TextRange TextField::SelectedRange() const {
     return {editor_->cursorPosition(), 0};
 }
 
-void TextField::HandleFocusIn() {
-    if (editing_) return;  // the window came back, or BecomeFirstResponder began already
-    if (!MayBeginEditing(this, delegate_, beginAllowed_)) {
-        editor_->clearFocus();
-        return;
-    }
-    BeginEditing();
-}
+void TextField::HandleFocusIn() { responder_.FocusIn(); }
 
-void TextField::HandleFocusOut(Qt::FocusReason reason) {
-    if (!editing_) return;
-    switch (OnFocusLoss(this, editor_, delegate_, endAllowed_, reason)) {
-        case FocusLoss::Keep: return;
-        case FocusLoss::Return: editor_->setFocus(Qt::OtherFocusReason); return;
-        case FocusLoss::End: EndEditing(); return;
-    }
-}
+void TextField::HandleFocusOut(Qt::FocusReason reason) { responder_.FocusOut(reason); }
 
-void TextField::BeginEditing() {
-    editing_ = true;
+void TextField::EditingBegan() {
     LayoutContent();
     ShowInputViews(true);
     if (auto delegate = delegate_) delegate->EditingStarted(this);
     Fire(beginHandlers_);
 }
 
-void TextField::EndEditing() {
-    editing_ = false;
+void TextField::EditingEnded() {
     LayoutContent();
     ShowInputViews(false);
     if (auto delegate = delegate_) delegate->EditingEnded(this);
@@ -359,8 +328,8 @@ bool TextField::SideViewShown(const View* view, ViewMode mode) const {
     if (!view) return false;
     switch (mode) {
         case ViewMode::Never: return false;
-        case ViewMode::WhileEditing: return editing_;
-        case ViewMode::UnlessEditing: return !editing_;
+        case ViewMode::WhileEditing: return responder_.IsEditing();
+        case ViewMode::UnlessEditing: return !responder_.IsEditing();
         case ViewMode::Always: return true;
     }
     return false;

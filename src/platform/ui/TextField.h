@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/ui/TextRange.h"
+#include "platform/ui/InputResponder.h"
 #include "platform/ui/View.h"
 
 class QKeyEvent;
@@ -102,7 +103,7 @@ public:
     // The phone's first responder: the field being edited, which has the keyboard.
     bool BecomeFirstResponder();
     bool ResignFirstResponder();
-    bool IsFirstResponder() const { return editing_; }
+    bool IsFirstResponder() const { return responder_.IsEditing(); }
 
     TextFieldDelegate* Delegate() const { return delegate_.get(); }
     void SetDelegate(std::unique_ptr<TextFieldDelegate> delegate);
@@ -138,8 +139,9 @@ private:
     bool AskChange(TextRange range, const QString& replacement);
     // Lets the line edit apply an edit the delegate has already allowed.
     void ApplyAllowed(const std::function<void()>& edit);
-    void BeginEditing();
-    void EndEditing();
+    // The input's own work when editing began or ended.
+    void EditingBegan();
+    void EditingEnded();
     void UpdateInputHints();
     void SetSideView(QPointer<View>& slot, View* view);
     bool SideViewShown(const View* view, ViewMode mode) const;
@@ -148,11 +150,9 @@ private:
 
     Editor* editor_;
     std::shared_ptr<TextFieldDelegate> delegate_;
+    InputResponder<TextField, TextFieldDelegate> responder_;
     QString committed_;  // the text as last allowed or set
     bool secure_ = false;
-    bool editing_ = false;
-    bool beginAllowed_ = false;
-    bool endAllowed_ = false;
     bool editAllowed_ = false;
     BorderStyle borderStyle_ = BorderStyle::None;
     KeyboardType keyboardType_ = KeyboardType::Default;

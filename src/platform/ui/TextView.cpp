@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/InputFocus.h"
 #include "platform/ui/Style.h"
 
 namespace ui {
@@ -80,7 +79,9 @@ private:
     TextView* owner_;
 };
 
-TextView::TextView(const QRectF& frame, View* superview) : View(frame, superview), editor_(new Editor(this)) {
+TextView::TextView(const QRectF& frame, View* superview) : View(frame, superview),
+      editor_(new Editor(this)),
+      responder_(this, editor_, delegate_, [this] { EditingBegan(); }, [this] { EditingEnded(); }) {
     SetBackgroundColor(Qt::white);
     editor_->setFrameShape(QFrame::NoFrame);
     editor_->setFont(Style::Font(kDefaultFontSize));
@@ -104,7 +105,7 @@ TextView::TextView(const QRectF& frame, View* superview) : View(frame, superview
 TextView::~TextView() {
     // The editor goes first, while the view is whole: losing the focus with it must not reach the
     // view's half-destroyed parts. A view that goes away tells its delegate nothing.
-    editing_ = false;
+    responder_.Forget();
     disconnect(editor_, nullptr, this, nullptr);
     delete editor_;
     editor_ = nullptr;
@@ -134,31 +135,16 @@ void TextView::SetTextColor(const QColor& color) {
 bool TextView::IsEditable() const { return !editor_->isReadOnly(); }
 
 void TextView::SetEditable(bool editable) {
-    if (!editable && editing_) ResignFirstResponder();
+    if (!editable && responder_.IsEditing()) ResignFirstResponder();
     editor_->setReadOnly(!editable);
 }
 
 bool TextView::BecomeFirstResponder() {
-    if (editing_) return true;
-    if (!IsEditable() || !editor_->isEnabled() || !editor_->isVisible()) return false;
-    if (auto delegate = delegate_; delegate && !delegate->ShouldBeginEditing(this)) return false;
-    beginAllowed_ = true;
-    editor_->setFocus(Qt::OtherFocusReason);
-    beginAllowed_ = false;
-    // In a window that is not active the focus follows once it is; the view edits from now on.
-    if (!editing_) BeginEditing();
-    return true;
+    // As on the phone, only an input that is on screen can take the keyboard.
+    return responder_.Become(IsEditable() && editor_->isEnabled() && editor_->isVisible());
 }
 
-bool TextView::ResignFirstResponder() {
-    if (!editing_) return true;
-    if (auto delegate = delegate_; delegate && !delegate->ShouldEndEditing(this)) return false;
-    endAllowed_ = true;
-    editor_->clearFocus();
-    endAllowed_ = false;
-    if (editing_) EndEditing();
-    return true;
-}
+bool TextView::ResignFirstResponder() { return responder_.Resign(); }
 
 void TextView::SetDelegate(std::unique_ptr<TextViewDelegate> delegate) {
     // Shared inside, so that a delegate replaced from one of its own hooks lives until the hook returns.
@@ -250,30 +236,17 @@ TextRange TextView::SelectedRange() const {
 }
 
 void TextView::HandleFocusIn() {
-    if (editing_ || !IsEditable()) return;  // the window came back, BecomeFirstResponder began, or read only
-    if (!MayBeginEditing(this, delegate_, beginAllowed_)) {
-        editor_->clearFocus();
-        return;
-    }
-    BeginEditing();
+    if (!IsEditable()) return;  // read only
+    responder_.FocusIn();
 }
 
-void TextView::HandleFocusOut(Qt::FocusReason reason) {
-    if (!editing_) return;
-    switch (OnFocusLoss(this, editor_, delegate_, endAllowed_, reason)) {
-        case FocusLoss::Keep: return;
-        case FocusLoss::Return: editor_->setFocus(Qt::OtherFocusReason); return;
-        case FocusLoss::End: EndEditing(); return;
-    }
-}
+void TextView::HandleFocusOut(Qt::FocusReason reason) { responder_.FocusOut(reason); }
 
-void TextView::BeginEditing() {
-    editing_ = true;
+void TextView::EditingBegan() {
     if (auto delegate = delegate_) delegate->EditingStarted(this);
 }
 
-void TextView::EndEditing() {
-    editing_ = false;
+void TextView::EditingEnded() {
     if (auto delegate = delegate_) delegate->EditingEnded(this);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/ui/TextRange.h"
+#include "platform/ui/InputResponder.h"
 #include "platform/ui/View.h"
 
 class QKeyEvent;
@@ -50,7 +51,7 @@ public:
 
     bool BecomeFirstResponder();
     bool ResignFirstResponder();
-    bool IsFirstResponder() const { return editing_; }
+    bool IsFirstResponder() const { return responder_.IsEditing(); }
 
     TextViewDelegate* Delegate() const { return delegate_.get(); }
     void SetDelegate(std::unique_ptr<TextViewDelegate> delegate);
@@ -76,15 +77,14 @@ private:
     TextRange SelectedRange() const;
     bool AskChange(TextRange range, const QString& text);
     void ApplyAllowed(const std::function<void()>& edit);
-    void BeginEditing();
-    void EndEditing();
+    // The input's own work when editing began or ended.
+    void EditingBegan();
+    void EditingEnded();
 
     Editor* editor_;
     std::shared_ptr<TextViewDelegate> delegate_;
+    InputResponder<TextView, TextViewDelegate> responder_;
     QString committed_;  // the text as last allowed or set
-    bool editing_ = false;
-    bool beginAllowed_ = false;
-    bool endAllowed_ = false;
     bool editAllowed_ = false;
     bool settingText_ = false;
 };
