@@ -117,39 +117,24 @@ void WarmUp() {
 }
 
 // The client's whole path from the reply bytes to the records: the machinery reads the envelope into a
-// tree, and the codec turns it into records (the client copies the tree once: the machinery hands it over
-// as a const reference).
+// tree, which the codec turns into records. The client moves the tree into the codec (moved:1); moved:0
+// shows what a copy of the tree would cost.
 void BM_DecodeOrderList(benchmark::State& state) {
     WarmUp();
+    const bool moved = state.range(0) != 0;
     const QByteArray& bytes = OrderListReply();
     for (auto _ : state) {
         soap::Node body;
         QString error;
         soap::ReadEnvelope(bytes, &body, &error);
-        const soap::Node& delivered = body;
-        auto orders = service::DecodeReply<QList<ItemRecord>>(delivered, kOperation, &error);
+        auto orders = moved ? service::DecodeReply<QList<ItemRecord>>(std::move(body), kOperation, &error)
+                            : service::DecodeReply<QList<ItemRecord>>(body, kOperation, &error);
         if (!orders || orders->size() != 1000) state.SkipWithError("the reply did not decode");
         benchmark::DoNotOptimize(orders);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
-BENCHMARK(BM_DecodeOrderList)->Unit(benchmark::kMillisecond);
-
-// The same without the copy: what reading and decoding cost when the tree can be moved.
-void BM_DecodeOrderListMoved(benchmark::State& state) {
-    WarmUp();
-    const QByteArray& bytes = OrderListReply();
-    for (auto _ : state) {
-        soap::Node body;
-        QString error;
-        soap::ReadEnvelope(bytes, &body, &error);
-        auto orders = service::DecodeReply<QList<ItemRecord>>(std::move(body), kOperation, &error);
-        if (!orders || orders->size() != 1000) state.SkipWithError("the reply did not decode");
-        benchmark::DoNotOptimize(orders);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
-}
-BENCHMARK(BM_DecodeOrderListMoved)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeOrderList)->ArgName("moved")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // Where the time goes: the machinery's envelope reader alone (bytes to tree)...
 void BM_ReadEnvelopeOnly(benchmark::State& state) {
