@@ -43,7 +43,9 @@ int AppMain(QApplication& application) {
 
     device::UrlHandIn urlHandIn;
     urlHandIn.Listen(openUrl);
-    return application.exec();
+    const int result = application.exec();
+    device::Application::Shutdown();
+    return result;
 }
 
 }  // namespace app

@@ -39,9 +39,9 @@ bool OffersWhenInUseRequest(const QString& systemVersion) {
 LocationHelper& LocationHelper::Instance() {
     QPointer<LocationHelper>& instance = InstancePointer();
     if (!instance) {
-        // Dies with the application, which owns the event loop its network and timers need.
+        // Lives as long as the process, and goes while the event loop its network and timers need is whole.
         auto* helper = new LocationHelper();
-        helper->setParent(QCoreApplication::instance());
+        helper->setParent(device::Application::ProcessOwner());
         instance = helper;
     }
     return *instance;

@@ -1,11 +1,11 @@
 #include "service/ServiceManager.h"
 
-#include <QCoreApplication>
 #include <QtDebug>
 #include <type_traits>
 
 #include "app/AppConfig.h"
 #include "app/RememberedSignIn.h"
+#include "platform/device/Application.h"
 #include "platform/device/Bundle.h"
 #include "platform/device/Device.h"
 #include "platform/device/SecureStore.h"
@@ -52,11 +52,11 @@ ServiceManager& ServiceManager::Instance() {
 }
 
 ServiceManager::ServiceManager()
-    : client_(new BackendService(app::AppConfig::ServiceUrl(), QCoreApplication::instance())) {}
+    : client_(new BackendService(app::AppConfig::ServiceUrl(), device::Application::ProcessOwner())) {}
 
 void ServiceManager::ResetForTesting(const QUrl& endpoint) {
     delete client_.data();
-    client_ = new BackendService(endpoint, QCoreApplication::instance());
+    client_ = new BackendService(endpoint, device::Application::ProcessOwner());
     routedEvents_.clear();
     pendingCalls_.clear();
     currentUser_.reset();

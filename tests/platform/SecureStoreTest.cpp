@@ -8,6 +8,7 @@
 #include <QUuid>
 #include <optional>
 
+#include "platform/device/Application.h"
 #include "platform/device/SecureStore.h"
 #include "support/ChildProcess.h"
 #include "support/Pump.h"
@@ -85,6 +86,21 @@ TEST(SecureStore, ResultForAContextThatIsGoneIsDropped) {
     Read(kService, NewAccount());
     testsupport::PumpEvents();
     EXPECT_FALSE(delivered);
+}
+
+TEST(SecureStore, ShutdownLetsAWriteInFlightFinish) {
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        GTEST_SKIP() << "needs the test keyring: run the tests through scripts/test";
+    }
+    const QString account = NewAccount();
+    std::optional<SecureStore::Result> written;
+    SecureStore::Write(kService, account, QStringLiteral("kept"), nullptr,
+                       [&written](SecureStore::Result r) { written = std::move(r); });
+    device::Application::Shutdown(30000);
+    ASSERT_TRUE(written.has_value()) << "the process would have ended with the password unsaved";
+    EXPECT_TRUE(written->ok) << written->error.toStdString();
+    EXPECT_EQ(Read(kService, account).value, QStringLiteral("kept"));
+    Remove(account);
 }
 
 // The second half of SecureStore.FailsClearlyWithoutSecretServiceAndWritesNoFile.

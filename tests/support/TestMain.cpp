@@ -1,11 +1,31 @@
 // The one main of every test program: a QApplication on the offscreen platform unless a display was asked
 // for, a fresh settings and data home for the run, then GoogleTest.
+#include <execinfo.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <csignal>
+
+#include "platform/device/Application.h"
+
+namespace {
+// A crash prints where it happened, so a rare one in CI can be read from the log.
+void PrintBacktraceAndDie(int signalNumber) {
+    void* frames[64];
+    const int count = backtrace(frames, 64);
+    static const char kHeader[] = "\n*** crashed; backtrace:\n";
+    (void)!write(STDERR_FILENO, kHeader, sizeof kHeader - 1);
+    backtrace_symbols_fd(frames, count, STDERR_FILENO);
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+}  // namespace
 
 int main(int argc, char* argv[]) {
+    std::signal(SIGSEGV, PrintBacktraceAndDie);
+    std::signal(SIGABRT, PrintBacktraceAndDie);
     // Test discovery runs at build time, where there is no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
@@ -22,5 +42,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("workorders"));
     QApplication::setOrganizationName(QStringLiteral("workorders"));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    device::Application::Shutdown();
+    return result;
 }

@@ -1,6 +1,7 @@
 #include "platform/device/Application.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
@@ -22,6 +23,8 @@ QString UrlScheme(const QString& urlText) {
     }
     return scheme;
 }
+int backgroundWork = 0;
+QPointer<QObject> processOwner;
 }  // namespace
 
 Application& Application::Instance() {
@@ -84,6 +87,25 @@ void Application::After(int milliseconds, QObject* context, std::function<void()
             QTimer::singleShot(milliseconds, target, std::move(work));
         },
         Qt::QueuedConnection);
+}
+
+QObject* Application::ProcessOwner() {
+    if (!processOwner) processOwner = new QObject(QCoreApplication::instance());
+    return processOwner;
+}
+
+void Application::BeginBackgroundWork() { ++backgroundWork; }
+
+void Application::EndBackgroundWork() { --backgroundWork; }
+
+void Application::Shutdown(int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (backgroundWork > 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    delete processOwner.data();
+    // Deletions the helpers left for later happen now, not in the application object's teardown.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace device

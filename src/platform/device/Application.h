@@ -36,6 +36,16 @@ public:
     // Runs `work` on the main thread after `milliseconds`; dropped if `context` is gone by then.
     static void After(int milliseconds, QObject* context, std::function<void()> work);
 
+    // The parent of helpers that live as long as the process (the service client, the location helper).
+    static QObject* ProcessOwner();
+    // Background calls that must not be cut off at exit (a password being saved) count themselves here.
+    static void BeginBackgroundWork();
+    static void EndBackgroundWork();
+    // Ends the process's background work in order while the application object is still whole: waits up
+    // to `milliseconds` for counted calls in flight, then deletes the process-long helpers. Left to the
+    // application object, they would go only after its event dispatcher, which their calls answer through.
+    static void Shutdown(int milliseconds = 3000);
+
 private:
     QPointer<QWidget> keyWindow_;
     QHash<QString, UrlHandler> handlers_;

@@ -1,7 +1,8 @@
 #include "platform/device/SecureStore.h"
 
-#include <QCoreApplication>
 #include <qt6keychain/keychain.h>
+
+#include "platform/device/Application.h"
 
 namespace device {
 
@@ -12,6 +13,10 @@ void Start(QKeychain::Job* job, const QString& account, QObject* context, Secure
     job->setKey(account);
     job->setInsecureFallback(false);
     job->setAutoDelete(true);
+    // Shutdown waits for the call; a job still running when the process ends is never deleted, since the
+    // store answers into it through a raw pointer.
+    Application::BeginBackgroundWork();
+    QObject::connect(job, &QKeychain::Job::finished, job, [] { Application::EndBackgroundWork(); });
     // With the context as receiver the connection dies with it, which drops the callback.
     QObject::connect(job, &QKeychain::Job::finished, context ? context : job,
                      [callback = std::move(callback)](QKeychain::Job* done) {
@@ -38,25 +43,21 @@ void Start(QKeychain::Job* job, const QString& account, QObject* context, Secure
     job->start();
 }
 
-// Jobs belong to the application, so one still running when the process ends is torn down with it
-// rather than answering into a half-destroyed process.
-QObject* JobOwner() { return QCoreApplication::instance(); }
-
 }  // namespace
 
 void SecureStore::Read(const QString& service, const QString& account, QObject* context, Callback callback) {
-    Start(new QKeychain::ReadPasswordJob(service, JobOwner()), account, context, std::move(callback));
+    Start(new QKeychain::ReadPasswordJob(service, nullptr), account, context, std::move(callback));
 }
 
 void SecureStore::Write(const QString& service, const QString& account, const QString& secret, QObject* context,
                         Callback callback) {
-    auto* job = new QKeychain::WritePasswordJob(service, JobOwner());
+    auto* job = new QKeychain::WritePasswordJob(service, nullptr);
     job->setTextData(secret);
     Start(job, account, context, std::move(callback));
 }
 
 void SecureStore::Remove(const QString& service, const QString& account, QObject* context, Callback callback) {
-    Start(new QKeychain::DeletePasswordJob(service, JobOwner()), account, context, std::move(callback));
+    Start(new QKeychain::DeletePasswordJob(service, nullptr), account, context, std::move(callback));
 }
 
 }  // namespace device
