@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "support/Alerts.h"
 #include "support/Pump.h"
@@ -82,6 +85,38 @@ TEST(AlertView, CoversTheWindowAndTakesTouchesBehindIt) {
     testsupport::TapAlertButton(0);
     QTest::mouseClick(shell.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 300));
     EXPECT_EQ(behind, 1);
+}
+
+// The technician types on while an alert comes up on its own.
+TEST(AlertView, KeysDoNotReachTheInputBehindItAndTheKeyboardStays) {
+    Shell shell;
+    QApplication::setActiveWindow(&shell.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.window));
+    auto* field = new ui::TextField(QRectF(20, 100, 280, 30), shell.navigation->TopViewController()->RootView());
+    field->show();
+    struct CountReturns : ui::TextFieldDelegate {
+        int* returns;
+        explicit CountReturns(int* r) : returns(r) {}
+        bool ShouldReturn(ui::TextField*) override { return ++*returns, true; }
+    };
+    int returns = 0;
+    field->SetDelegate(std::make_unique<CountReturns>(&returns));
+    const auto type = [&](const QString& keys) {
+        for (const QChar key : keys) QTest::keyClick(shell.window.windowHandle(), key.toLatin1());
+    };
+    QTest::mouseClick(field->findChild<QLineEdit*>(), Qt::LeftButton, {}, QPoint(5, 5));
+    type(QStringLiteral("ab"));
+
+    (new ui::AlertView(QStringLiteral("Location"), QStringLiteral("Location services are off."), "OK"))->Show();
+    type(QStringLiteral("cd"));
+    QTest::keyClick(shell.window.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(field->Text(), QStringLiteral("ab"));
+    EXPECT_EQ(returns, 0);
+
+    testsupport::TapAlertButton(0);
+    EXPECT_TRUE(field->IsFirstResponder());
+    type(QStringLiteral("e"));
+    EXPECT_EQ(field->Text(), QStringLiteral("abe"));
 }
 
 TEST(AlertView, MessageChangesWhileShown) {

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
+#include <functional>
+#include <utility>
 
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
@@ -77,6 +79,45 @@ TEST(NavigationController, LifeCycleOrderAcrossPushPopAndPopTo) {
     shell.navigation->PopToRootViewController(false);
     EXPECT_EQ(shell.log, QStringList({"d:willDisappear", "root:willAppear", "d:didDisappear", "root:didAppear"}));
     EXPECT_EQ(shell.navigation->ViewControllers(), QList<ui::ViewController*>({shell.root}));
+}
+
+// A screen that, while it is being shown, sends the technician on (as a screen that finds nobody
+// signed in would) or straight back.
+class RedirectingScreen : public LoggingScreen {
+    Q_OBJECT
+public:
+    using LoggingScreen::LoggingScreen;
+    std::function<void(RedirectingScreen*)> onWillAppear;
+    void ViewWillAppear(bool animated) override {
+        LoggingScreen::ViewWillAppear(animated);
+        if (auto once = std::exchange(onWillAppear, nullptr)) once(this);
+    }
+};
+
+TEST(NavigationController, PushOrPopFromAnAppearHookWaitsForTheChangeUnderWay) {
+    Shell shell;
+    auto* a = new RedirectingScreen(QStringLiteral("a"), &shell.log);
+    auto* b = new LoggingScreen(QStringLiteral("b"), &shell.log);
+    a->onWillAppear = [b](RedirectingScreen* self) { self->NavigationController()->PushViewController(b, false); };
+    shell.log.clear();
+    shell.navigation->PushViewController(a, false);
+    EXPECT_EQ(shell.log, QStringList({"a:load", "root:willDisappear", "a:willAppear", "root:didDisappear",
+                                      "a:didAppear", "b:load", "a:willDisappear", "b:willAppear",
+                                      "a:didDisappear", "b:didAppear"}));
+    EXPECT_EQ(shell.navigation->ViewControllers(), QList<ui::ViewController*>({shell.root, a, b}));
+    EXPECT_TRUE(b->IsVisible());
+    EXPECT_FALSE(a->IsVisible());
+    EXPECT_TRUE(b->RootView()->isVisible());
+    EXPECT_FALSE(a->RootView()->isVisible());
+
+    // Coming back to `a`, it pops itself.
+    a->onWillAppear = [](RedirectingScreen* self) { self->NavigationController()->PopViewController(false); };
+    shell.log.clear();
+    shell.navigation->PopViewController(false);
+    EXPECT_EQ(shell.log, QStringList({"b:willDisappear", "a:willAppear", "b:didDisappear", "a:didAppear",
+                                      "a:willDisappear", "root:willAppear", "a:didDisappear", "root:didAppear"}));
+    EXPECT_EQ(shell.navigation->ViewControllers(), QList<ui::ViewController*>({shell.root}));
+    EXPECT_TRUE(shell.root->RootView()->isVisible());
 }
 
 TEST(NavigationController, PoppedScreenIsReleasedAndFindWorksByClass) {

@@ -6,10 +6,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
 
+#include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "support/Pump.h"
@@ -242,9 +245,10 @@ TEST_F(TextInputTest, FocusMovesBetweenFieldsOnlyWhenTheEditedOneMayEnd) {
 
     first->allowEnd = false;
     Tap(EditorOf(b));
+    EXPECT_FALSE(b->BecomeFirstResponder()) << "the keys stayed in the other field";
     EXPECT_TRUE(a->IsFirstResponder());
     EXPECT_FALSE(b->IsFirstResponder());
-    EXPECT_TRUE(second->events.isEmpty()) << second->events.join(',').toStdString();
+    EXPECT_EQ(second->events, QStringList({"shouldBegin"}));
     EXPECT_FALSE(a->ResignFirstResponder());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("k"));
     EXPECT_EQ(a->Text(), QStringLiteral("k"));
@@ -254,7 +258,7 @@ TEST_F(TextInputTest, FocusMovesBetweenFieldsOnlyWhenTheEditedOneMayEnd) {
     EXPECT_FALSE(a->IsFirstResponder());
     EXPECT_TRUE(b->IsFirstResponder());
     EXPECT_EQ(first->events,
-              QStringList({"shouldBegin", "started", "shouldEnd", "shouldEnd", "shouldEnd", "ended"}));
+              QStringList({"shouldBegin", "started", "shouldEnd", "shouldEnd", "shouldEnd", "shouldEnd", "ended"}));
     EXPECT_EQ(began, 1);
     EXPECT_EQ(ended, 1);
 
@@ -377,8 +381,80 @@ TEST_F(TextInputTest, InputViewTakesThePlaceOfTheKeyboardWhileEditing) {
     EXPECT_FALSE(picker->isVisible());
     EXPECT_FALSE(bar->isVisible());
     delete field;
+    testsupport::PumpEvents();
     EXPECT_TRUE(picker.isNull());
     EXPECT_TRUE(bar.isNull());
+}
+
+// A chooser that moves on to its next stage when a row is chosen, as two-step pickers do.
+class StagedChooser : public ui::PickerViewModel {
+public:
+    std::function<void()> onChosen;
+    int NumberOfComponents(ui::PickerView*) override { return 1; }
+    int RowsInComponent(ui::PickerView*, int) override { return 3; }
+    QString TitleForRow(ui::PickerView*, int row, int) override { return QString::number(row); }
+    void Selected(ui::PickerView*, int, int) override {
+        if (onChosen) onChosen();
+    }
+};
+
+TEST_F(TextInputTest, InputViewReplacedFromItsOwnRowTakesItsPlace) {
+    FieldRecorder* recorder;
+    ui::TextField* field = AddField(&recorder);
+    auto chooser = std::make_shared<StagedChooser>();
+    QPointer<ui::PickerView> first = new ui::PickerView;
+    first->SetModel(chooser);
+    field->SetInputView(first);
+    QPointer<ui::PickerView> next = new ui::PickerView;
+    next->SetModel(std::make_shared<StagedChooser>());
+    chooser->onChosen = [&] { field->SetInputView(next); };
+
+    Tap(EditorOf(field));
+    QListWidget* rows = first->ComponentList(0);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(1)).center());
+    testsupport::PumpEvents();
+    EXPECT_TRUE(first.isNull());
+    ASSERT_FALSE(next.isNull());
+    EXPECT_TRUE(next->isVisible());
+    EXPECT_TRUE(field->IsFirstResponder());
+}
+
+TEST_F(TextInputTest, HiddenInputsEndEditingAndTakeTheKeysAlong) {
+    // A button that takes Tab focus is where Qt would send the keys otherwise.
+    auto* button = new QPushButton(QStringLiteral("Go"), screen_.get());
+    button->setGeometry(20, 400, 100, 40);
+    button->show();
+    auto* page = new ui::View(QRectF(0, 0, 320, 300), screen_.get());
+    FieldRecorder* fieldRecorder;
+    ViewRecorder* viewRecorder;
+    auto* field = new ui::TextField(QRectF(20, 20, 280, 30), page);
+    field->SetDelegate(std::unique_ptr<FieldRecorder>(fieldRecorder = new FieldRecorder));
+    auto* textView = new ui::TextView(QRectF(20, 100, 280, 120), page);
+    textView->SetDelegate(std::unique_ptr<ViewRecorder>(viewRecorder = new ViewRecorder));
+    QPointer<ui::View> picker = new ui::View(QRectF(0, 0, 320, 216));
+    field->SetInputView(picker);
+    page->show();
+    testsupport::PumpEvents();
+
+    // Covered by another screen: editing ends without asking, and the picker goes with it.
+    Tap(EditorOf(field));
+    ASSERT_TRUE(picker->isVisible());
+    page->hide();
+    EXPECT_FALSE(field->IsFirstResponder());
+    EXPECT_TRUE(fieldRecorder->events.endsWith("ended")) << fieldRecorder->events.join(',').toStdString();
+    EXPECT_FALSE(fieldRecorder->events.contains("shouldEnd"));
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    for (const char key : {'x', 'y', 'z'}) QTest::keyClick(screen_->windowHandle(), key);
+    EXPECT_EQ(field->Text(), QStringLiteral(""));
+
+    page->show();
+    Tap(EditorOf(textView));
+    ASSERT_TRUE(textView->IsFirstResponder());
+    textView->SetHidden(true);
+    EXPECT_FALSE(textView->IsFirstResponder());
+    EXPECT_EQ(viewRecorder->events.last(), QStringLiteral("ended"));
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
 TEST_F(TextInputTest, TextViewAsksForReturnTypingBackspaceAndPasteAsOneEach) {

@@ -125,6 +125,7 @@ AlertBase::AlertBase(const QString& title, const QString& message, QObject* pare
     : QObject(parent), title_(title), message_(message) {}
 
 AlertBase::~AlertBase() {
+    qApp->removeEventFilter(this);
     Registry().removeIf([this](const QPointer<AlertBase>& prompt) { return prompt.isNull() || prompt == this; });
     delete overlay_.data();
 }
@@ -173,6 +174,8 @@ void AlertBase::ShowOver(QWidget* anchor) {
         setParent(host);
         overlay->setGeometry(host->rect());
         host->installEventFilter(this);
+        // Keys too: typing must not reach an input behind the prompt, which keeps the keyboard.
+        qApp->installEventFilter(this);
     } else {
         overlay->resize(device::Screen::MainBounds().size().toSize());
     }
@@ -206,12 +209,26 @@ bool AlertBase::eventFilter(QObject* watched, QEvent* event) {
         overlay_->setGeometry(host_->rect());
         Relayout();
     }
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod: {
+            const auto* target = qobject_cast<QWidget*>(watched);
+            if (target && host_ && overlay_ && host_->isAncestorOf(target) && !overlay_->isAncestorOf(target)) {
+                return true;
+            }
+            break;
+        }
+        default: break;
+    }
     return QObject::eventFilter(watched, event);
 }
 
 void AlertBase::Clicked(int index) {
     if (answered_) return;
     answered_ = true;
+    qApp->removeEventFilter(this);
     if (host_) host_->removeEventFilter(this);
     if (overlay_) {
         overlay_->hide();

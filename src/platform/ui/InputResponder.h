@@ -29,8 +29,11 @@ public:
         begunByCode_ = true;
         editor_->setFocus(Qt::OtherFocusReason);
         begunByCode_ = false;
+        if (editing_) return true;
+        // Another input kept the keys (its delegate would not let them go).
+        if (editor_->window()->isActiveWindow()) return false;
         // In a window that is not active the focus follows once it is; the input edits from now on.
-        if (!editing_) Begin();
+        Begin();
         return true;
     }
 

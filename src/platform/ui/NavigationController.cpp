@@ -131,7 +131,20 @@ ViewController* NavigationController::TopViewController() const {
     return list.isEmpty() ? nullptr : list.last();
 }
 
+bool NavigationController::Defer(std::function<void()> request) {
+    if (changing_ == 0) return false;
+    deferred_.append(std::move(request));
+    return true;
+}
+
+void NavigationController::EndChange() {
+    if (changing_ > 0) --changing_;
+    if (changing_ > 0) return;
+    while (changing_ == 0 && !deferred_.isEmpty()) deferred_.takeFirst()();
+}
+
 void NavigationController::Replace(ViewController* from, ViewController* to, bool animated) {
+    BeginChange();
     const bool shown = IsVisible() && IsViewLoaded();
     if (shown && to) to->RootView();  // the incoming screen loads before anyone hears of the change
     if (shown && from) from->BeginAppearance(false, animated);
@@ -149,12 +162,18 @@ void NavigationController::Replace(ViewController* from, ViewController* to, boo
     }
     if (shown && from) from->EndAppearance(animated);
     if (shown && to) to->EndAppearance(animated);
+    EndChange();
 }
 
 void NavigationController::PushViewController(ViewController* controller, bool animated) {
     if (!controller || ViewControllers().contains(controller)) return;
-    ViewController* from = TopViewController();
     controller->setParent(this);
+    if (Defer([this, next = QPointer<ViewController>(controller), animated] {
+            if (next) PushViewController(next, animated);
+        })) {
+        return;
+    }
+    ViewController* from = TopViewController();
     controller->SetNavigationController(this);
     stack_.append(controller);
     connect(controller->NavigationItem(), &NavigationItem::Changed, this, &NavigationController::UpdateBar,
@@ -172,6 +191,11 @@ QList<ViewController*> NavigationController::PopToViewController(ViewController*
     const auto list = ViewControllers();
     const qsizetype index = list.indexOf(controller);
     if (index < 0 || index == list.size() - 1) return {};
+    if (Defer([this, target = QPointer<ViewController>(controller), animated] {
+            if (target) PopToViewController(target, animated);
+        })) {
+        return {};
+    }
     const QList<ViewController*> popped = list.mid(index + 1);
     ViewController* from = list.last();
     stack_.resize(index + 1);
@@ -205,6 +229,7 @@ void NavigationController::UpdateBar() {
 }
 
 void NavigationController::ViewWillAppear(bool animated) {
+    BeginChange();
     if (ViewController* top = TopViewController()) {
         if (!top->RootView()->parentWidget()) {
             content_->AddSubview(top->RootView());
@@ -219,14 +244,17 @@ void NavigationController::ViewWillAppear(bool animated) {
 
 void NavigationController::ViewDidAppear(bool animated) {
     if (ViewController* top = TopViewController()) top->EndAppearance(animated);
+    EndChange();
 }
 
 void NavigationController::ViewWillDisappear(bool animated) {
+    BeginChange();
     if (ViewController* top = TopViewController()) top->BeginAppearance(false, animated);
 }
 
 void NavigationController::ViewDidDisappear(bool animated) {
     if (ViewController* top = TopViewController()) top->EndAppearance(animated);
+    EndChange();
 }
 
 void NavigationController::DidReceiveMemoryWarning() {

@@ -45,14 +45,16 @@ private:
 
 // One stack of screens, the top one shown under a navigation bar. Screens on the stack belong to it; a
 // screen popped off is released on the next turn of the event loop, so a reply that comes later finds
-// it gone.
+// it gone. A push or pop asked for while a screen is being shown or hidden (from its appear or
+// disappear hooks) happens as soon as that change is complete.
 class NavigationController : public ViewController {
     Q_OBJECT
 public:
     explicit NavigationController(ViewController* root = nullptr, QObject* parent = nullptr);
 
     void PushViewController(ViewController* controller, bool animated);
-    // Pops the top screen; returns it (released on the next turn of the event loop), or null at the root.
+    // Pops the top screen; returns it (released on the next turn of the event loop), or null at the root
+    // or when the pop waits for a change under way.
     ViewController* PopViewController(bool animated);
     // Pops every screen above `controller`; returns them, bottom first.
     QList<ViewController*> PopToViewController(ViewController* controller, bool animated);
@@ -84,8 +86,14 @@ private:
     void Replace(ViewController* from, ViewController* to, bool animated);
     void Release(const QList<ViewController*>& popped);
     void UpdateBar();
+    // Holds a push or pop back while a change is under way; true when it did.
+    bool Defer(std::function<void()> request);
+    void BeginChange() { ++changing_; }
+    void EndChange();
 
     QList<QPointer<ViewController>> stack_;
+    int changing_ = 0;
+    QList<std::function<void()>> deferred_;
     NavigationBar* bar_ = nullptr;
     View* content_ = nullptr;
 };

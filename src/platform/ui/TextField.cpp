@@ -56,6 +56,12 @@ protected:
         QLineEdit::focusOutEvent(event);
         owner_->HandleFocusOut(event->reason());
     }
+    // Hidden with its screen or by code: the keys leave with it (Qt would keep them here, or hand them
+    // to whatever takes Tab next).
+    void hideEvent(QHideEvent* event) override {
+        QLineEdit::hideEvent(event);
+        if (!event->spontaneous() && hasFocus()) clearFocus();
+    }
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
         if (query == Qt::ImEnterKeyType) return owner_->EnterKeyType();
         return QLineEdit::inputMethodQuery(query);
@@ -90,8 +96,18 @@ TextField::~TextField() {
     delete editor_;
     editor_ = nullptr;
     // The input views may be parked outside the field or shown in the window.
-    delete inputView_.data();
-    delete accessoryView_.data();
+    Discard(inputView_);
+    Discard(accessoryView_);
+}
+
+void TextField::Discard(QPointer<View>& slot) {
+    // Later: the tap that replaces an input view may come from that very view (a picker's row).
+    if (slot) {
+        slot->hide();
+        slot->setParent(nullptr);
+        slot->deleteLater();
+    }
+    slot = nullptr;
 }
 
 QString TextField::Text() const {
@@ -166,7 +182,7 @@ void TextField::SetSideView(QPointer<View>& slot, View* view) {
 
 void TextField::SetInputView(View* view) {
     if (inputView_ == view) return;
-    delete inputView_.data();
+    Discard(inputView_);
     inputView_ = view;
     if (view) view->setParent(nullptr);
     if (responder_.IsEditing()) ShowInputViews(true);
@@ -174,7 +190,7 @@ void TextField::SetInputView(View* view) {
 
 void TextField::SetInputAccessoryView(View* view) {
     if (accessoryView_ == view) return;
-    delete accessoryView_.data();
+    Discard(accessoryView_);
     accessoryView_ = view;
     if (view) view->setParent(nullptr);
     if (responder_.IsEditing()) ShowInputViews(true);

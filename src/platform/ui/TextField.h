@@ -144,6 +144,7 @@ private:
     void EditingEnded();
     void UpdateInputHints();
     void SetSideView(QPointer<View>& slot, View* view);
+    static void Discard(QPointer<View>& slot);
     bool SideViewShown(const View* view, ViewMode mode) const;
     void ShowInputViews(bool shown);
     static void Fire(const QList<std::function<void()>>& handlers);

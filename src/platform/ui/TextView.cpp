@@ -74,6 +74,12 @@ protected:
         QPlainTextEdit::focusOutEvent(event);
         owner_->HandleFocusOut(event->reason());
     }
+    // Hidden with its screen or by code: the keys leave with it (Qt would keep them here, or hand them
+    // to whatever takes Tab next).
+    void hideEvent(QHideEvent* event) override {
+        QPlainTextEdit::hideEvent(event);
+        if (!event->spontaneous() && hasFocus()) clearFocus();
+    }
 
 private:
     TextView* owner_;
