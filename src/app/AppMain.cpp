@@ -42,7 +42,10 @@ int AppMain(QApplication& application) {
     window.MakeKeyAndVisible();
 
     device::UrlHandIn urlHandIn;
-    urlHandIn.Listen(openUrl);
+    if (!urlHandIn.Listen(openUrl)) {
+        qWarning("URLs handed in by other applications will not reach this client: another client runs, or "
+                 "the hand-in socket %s cannot be made.", qPrintable(device::UrlHandIn::ServerName()));
+    }
     const int result = application.exec();
     device::Application::Shutdown();
     return result;

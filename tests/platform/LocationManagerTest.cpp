@@ -234,6 +234,9 @@ TEST_F(LocationManagerTest, GeocoderReadsTheAddressFromTheNominatimReply) {
     testservice::Response malformed;
     malformed.contentType = "application/json";
     malformed.body = "{\"name\": ";
+    testservice::Response blankError;
+    blankError.contentType = "application/json";
+    blankError.body = "{\"error\": \"\"}";
     struct Case {
         const char* what;
         std::optional<testservice::Response> scripted;  // else the fixed answer
@@ -251,6 +254,7 @@ TEST_F(LocationManagerTest, GeocoderReadsTheAddressFromTheNominatimReply) {
         {"no address there", testservice::ReverseGeocoder::NotFound(), QString()},
         {"HTTP error", serverError, QString()},
         {"malformed reply", malformed, QString()},
+        {"error without a text", blankError, QString()},
     };
     location::Geocoder geocoder;
     for (const Case& c : cases) {

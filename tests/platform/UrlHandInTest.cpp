@@ -46,4 +46,30 @@ TEST(UrlHandIn, ASecondStartHandsItsUrlToTheRunningClient) {
     device::Config::Instance().Clear(QStringLiteral("hand-in-socket"));
 }
 
+TEST(UrlHandIn, ASecondListenerLeavesTheRunningClientItsSocket) {
+    device::Config::Instance().Set(QStringLiteral("hand-in-socket"),
+                                   QStringLiteral("wo-test-second-%1").arg(QCoreApplication::applicationPid()));
+    device::UrlHandIn running;
+    QStringList received;
+    ASSERT_TRUE(running.Listen([&](const device::UrlHandIn::Request& request) {
+        received << request.url;
+        return true;
+    }));
+    {
+        device::UrlHandIn second;
+        EXPECT_FALSE(second.Listen([](const device::UrlHandIn::Request&) { return true; }));
+    }
+    // Sending blocks while the receiver would answer: send from a process of its own.
+    QProcess sender;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WORKORDERS_HAND_IN_SOCKET"), device::UrlHandIn::ServerName());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    sender.setProcessEnvironment(environment);
+    sender.start(QStringLiteral(WO_CLIENT_BINARY), {"--open-url", QStringLiteral("wo://after"), "--source-app", "x"});
+    testsupport::PumpUntil([&] { return !received.isEmpty(); }, QStringLiteral("the hand-in after the second listener"));
+    EXPECT_EQ(received, QStringList({"wo://after"}));
+    testsupport::PumpUntil([&] { return sender.state() == QProcess::NotRunning; }, QStringLiteral("the sender to end"));
+    device::Config::Instance().Clear(QStringLiteral("hand-in-socket"));
+}
+
 }  // namespace

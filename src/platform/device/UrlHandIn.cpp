@@ -1,12 +1,15 @@
 #include "platform/device/UrlHandIn.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QDataStream>
+#include <QDir>
 #include <QIODevice>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QPointer>
+#include <QStandardPaths>
 #include <optional>
-#include <unistd.h>
 
 #include "platform/device/Config.h"
 
@@ -14,16 +17,28 @@ namespace device {
 
 namespace {
 constexpr int kMaxRequestBytes = 64 * 1024;  // a URL hand-in is short; anything larger is not one
+
+// True when the process at the other end of a connected local socket runs as this user: a URL carries
+// the user id and the return address, and goes to nobody else, nor is taken from anybody else.
+bool PeerIsThisUser(const QLocalSocket& socket) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == getuid();
 }
+}  // namespace
 
 UrlHandIn::UrlHandIn(QObject* parent) : QObject(parent) {}
 
 UrlHandIn::~UrlHandIn() = default;
 
 QString UrlHandIn::ServerName() {
-    // One client per user; a test or a second deployment can choose another name.
-    return Config::Instance().Value(QStringLiteral("hand-in-socket"),
-                                    QStringLiteral("workorders-") + QString::number(getuid()));
+    // One client per user, in the user's own runtime folder, which no other user can write to; a test or
+    // a second deployment can choose another name.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString fallback = runtime.isEmpty() ? QStringLiteral("workorders-") + QString::number(getuid())
+                                               : QDir(runtime).filePath(QStringLiteral("workorders-hand-in"));
+    return Config::Instance().Value(QStringLiteral("hand-in-socket"), fallback);
 }
 
 std::optional<UrlHandIn::Request> UrlHandIn::FromArguments(QStringList* arguments) {
@@ -46,7 +61,7 @@ std::optional<UrlHandIn::Request> UrlHandIn::FromArguments(QStringList* argument
 bool UrlHandIn::SendToRunningInstance(const Request& request, int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(ServerName());
-    if (!socket.waitForConnected(timeoutMs)) return false;
+    if (!socket.waitForConnected(timeoutMs) || !PeerIsThisUser(socket)) return false;
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out << request.url << request.sourceApplication;
@@ -61,13 +76,22 @@ bool UrlHandIn::Listen(Receiver receiver) {
     receiver_ = std::move(receiver);
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(ServerName())) {
-        // A socket left by a client that crashed: take its place.
-        QLocalServer::removeServer(ServerName());
-        if (!server_->listen(ServerName())) return false;
-    }
+    const QString name = ServerName();
+    // Someone answers there (a client already running): the socket stays theirs. Asked first, because
+    // listening with user-only access puts a new socket in place of any old one.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(500)) return false;
+    // What is left is a socket of a client that crashed: take its place.
+    QLocalServer::removeServer(name);
+    if (!server_->listen(name)) return false;
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
+            if (!PeerIsThisUser(*socket)) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
                 if (socket->bytesAvailable() > kMaxRequestBytes) {

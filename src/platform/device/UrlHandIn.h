@@ -31,7 +31,8 @@ public:
     static std::optional<Request> FromArguments(QStringList* arguments);
     // Hands the request to a client already running; false when none answers.
     static bool SendToRunningInstance(const Request& request, int timeoutMs = 2000);
-    // Starts listening for later hand-ins and delivers them to `receiver` on the main thread.
+    // Starts listening for later hand-ins and delivers them to `receiver` on the main thread; false when
+    // another running client keeps the socket, or it cannot be made. Only this user's processes are heard.
     bool Listen(Receiver receiver);
 
     static QString ServerName();

@@ -32,7 +32,8 @@ QList<Placemark> ReadReply(const QByteArray& body, QString* error) {
     }
     const QJsonObject reply = document.object();
     if (reply.contains(QLatin1String("error"))) {
-        *error = reply.value(QLatin1String("error")).toString(QStringLiteral("The service reported an error."));
+        *error = reply.value(QLatin1String("error")).toString();
+        if (error->isEmpty()) *error = QStringLiteral("The service reported an error.");
         return {};
     }
     QString name = reply.value(QLatin1String("name")).toString();
