@@ -173,8 +173,8 @@ void AlertBase::ShowOver(QWidget* anchor) {
         // The window keeps the prompt, so it outlives the screen that showed it.
         setParent(host);
         overlay->setGeometry(host->rect());
-        host->installEventFilter(this);
-        // Keys too: typing must not reach an input behind the prompt, which keeps the keyboard.
+        // Watches the window's size, and keeps keys from an input behind the prompt (which keeps the
+        // keyboard).
         qApp->installEventFilter(this);
     } else {
         overlay->resize(device::Screen::MainBounds().size().toSize());
@@ -229,7 +229,6 @@ void AlertBase::Clicked(int index) {
     if (answered_) return;
     answered_ = true;
     qApp->removeEventFilter(this);
-    if (host_) host_->removeEventFilter(this);
     if (overlay_) {
         overlay_->hide();
         overlay_->deleteLater();

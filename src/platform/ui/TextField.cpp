@@ -33,6 +33,17 @@ void KeepFocusOff(QWidget* widget) {
     for (QWidget* child : widget->findChildren<QWidget*>()) child->setFocusPolicy(Qt::NoFocus);
 }
 
+// Lets an input view go on the next turn: the tap that replaces it may come from that very view (a
+// picker's row).
+void Discard(QPointer<View>& slot) {
+    if (slot) {
+        slot->hide();
+        slot->setParent(nullptr);
+        slot->deleteLater();
+    }
+    slot = nullptr;
+}
+
 }  // namespace
 
 // The Qt line edit inside the field; it hands keys and focus changes to the field first.
@@ -98,16 +109,6 @@ TextField::~TextField() {
     // The input views may be parked outside the field or shown in the window.
     Discard(inputView_);
     Discard(accessoryView_);
-}
-
-void TextField::Discard(QPointer<View>& slot) {
-    // Later: the tap that replaces an input view may come from that very view (a picker's row).
-    if (slot) {
-        slot->hide();
-        slot->setParent(nullptr);
-        slot->deleteLater();
-    }
-    slot = nullptr;
 }
 
 QString TextField::Text() const {

@@ -144,7 +144,6 @@ private:
     void EditingEnded();
     void UpdateInputHints();
     void SetSideView(QPointer<View>& slot, View* view);
-    static void Discard(QPointer<View>& slot);
     bool SideViewShown(const View* view, ViewMode mode) const;
     void ShowInputViews(bool shown);
     static void Fire(const QList<std::function<void()>>& handlers);
