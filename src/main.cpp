@@ -1,8 +1,9 @@
 #include <QApplication>
 
+#include "MainStoryboard.h"
 #include "app/AppMain.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    return app::AppMain(application);
+    return app::AppMain(application, LoadMainStoryboard);
 }

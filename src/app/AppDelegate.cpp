@@ -3,9 +3,10 @@
 #include "app/AppConfig.h"
 #include "app/AppTexts.h"
 #include "app/CommonTexts.h"
-#include "app/CompanionReceiver.h"
+#include "app/Navigation.h"
+#include "app/ScreenRoles.h"
 #include "app/GlobalData.h"
-#include "app/RememberedSignIn.h"
+#include "service/RememberedSignIn.h"
 #include "app/StoryboardIds.h"
 #include "platform/device/Application.h"
 #include "platform/device/UserDefaults.h"
@@ -19,17 +20,13 @@ namespace {
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
-void ShowDismissAlert(const QString& title, const QString& message) {
-    (new ui::AlertView(title, message, CommonTexts::Dismiss(), {}))->Show();
-}
-
 }  // namespace
 
 bool AppDelegate::OpenUrl(const QString& fullText, const QString& sourceApplication) {
     GlobalData& data = GlobalData::Instance();
     if (!AppConfig::AllowedCallers().contains(sourceApplication)) {
         data.SetReturnUrl(QString());
-        ShowDismissAlert(AppTexts::UrlRejectedTitle(),
+        ShowMessage(AppTexts::UrlRejectedTitle(),
                          AppTexts::UrlRejectedText() + fullText + QLatin1Char('@') + sourceApplication);
         return false;
     }
@@ -46,14 +43,14 @@ bool AppDelegate::OpenUrl(const QString& fullText, const QString& sourceApplicat
         return true;
     }
     if (payload.indexOf(QLatin1Char('@')) >= 1) {
-        ShowDismissAlert(QString(), AppTexts::NoReceiverText());
+        ShowMessage(QString(), AppTexts::NoReceiverText());
         return false;
     }
 
     data.SetReturnUrl(AppConfig::CompanionUrlPrefix() + payload);
     data.SetHandedInUserId(payload);
-    device::UserDefaults defaults(RememberedSignIn::DefaultsName());
-    defaults.SetString(RememberedSignIn::UserIdKey(), payload);
+    device::UserDefaults defaults(service::RememberedSignIn::DefaultsName());
+    defaults.SetString(service::RememberedSignIn::UserIdKey(), payload);
     defaults.Synchronize();
     return true;
 }
@@ -71,7 +68,7 @@ void AppDelegate::DeliverUrlPayload(ui::ViewController* root, const QString& cod
         handedValue = QString();
     }
     if (IsBlank(code) || IsBlank(handedValue)) {
-        ShowDismissAlert(CommonTexts::AlertTitle(), AppTexts::IncompleteHandBackText());
+        ShowMessage(CommonTexts::AlertTitle(), AppTexts::IncompleteHandBackText());
         return;
     }
     auto* navigation = qobject_cast<ui::NavigationController*>(root);

@@ -4,17 +4,18 @@
 
 #include "app/AppDelegate.h"
 #include "app/BaseNavigationController.h"
-#include "app/MainStoryboard.h"
+#include "app/AppConfig.h"
 #include "app/StoryboardIds.h"
 #include "platform/device/Application.h"
 #include "platform/device/Config.h"
 #include "platform/device/UrlHandIn.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
+#include "service/ServiceManager.h"
 
 namespace app {
 
-int AppMain(QApplication& application) {
+int AppMain(QApplication& application, const std::function<void()>& loadStoryboard) {
     QApplication::setApplicationName(QStringLiteral("workorders"));
     QApplication::setOrganizationName(QStringLiteral("workorders"));
     QStringList arguments = application.arguments().mid(1);
@@ -24,7 +25,8 @@ int AppMain(QApplication& application) {
     // Opened by another application while the client runs: hand the URL over and leave.
     if (handIn && device::UrlHandIn::SendToRunningInstance(*handIn)) return 0;
 
-    LoadMainStoryboard();
+    service::ServiceManager::Configure(AppConfig::ServiceUrl());
+    loadStoryboard();
     ui::Window window;
     AppDelegate delegate;
     delegate.SetWindow(&window);

@@ -9,8 +9,9 @@
 #include "app/CommonTexts.h"
 #include "app/GlobalData.h"
 #include "app/Guarded.h"
+#include "app/Navigation.h"
 #include "app/LocationHelper.h"
-#include "app/RememberedSignIn.h"
+#include "service/RememberedSignIn.h"
 #include "app/StoryboardIds.h"
 #include "platform/device/Application.h"
 #include "platform/device/Bundle.h"
@@ -233,10 +234,10 @@ void VeskDispatchViewController::ViewWillAppear(bool animated) {
     ui::ViewController::ViewWillAppear(animated);
     signInButton_->SetTitle(Texts::SignInTitle(), ui::Button::State::Normal);
 
-    device::UserDefaults defaults(RememberedSignIn::DefaultsName());
-    const QString rememberedUserId = defaults.StringForKey(RememberedSignIn::UserIdKey());
-    const QString flag = defaults.StringForKey(RememberedSignIn::RememberFlagKey());
-    rememberPassword_ = flag.isNull() || flag == RememberedSignIn::RememberOnText();
+    device::UserDefaults defaults(service::RememberedSignIn::DefaultsName());
+    const QString rememberedUserId = defaults.StringForKey(service::RememberedSignIn::UserIdKey());
+    const QString flag = defaults.StringForKey(service::RememberedSignIn::RememberFlagKey());
+    rememberPassword_ = flag.isNull() || flag == service::RememberedSignIn::RememberOnText();
     UpdateRememberButton();
 
     // The secure store answers later: the password goes into the field when it comes, if the field is
@@ -247,7 +248,7 @@ void VeskDispatchViewController::ViewWillAppear(bool animated) {
         filledUserId = rememberedUserId;
     }
     const int read = ++passwordRead_;
-    device::SecureStore::Read(RememberedSignIn::SecureService(), RememberedSignIn::PasswordAccount(), this,
+    device::SecureStore::Read(service::RememberedSignIn::SecureService(), service::RememberedSignIn::PasswordAccount(), this,
                               [this, read, filledUserId](const device::SecureStore::Result& result) {
                                   if (read != passwordRead_) return;  // a later appearance asked again
                                   if (!result.ok) {
@@ -351,15 +352,7 @@ void VeskDispatchViewController::ForgetPassword() {
 }
 
 void VeskDispatchViewController::OnForgotPasswordTapped() {
-    ui::NavigationController* navigation = NavigationController();
-    if (!navigation) return;
-    ui::Storyboard& storyboard = ui::Storyboard::Main();
-    ui::ViewController* next = storyboard.Instantiate(StoryboardIds::ValidateUser());
-    if (!storyboard.IsOfClass(StoryboardIds::ValidateUser(), next)) {
-        delete next;
-        return;
-    }
-    navigation->PushViewController(next, true);
+    PushFromStoryboard(this, StoryboardIds::ValidateUser());
 }
 
 // --- Sign-in ---
@@ -386,7 +379,7 @@ void VeskDispatchViewController::StartSignIn() {
 
 void VeskDispatchViewController::StartDeviceSignIn() {
     const QString userId = tbUser_->Text().trimmed();
-    if (userId.isEmpty()) return ShowAlert(Texts::ErrorTitle(), Texts::UserIdRequired(), CommonTexts::Ok());
+    if (userId.isEmpty()) return ShowMessage(Texts::ErrorTitle(), Texts::UserIdRequired(), CommonTexts::Ok());
     ShowBusy(true);
     service::ServiceManager::Instance().DeviceSignIn(
         userId, service::ServiceManager::GetDeviceId(), QString(), device::Bundle::Version(),
@@ -397,7 +390,7 @@ void VeskDispatchViewController::StartPasswordSignIn() {
     const QString userId = tbUser_->Text().trimmed();
     const QString password = tbPassword_->Text().trimmed();
     if (userId.isEmpty() || password.isEmpty()) {
-        return ShowAlert(Texts::ErrorTitle(), Texts::PasswordSignInIncomplete(), CommonTexts::Ok());
+        return ShowMessage(Texts::ErrorTitle(), Texts::PasswordSignInIncomplete(), CommonTexts::Ok());
     }
     ShowBusy(false);
     service::ServiceManager::Instance().PasswordSignIn(
@@ -408,7 +401,7 @@ void VeskDispatchViewController::StartUserSignIn() {
     const QString userId = tbUser_->Text().trimmed();
     const QString password = tbPassword_->Text().trimmed();
     if (userId.isEmpty() || password.isEmpty()) {
-        return ShowAlert(Texts::ErrorTitle(), Texts::UserIdAndPasswordRequired(), CommonTexts::Ok());
+        return ShowMessage(Texts::ErrorTitle(), Texts::UserIdAndPasswordRequired(), CommonTexts::Ok());
     }
     ShowBusy(true);
     service::ServiceManager::Instance().SignIn(
@@ -418,7 +411,7 @@ void VeskDispatchViewController::StartUserSignIn() {
 }
 
 void VeskDispatchViewController::StartSecondStep() {
-    if (IsBlank(stepToken_)) return ShowAlert(Texts::ErrorTitle(), Texts::StepMissing(), CommonTexts::Ok());
+    if (IsBlank(stepToken_)) return ShowMessage(Texts::ErrorTitle(), Texts::StepMissing(), CommonTexts::Ok());
     // Sent as it stands, blank too: the service decides whether it is one of the accounts it offered.
     QString chosenUserId = tbUser_->Text().trimmed();
     if (chosenUserId.isNull()) chosenUserId = Empty();
@@ -452,7 +445,7 @@ void VeskDispatchViewController::OnSignInReply(const service::SignInReply& reply
     }
     if (reply.Success) {
         stepToken_ = reply.StepToken;
-        ShowAlert(CommonTexts::NoticeTitle(), Texts::ChooseAccount(), CommonTexts::Confirm());
+        ShowMessage(CommonTexts::NoticeTitle(), Texts::ChooseAccount(), CommonTexts::Confirm());
         ShowUserChoices(reply.Users.value_or(QList<service::UserRecord>()));
         signInMode_ = 3;
         ApplySignInMode();
@@ -464,32 +457,32 @@ void VeskDispatchViewController::OnSignInReply(const service::SignInReply& reply
         return;
     }
     if (reply.UsePassword) {
-        ShowAlert(Texts::PasswordRequiredTitle(), reply.Message, CommonTexts::Dismiss());
+        ShowMessage(Texts::PasswordRequiredTitle(), reply.Message, CommonTexts::Dismiss());
         signInMode_ = 1;
         ApplySignInMode();
         return;
     }
-    ShowAlert(Texts::ErrorTitle(), reply.Message, CommonTexts::Dismiss());
+    ShowMessage(Texts::ErrorTitle(), reply.Message, CommonTexts::Dismiss());
 }
 
 void VeskDispatchViewController::OnUserSignIn(bool ok, const QString& message, const QString& userId,
                                               const QString& password) {
     RestoreSignInButton();
-    if (!ok) return ShowAlert(Texts::ErrorTitle(), message, CommonTexts::Ok());
+    if (!ok) return ShowMessage(Texts::ErrorTitle(), message, CommonTexts::Ok());
     SaveSignIn(userId, password);
     FinishSignIn();
 }
 
 void VeskDispatchViewController::SaveSignIn(const QString& userId, const QString& password) {
-    device::UserDefaults defaults(RememberedSignIn::DefaultsName());
-    defaults.SetString(RememberedSignIn::UserIdKey(), userId);
-    defaults.SetString(RememberedSignIn::RememberFlagKey(),
-                       rememberPassword_ ? RememberedSignIn::RememberOnText() : RememberedSignIn::RememberOffText());
+    device::UserDefaults defaults(service::RememberedSignIn::DefaultsName());
+    defaults.SetString(service::RememberedSignIn::UserIdKey(), userId);
+    defaults.SetString(service::RememberedSignIn::RememberFlagKey(),
+                       rememberPassword_ ? service::RememberedSignIn::RememberOnText() : service::RememberedSignIn::RememberOffText());
     defaults.Synchronize();
     // The password goes to the secure store only. The write outlives this screen, which is popped next;
     // a password that could not be kept is said, so the technician does not count on it next time.
     const bool keepsPassword = rememberPassword_ && !password.isEmpty();
-    device::SecureStore::Write(RememberedSignIn::SecureService(), RememberedSignIn::PasswordAccount(),
+    device::SecureStore::Write(service::RememberedSignIn::SecureService(), service::RememberedSignIn::PasswordAccount(),
                                rememberPassword_ ? password : Empty(), nullptr,
                                [keepsPassword](const device::SecureStore::Result& result) {
                                    if (result.ok) return;
@@ -508,14 +501,7 @@ void VeskDispatchViewController::FinishSignIn() {
         ShowUpdateAlert();
         return;
     }
-    ui::NavigationController* navigation = NavigationController();
-    if (!navigation) return;
-    for (ui::ViewController* controller : navigation->ViewControllers()) {
-        if (ui::Storyboard::Main().IsOfClass(StoryboardIds::MainMenu(), controller)) {
-            navigation->PopToViewController(controller, true);
-            return;
-        }
-    }
+    PopTo(this, FindFromBottom(this, StoryboardIds::MainMenu()));
 }
 
 void VeskDispatchViewController::ShowUpdateAlert() {
@@ -529,8 +515,5 @@ void VeskDispatchViewController::OpenUpdateUrl() {
     device::Application::Instance().OpenUrl(QUrl(GlobalData::Instance().UpdateUrl()));
 }
 
-void VeskDispatchViewController::ShowAlert(const QString& title, const QString& message, const QString& button) {
-    (new ui::AlertView(title, message, button))->Show();
-}
 
 }  // namespace app

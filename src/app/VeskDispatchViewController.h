@@ -104,7 +104,6 @@ private:
     void FinishSignIn();
     static void ShowUpdateAlert();
     static void OpenUpdateUrl();
-    static void ShowAlert(const QString& title, const QString& message, const QString& button);
 
     int signInMode_ = 0;
     bool rememberPassword_ = true;

@@ -3,7 +3,8 @@
 #include "app/CommonTexts.h"
 #include "app/Guarded.h"
 #include "app/StoryboardIds.h"
-#include "orders/OpenScreen.h"
+#include "app/Navigation.h"
+#include "app/ScreenRoles.h"
 #include "orders/OrderTexts.h"
 #include "platform/device/Bundle.h"
 #include "platform/ui/AlertView.h"
@@ -45,13 +46,9 @@ void MyCustomDataSource::RowSelected(ui::TableView* /*tableView*/, const ui::Ind
     if (!owner_) return;
     const bool newOrders = indexPath.row == 0;
     const int mode = newOrders ? 1 : indexPath.row == 1 ? 2 : 4;
-    PushFromStoryboard(owner_, newOrders ? app::StoryboardIds::NewPendingItems() : app::StoryboardIds::SubItems(),
-                       [mode](ui::ViewController* screen) {
-                           auto* list = dynamic_cast<ListModeScreen*>(screen);
-                           if (!list) return false;
-                           list->SetListMode(mode);
-                           return true;
-                       });
+    app::PushRole<app::ListModeScreen>(
+        owner_, newOrders ? app::StoryboardIds::NewPendingItems() : app::StoryboardIds::SubItems(),
+        [mode](app::ListModeScreen& list) { list.SetListMode(mode); });
 }
 
 // ---- ItemsViewController ----

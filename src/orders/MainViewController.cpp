@@ -9,7 +9,7 @@
 #include "app/GlobalData.h"
 #include "app/Guarded.h"
 #include "app/StoryboardIds.h"
-#include "orders/OpenScreen.h"
+#include "app/Navigation.h"
 #include "orders/OrderTexts.h"
 #include "platform/device/Application.h"
 #include "platform/device/Bundle.h"
@@ -25,10 +25,6 @@ namespace orders {
 namespace {
 
 using Texts = OrderTexts::MainMenu;
-
-void ShowAlert(const QString& title, const QString& message, const QString& button) {
-    (new ui::AlertView(title, message, button))->Show();
-}
 
 void OpenAddress(const QString& address) { device::Application::Instance().OpenUrl(address); }
 
@@ -90,19 +86,16 @@ void MainFormViewSource::RowSelected(ui::TableView* /*tableView*/, const ui::Ind
     if (title == Texts::AttendanceTitle()) {
         const std::optional<service::WorkSummary>& summary = owner->Summary();
         if (!summary) {
-            ShowAlert(app::CommonTexts::NoticeTitle(), Texts::NoSummary(), app::CommonTexts::Confirm());
+            app::ShowMessage(app::CommonTexts::NoticeTitle(), Texts::NoSummary(), app::CommonTexts::Confirm());
             return;
         }
         const bool checkedOut = summary->CheckedOut;
         const bool checkedIn = summary->CheckedIn;
-        PushFromStoryboard(owner, app::StoryboardIds::Attendance(), [&](ui::ViewController* screen) {
-            auto* attendance = dynamic_cast<SignStateScreen*>(screen);
-            if (!attendance) return false;
-            attendance->SetSignState(checkedOut, checkedIn);
-            return true;
+        app::PushRole<app::SignStateScreen>(owner, app::StoryboardIds::Attendance(), [&](app::SignStateScreen& attendance) {
+            attendance.SetSignState(checkedOut, checkedIn);
         });
     } else if (title == Texts::WorkOrdersTitle()) {
-        PushFromStoryboard(owner, app::StoryboardIds::OrderSubmenu());
+        app::PushFromStoryboard(owner, app::StoryboardIds::OrderSubmenu());
     }
 }
 
@@ -184,7 +177,7 @@ void MainViewController::DidReceiveMemoryWarning() {
 
 void MainViewController::ShowSignInIfNeeded() {
     if (!service::ServiceManager::Instance().IsSignedIn()) {
-        PushFromStoryboard(this, app::StoryboardIds::SignIn());
+        app::PushFromStoryboard(this, app::StoryboardIds::SignIn());
     }
     if (!app::GlobalData::Instance().ReturnUrl().trimmed().isEmpty() && !returnButton_) {
         returnButton_ = new ui::BarButtonItem(device::Bundle::Image(Texts::ReturnButtonImage()),
@@ -217,7 +210,7 @@ void MainViewController::OnVersionChecked(bool ok, const QString& message, bool 
                                           const QString& downloadUrl) {
     app::GlobalData& data = app::GlobalData::Instance();
     if (!ok) {
-        ShowAlert(Texts::VersionFailedTitle(), message, app::CommonTexts::Confirm());
+        app::ShowMessage(Texts::VersionFailedTitle(), message, app::CommonTexts::Confirm());
     } else if (updateRequired) {
         auto* alert = new ui::AlertView(Texts::UpdateRequiredTitle(), message, Texts::UpdateRequiredButton());
         alert->SetClickedHandler([downloadUrl](int) { OpenAddress(downloadUrl); });
@@ -267,16 +260,16 @@ void MainViewController::OnSummaryLoaded(const service::WorkSummary& summary) {
         service::ServiceManager::Instance().Logout();
         ShowSignInIfNeeded();
     } else {
-        ShowAlert(app::CommonTexts::FailureTitle(), summary.Message, app::CommonTexts::Dismiss());
+        app::ShowMessage(app::CommonTexts::FailureTitle(), summary.Message, app::CommonTexts::Dismiss());
     }
 }
 
 void MainViewController::OnReturnButton() {
     if (!device::Application::Instance().OpenUrl(app::GlobalData::Instance().ReturnUrl())) {
-        ShowAlert(Texts::ReturnFailedTitle(), Texts::ReturnFailedMessage(), app::CommonTexts::Confirm());
+        app::ShowMessage(Texts::ReturnFailedTitle(), Texts::ReturnFailedMessage(), app::CommonTexts::Confirm());
     }
 }
 
-void MainViewController::OpenProfile() { PushFromStoryboard(this, app::StoryboardIds::Profile()); }
+void MainViewController::OpenProfile() { app::PushFromStoryboard(this, app::StoryboardIds::Profile()); }
 
 }  // namespace orders

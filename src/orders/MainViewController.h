@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/ScreenRoles.h"
 #include "app/TableItem.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
@@ -41,7 +42,7 @@ private:
 // The root screen: who is signed in and today's date, the attendance and work-order rows with live
 // subtitles from the work summary, and the version check. Whenever it is shown while nobody is signed
 // in it pushes the sign-in screen.
-class MainViewController : public ui::ViewController {
+class MainViewController : public ui::ViewController, public app::SignFlagScreen {
     Q_OBJECT
 public:
     explicit MainViewController(QObject* parent = nullptr);
@@ -54,7 +55,7 @@ public:
     // handed in.
     void ShowSignInIfNeeded();
     // Marks today's check-in (true) or check-out (false) in the kept summary, when there is one.
-    void SetSignFlag(bool checkedIn);
+    void SetSignFlag(bool checkedIn) override;
 
     // The last work summary, absent until the first reply; the attendance screen marks its flags.
     std::optional<service::WorkSummary>& Summary() { return summary_; }

@@ -3,8 +3,7 @@
 #include <QtDebug>
 #include <type_traits>
 
-#include "app/AppConfig.h"
-#include "app/RememberedSignIn.h"
+#include "service/RememberedSignIn.h"
 #include "platform/device/Application.h"
 #include "platform/device/Bundle.h"
 #include "platform/device/Device.h"
@@ -51,8 +50,19 @@ ServiceManager& ServiceManager::Instance() {
     return *instance;
 }
 
+namespace {
+QUrl& ConfiguredEndpoint() {
+    static QUrl endpoint;
+    return endpoint;
+}
+}  // namespace
+
+void ServiceManager::Configure(const QUrl& endpoint) {
+    ConfiguredEndpoint() = endpoint;
+}
+
 ServiceManager::ServiceManager()
-    : client_(new BackendService(app::AppConfig::ServiceUrl(), device::Application::ProcessOwner())) {}
+    : client_(new BackendService(ConfiguredEndpoint(), device::Application::ProcessOwner())) {}
 
 void ServiceManager::ResetForTesting(const QUrl& endpoint) {
     delete client_.data();
@@ -443,7 +453,7 @@ void ServiceManager::Logout() {
 }
 
 void ServiceManager::ClearSavedPassword(std::function<void(const QString& error)> failed) {
-    device::SecureStore::Write(app::RememberedSignIn::SecureService(), app::RememberedSignIn::PasswordAccount(),
+    device::SecureStore::Write(service::RememberedSignIn::SecureService(), service::RememberedSignIn::PasswordAccount(),
                                QStringLiteral(""), nullptr,
                                [failed = std::move(failed)](const device::SecureStore::Result& result) {
                                    if (result.ok) return;

@@ -49,6 +49,9 @@ public:
 
     // The holder of the process, made on first use together with its client; never destroyed.
     static ServiceManager& Instance();
+    // The service's address, given by the start-up before the first call; until then calls fail with
+    // the transport's error for an empty address.
+    static void Configure(const QUrl& endpoint);
 
     const std::optional<UserRecord>& CurrentUser() const { return currentUser_; }
     void SetCurrentUser(const std::optional<UserRecord>& user) { currentUser_ = user; }

@@ -9,9 +9,9 @@
 #include "app/AppConfig.h"
 #include "app/AppTexts.h"
 #include "app/CommonTexts.h"
-#include "app/CompanionReceiver.h"
+#include "app/ScreenRoles.h"
 #include "app/GlobalData.h"
-#include "app/RememberedSignIn.h"
+#include "service/RememberedSignIn.h"
 #include "app/StoryboardIds.h"
 #include "platform/device/UserDefaults.h"
 #include "platform/ui/Storyboard.h"
@@ -68,8 +68,8 @@ protected:
     }
 
     static QString RememberedUserId() {
-        return device::UserDefaults(app::RememberedSignIn::DefaultsName())
-            .StringForKey(app::RememberedSignIn::UserIdKey());
+        return device::UserDefaults(service::RememberedSignIn::DefaultsName())
+            .StringForKey(service::RememberedSignIn::UserIdKey());
     }
 
     // A navigation stack of a plain root with `screen` pushed on it, and `screen` waiting for a hand-back.

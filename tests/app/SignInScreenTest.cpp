@@ -20,8 +20,8 @@
 #include "app/AppTexts.h"
 #include "app/CommonTexts.h"
 #include "app/GlobalData.h"
-#include "app/MainStoryboard.h"
-#include "app/RememberedSignIn.h"
+#include "MainStoryboard.h"
+#include "service/RememberedSignIn.h"
 #include "app/StoryboardIds.h"
 #include "app/VeskDispatchViewController.h"
 #include "platform/device/Application.h"
@@ -114,12 +114,12 @@ protected:
         while (testsupport::VisibleAlert()) TapAlertButton(0);
         device::Application::Instance().SetUrlHandler(QString::fromLatin1(kUpdateScheme), nullptr);
         auto removed = std::make_shared<bool>(false);
-        device::SecureStore::Remove(secureService_, app::RememberedSignIn::PasswordAccount(), nullptr,
+        device::SecureStore::Remove(secureService_, service::RememberedSignIn::PasswordAccount(), nullptr,
                                     [removed](const device::SecureStore::Result&) { *removed = true; });
         PumpUntil([&] { return *removed; }, QStringLiteral("removing the test's secret"));
         // Back to the real screens for whatever runs next in this process.
         ui::Storyboard::Main().Unregister(app::StoryboardIds::MainMenu());
-        app::LoadMainStoryboard();
+        LoadMainStoryboard();
     }
 
     testservice::TestService& Service() { return harness_.Service(); }
@@ -166,7 +166,7 @@ protected:
     QString StoredPassword() {
         // Shared with the callback, which may come after a time-out.
         auto answer = std::make_shared<std::optional<device::SecureStore::Result>>();
-        device::SecureStore::Read(secureService_, app::RememberedSignIn::PasswordAccount(), nullptr,
+        device::SecureStore::Read(secureService_, service::RememberedSignIn::PasswordAccount(), nullptr,
                                   [answer](const device::SecureStore::Result& result) { *answer = result; });
         PumpUntil([&] { return answer->has_value(); }, QStringLiteral("the secure store's answer"));
         const auto& result = *answer;
@@ -187,19 +187,19 @@ protected:
     }
 
     static QString Remembered(const QString& key) {
-        return device::UserDefaults(app::RememberedSignIn::DefaultsName()).StringForKey(key);
+        return device::UserDefaults(service::RememberedSignIn::DefaultsName()).StringForKey(key);
     }
 
     static void Remember(const QString& userId, const QString& flag = QString()) {
-        device::UserDefaults defaults(app::RememberedSignIn::DefaultsName());
-        defaults.SetString(app::RememberedSignIn::UserIdKey(), userId);
-        defaults.SetString(app::RememberedSignIn::RememberFlagKey(), flag);
+        device::UserDefaults defaults(service::RememberedSignIn::DefaultsName());
+        defaults.SetString(service::RememberedSignIn::UserIdKey(), userId);
+        defaults.SetString(service::RememberedSignIn::RememberFlagKey(), flag);
         defaults.Synchronize();
     }
 
     void WritePassword(const QString& password) {
         auto written = std::make_shared<std::optional<device::SecureStore::Result>>();
-        device::SecureStore::Write(secureService_, app::RememberedSignIn::PasswordAccount(), password, nullptr,
+        device::SecureStore::Write(secureService_, service::RememberedSignIn::PasswordAccount(), password, nullptr,
                                    [written](const device::SecureStore::Result& result) { *written = result; });
         ASSERT_TRUE(PumpUntil([&] { return written->has_value(); }, QStringLiteral("writing the password")));
         EXPECT_TRUE((*written)->ok) << (*written)->error.toStdString();
@@ -271,8 +271,8 @@ TEST_F(SignInScreenTest, APasswordSignInSendsTheTrimmedValuesRemembersThemAndRet
     testsupport::PumpEvents();
     EXPECT_TRUE(guard.isNull()) << "the popped screen is released";
 
-    EXPECT_EQ(Remembered(app::RememberedSignIn::UserIdKey()), QStringLiteral("li.na@hz-west"));
-    EXPECT_EQ(Remembered(app::RememberedSignIn::RememberFlagKey()), app::RememberedSignIn::RememberOnText());
+    EXPECT_EQ(Remembered(service::RememberedSignIn::UserIdKey()), QStringLiteral("li.na@hz-west"));
+    EXPECT_EQ(Remembered(service::RememberedSignIn::RememberFlagKey()), service::RememberedSignIn::RememberOnText());
     ExpectStoredPassword(kPassword);
     EXPECT_TRUE(NoConfigFileHolds(kPassword));
 
@@ -282,7 +282,7 @@ TEST_F(SignInScreenTest, APasswordSignInSendsTheTrimmedValuesRemembersThemAndRet
 }
 
 TEST_F(SignInScreenTest, TheNextStartFillsTheRememberedValuesAndTheToggleForgetsThePassword) {
-    Remember(QStringLiteral("li.na@hz-west"), app::RememberedSignIn::RememberOnText());
+    Remember(QStringLiteral("li.na@hz-west"), service::RememberedSignIn::RememberOnText());
     WritePassword(kPassword);
 
     VeskDispatchViewController* screen = PushSignIn();
@@ -305,7 +305,7 @@ TEST_F(SignInScreenTest, TheNextStartFillsTheRememberedValuesAndTheToggleForgets
     Type(screen->tbPassword(), kPassword);
     Tap(screen->SignInButton());
     ASSERT_TRUE(PumpUntil([&] { return OnMenu(); }, QStringLiteral("back on the menu")));
-    EXPECT_EQ(Remembered(app::RememberedSignIn::RememberFlagKey()), app::RememberedSignIn::RememberOffText());
+    EXPECT_EQ(Remembered(service::RememberedSignIn::RememberFlagKey()), service::RememberedSignIn::RememberOffText());
     ExpectStoredPassword(QString(""));
 
     // The next start shows the toggle off and no password.
@@ -360,8 +360,8 @@ TEST_F(SignInScreenTest, ADeviceSignInThatCompletesAtOnceRemembersTheStepTokenWi
     EXPECT_EQ(service::ServiceManager::Instance().CurrentUser()->UserId, QStringLiteral("100231"));
 
     // The step token stands for the user id; there is no password to remember, whatever the toggle says.
-    EXPECT_EQ(Remembered(app::RememberedSignIn::UserIdKey()), QStringLiteral("100231"));
-    EXPECT_EQ(Remembered(app::RememberedSignIn::RememberFlagKey()), app::RememberedSignIn::RememberOnText());
+    EXPECT_EQ(Remembered(service::RememberedSignIn::UserIdKey()), QStringLiteral("100231"));
+    EXPECT_EQ(Remembered(service::RememberedSignIn::RememberFlagKey()), service::RememberedSignIn::RememberOnText());
     ExpectStoredPassword(QString(""));
 }
 
@@ -412,7 +412,7 @@ TEST_F(SignInScreenTest, TheSecondStepOffersTheAccountsAndSendsTheChosenOne) {
     EXPECT_EQ(Arg(requests[1], QStringLiteral("chosenUserId")), QStringLiteral("300231"));
     EXPECT_EQ(Arg(requests[1], QStringLiteral("clientVersion")), device::Bundle::Version());
     EXPECT_EQ(service::ServiceManager::Instance().CurrentUser()->UserId, QStringLiteral("300231"));
-    EXPECT_EQ(Remembered(app::RememberedSignIn::UserIdKey()), QStringLiteral("300231"));
+    EXPECT_EQ(Remembered(service::RememberedSignIn::UserIdKey()), QStringLiteral("300231"));
 }
 
 TEST_F(SignInScreenTest, ThreeAccountsOpenAListOf150PointsOnEditingAndABlankChoiceIsSent) {
@@ -489,7 +489,7 @@ TEST_F(SignInScreenTest, AnAccountThatMustUseItsPasswordSwitchesToThePasswordSig
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(Arg(requests[0], QStringLiteral("userId")), QStringLiteral("100877"));
     EXPECT_EQ(Arg(requests[0], QStringLiteral("password")), kPassword);
-    EXPECT_EQ(Remembered(app::RememberedSignIn::UserIdKey()), QStringLiteral("100877"));
+    EXPECT_EQ(Remembered(service::RememberedSignIn::UserIdKey()), QStringLiteral("100877"));
     ExpectStoredPassword(QString(""));
 }
 
@@ -528,7 +528,7 @@ TEST_F(SignInScreenTest, AFailedSignInShowsTheMessageAndKeepsTheInput) {
         EXPECT_TRUE(screen->SignInButton()->IsEnabled()) << c.why;
         EXPECT_EQ(screen->SignInButton()->CurrentTitle(), Texts::SignInTitle()) << c.why;
         EXPECT_EQ(Service().RequestsFor(c.operation).size(), 1) << c.why;
-        EXPECT_TRUE(Remembered(app::RememberedSignIn::UserIdKey()).isNull()) << c.why << ": nothing remembered";
+        EXPECT_TRUE(Remembered(service::RememberedSignIn::UserIdKey()).isNull()) << c.why << ": nothing remembered";
         harness_.Navigation()->PopViewController(false);
         Service().ClearRequests();
     }
@@ -651,7 +651,7 @@ TEST_F(SignInScreenTest, ASignInThatCompletesWhileAnUpdateIsRequiredStaysOnTheSc
     EXPECT_EQ(AlertText(), Alert(Texts::UpdateTitle(), QStringLiteral("Please update.")));
     EXPECT_EQ(harness_.Top(), screen);
     EXPECT_TRUE(service::ServiceManager::Instance().IsSignedIn());
-    EXPECT_EQ(Remembered(app::RememberedSignIn::UserIdKey()), QStringLiteral("100231")) << "saved all the same";
+    EXPECT_EQ(Remembered(service::RememberedSignIn::UserIdKey()), QStringLiteral("100231")) << "saved all the same";
 }
 
 TEST_F(SignInScreenTest, AUrlHandInSignsInAutomaticallyWithTheHandedInId) {
@@ -708,7 +708,7 @@ TEST_F(SignInScreenTest, AReplyAfterTheScreenWasReleasedIsDropped) {
     testsupport::PumpEvents(5);
     EXPECT_EQ(testsupport::VisibleAlert(), nullptr);
     EXPECT_TRUE(OnMenu());
-    EXPECT_TRUE(Remembered(app::RememberedSignIn::UserIdKey()).isNull()) << "the released screen saved nothing";
+    EXPECT_TRUE(Remembered(service::RememberedSignIn::UserIdKey()).isNull()) << "the released screen saved nothing";
 }
 
 TEST_F(SignInScreenTest, TheServiceModeSetsTheFeatureFlags) {

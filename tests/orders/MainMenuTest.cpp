@@ -14,11 +14,11 @@
 #include "app/AppConfig.h"
 #include "app/CommonTexts.h"
 #include "app/GlobalData.h"
-#include "app/MainStoryboard.h"
+#include "MainStoryboard.h"
 #include "app/StoryboardIds.h"
 #include "orders/ItemsViewController.h"
 #include "orders/MainViewController.h"
-#include "orders/OpenScreen.h"
+#include "app/ScreenRoles.h"
 #include "orders/OrderTexts.h"
 #include "platform/device/Application.h"
 #include "platform/device/Config.h"
@@ -54,14 +54,14 @@ class ProfileStandIn : public ui::ViewController {
     Q_OBJECT
 };
 
-class AttendanceStandIn : public ui::ViewController, public orders::SignStateScreen {
+class AttendanceStandIn : public ui::ViewController, public app::SignStateScreen {
     Q_OBJECT
 public:
     void SetSignState(bool checkedOut, bool checkedIn) override { state = {checkedOut, checkedIn}; }
     std::optional<std::pair<bool, bool>> state;  // (checked out, checked in)
 };
 
-class ListStandIn : public ui::ViewController, public orders::ListModeScreen {
+class ListStandIn : public ui::ViewController, public app::ListModeScreen {
     Q_OBJECT
 public:
     void SetListMode(int mode) override { listMode = mode; }
@@ -144,7 +144,7 @@ protected:
 
     void TearDown() override {
         for (const QString& id : LaterScreens()) ui::Storyboard::Main().Unregister(id);
-        app::LoadMainStoryboard();
+        LoadMainStoryboard();
         for (const QString& scheme : handledSchemes_) device::Application::Instance().SetUrlHandler(scheme, nullptr);
     }
 

@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "TestService.h"
-#include "app/RememberedSignIn.h"
+#include "service/RememberedSignIn.h"
 #include "platform/device/Config.h"
 #include "platform/device/Device.h"
 #include "platform/device/SecureStore.h"
@@ -625,8 +625,8 @@ TEST_F(ServiceManagerTest, LogoutSignsOutAndForgetsThePassword) {
     // A store item of this test's own: test programs share one keyring.
     ConfigOverride store(QStringLiteral("secure-store-service"),
                          QStringLiteral("workorders-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    const QString serviceName = app::RememberedSignIn::SecureService();
-    const QString account = app::RememberedSignIn::PasswordAccount();
+    const QString serviceName = service::RememberedSignIn::SecureService();
+    const QString account = service::RememberedSignIn::PasswordAccount();
     const auto write = [&](const QString& secret) {
         return AwaitStore([&](auto cb) { device::SecureStore::Write(serviceName, account, secret, nullptr, cb); });
     };

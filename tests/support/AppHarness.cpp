@@ -2,8 +2,8 @@
 
 #include "app/GlobalData.h"
 #include "app/LocationHelper.h"
-#include "app/MainStoryboard.h"
-#include "app/RememberedSignIn.h"
+#include "MainStoryboard.h"
+#include "service/RememberedSignIn.h"
 #include "platform/device/Config.h"
 #include "platform/device/UserDefaults.h"
 #include "service/ServiceManager.h"
@@ -24,11 +24,11 @@ AppHarness::AppHarness() : service_(std::make_unique<testservice::TestService>()
     app::GlobalData::Instance().ResetForTesting();
     app::LocationHelper::ResetForTesting();
     service::ServiceManager::Instance().ResetForTesting(service_->Url());
-    device::UserDefaults defaults(app::RememberedSignIn::DefaultsName());
-    defaults.RemoveObject(app::RememberedSignIn::UserIdKey());
-    defaults.RemoveObject(app::RememberedSignIn::RememberFlagKey());
+    device::UserDefaults defaults(service::RememberedSignIn::DefaultsName());
+    defaults.RemoveObject(service::RememberedSignIn::UserIdKey());
+    defaults.RemoveObject(service::RememberedSignIn::RememberFlagKey());
     defaults.Synchronize();
-    app::LoadMainStoryboard();
+    LoadMainStoryboard();
     window_ = std::make_unique<ui::Window>();
     delegate_.SetWindow(window_.get());
 }

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace app {
+namespace service {
 
 // Where the sign-in values that outlive a run are kept, named in one place for every reader and writer
 // (the sign-in screen, the URL hand-in, the service holder's ClearSavedPassword).
@@ -24,4 +24,4 @@ struct RememberedSignIn {
     static QString PasswordAccount() { return QStringLiteral("remembered-password"); }
 };
 
-}  // namespace app
+}  // namespace service

@@ -1,8 +1,8 @@
-#include "app/RememberedSignIn.h"
+#include "service/RememberedSignIn.h"
 
 #include "platform/device/Config.h"
 
-namespace app {
+namespace service {
 
 QString RememberedSignIn::DefaultsName() {
     return device::Config::Instance().Value(QStringLiteral("signin-defaults-name"), QStringLiteral("signin"));
@@ -12,4 +12,4 @@ QString RememberedSignIn::SecureService() {
     return device::Config::Instance().Value(QStringLiteral("secure-store-service"), QStringLiteral("workorders"));
 }
 
-}  // namespace app
+}  // namespace service

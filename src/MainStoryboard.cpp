@@ -1,0 +1,13 @@
+#include "MainStoryboard.h"
+
+#include "app/Screens.h"
+#include "orders/Screens.h"
+#include "platform/ui/Storyboard.h"
+
+void LoadMainStoryboard() {
+    ui::Storyboard& storyboard = ui::Storyboard::Main();
+    // A reload forgets whatever was registered in between.
+    storyboard.Clear();
+    app::RegisterScreens(storyboard);
+    orders::RegisterScreens(storyboard);
+}

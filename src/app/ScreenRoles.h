@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace service {
+struct ItemRecord;
+}
+
+namespace app {
+
+// The hand-overs between screens of different folders. A screen plays a role by implementing its
+// interface; another screen finds it on the navigation stack (Navigation.h) or creates it from the
+// storyboard, and never includes its class.
+
+// Opened on an order by its id (the order detail).
+class OrderIdScreen {
+public:
+    virtual ~OrderIdScreen() = default;
+    virtual void SetItemId(const QString& orderId) = 0;
+};
+
+// Opened on a loaded order, which it shares with the screen that opened it.
+class OrderScreen {
+public:
+    virtual ~OrderScreen() = default;
+    virtual void SetItem(std::shared_ptr<service::ItemRecord> order) = 0;
+};
+
+// A menu or list that shows one of the order lists; 1: new orders, 2 and 4: the two grouped lists.
+class ListModeScreen {
+public:
+    virtual ~ListModeScreen() = default;
+    virtual void SetListMode(int mode) = 0;
+};
+
+// An order list below an acting screen: drops the order an action succeeded on.
+class ListRefreshScreen {
+public:
+    virtual ~ListRefreshScreen() = default;
+    virtual void RefreshList(const QString& orderId) = 0;
+};
+
+// The attendance screen, opened with the menu's two attendance flags.
+class SignStateScreen {
+public:
+    virtual ~SignStateScreen() = default;
+    virtual void SetSignState(bool checkedOut, bool checkedIn) = 0;
+};
+
+// The main menu, told by the attendance screen that a check-in (true) or check-out (false) succeeded.
+class SignFlagScreen {
+public:
+    virtual ~SignFlagScreen() = default;
+    virtual void SetSignFlag(bool checkedIn) = 0;
+};
+
+// A screen with photo slots that takes a photograph retaken on the review.
+class PhotoScreen {
+public:
+    virtual ~PhotoScreen() = default;
+    virtual void SetPhoto(int slot, const QString& path) = 0;
+};
+
+// A screen that opened the companion application and takes the value it hands back: it finds its unit by
+// `code` and sends `value` to the service.
+class CompanionReceiver {
+public:
+    virtual ~CompanionReceiver() = default;
+    virtual void LookupAndSubmit(const QString& code, const QString& value) = 0;
+};
+
+}  // namespace app

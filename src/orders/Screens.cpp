@@ -1,0 +1,15 @@
+#include "orders/Screens.h"
+
+#include "app/StoryboardIds.h"
+#include "orders/ItemsViewController.h"
+#include "orders/MainViewController.h"
+#include "platform/ui/Storyboard.h"
+
+namespace orders {
+
+void RegisterScreens(ui::Storyboard& storyboard) {
+    storyboard.Register<MainViewController>(app::StoryboardIds::MainMenu());
+    storyboard.Register<ItemsViewController>(app::StoryboardIds::OrderSubmenu());
+}
+
+}  // namespace orders
