@@ -79,6 +79,13 @@ public:
         // After the location text while a fix is pending: no address yet, or an address already shown.
         static QString LocatingSuffix() { return tr(" (locating\u2026)"); }
         static QString UpdatingSuffix() { return tr(" (updating\u2026)"); }
+
+        // The location confirmation shared by the arrival report and attendance: its title, the
+        // confirm button (index 1) and the locate-again button (index 2); the cancel button is the
+        // common one, the message the current location text.
+        static QString ConfirmTitle() { return tr("Confirm your location"); }
+        static QString ConfirmButton() { return tr("Send"); }
+        static QString LocateAgainButton() { return tr("Locate again"); }
     };
 };
 
