@@ -55,6 +55,7 @@ void BarcodeScanner::Scan(QObject* receiver, Completion completion) {
         return;
     }
     open_ = true;
+    lastDecode_ = 0;
     completion_ = std::move(completion);
     receiver_ = receiver;
     hasReceiver_ = receiver != nullptr;
