@@ -112,6 +112,23 @@ TEST_F(BarcodeScannerTest, AReceiverThatIsGoneHearsNothing) {
     EXPECT_FALSE(scanner.IsScanning());
 }
 
+// The demo camera folder's labels (scripts/run) read to the codes printed on them.
+TEST(BarcodeDecode, TheDemoLabelsReadToTheirCodes) {
+    const QList<QPair<QString, QString>> labels = {
+        {"02-indoor-code.png", "MS30GA1000201"},
+        {"03-outdoor-code.png", "MS60WA1000209"},
+        {"05-repair-unit-qr.png", "KF35GA0800771"},
+        {"06-repair-outdoor-code.png", "KF35WA0800772"},
+    };
+    for (const auto& [file, code] : labels) {
+        const QImage image(QStringLiteral(WO_SOURCE_DIR "/resources/camera/") + file);
+        ASSERT_FALSE(image.isNull()) << file.toStdString();
+        EXPECT_EQ(BarcodeScanner::Decode(image), std::optional<QString>(code)) << file.toStdString();
+    }
+    EXPECT_EQ(BarcodeScanner::Decode(QImage(QStringLiteral(WO_SOURCE_DIR "/resources/camera/01-indoor-unit.jpg"))),
+              std::nullopt);
+}
+
 TEST_F(BarcodeScannerTest, Screenshot) {
     // A picture without a code keeps the view open; the frame shown is then a label as the technician
     // aims at it.

@@ -16,6 +16,8 @@ QImage ImagePipeline::ReadAt(const QString& path, const QSize& size, QString* er
     // A picked file may carry the wrong extension; what it holds decides.
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
+    // The fast inverse DCT: its small errors vanish in a 600 x 800 picture stored at quality 30.
+    reader.setQuality(kJpegQuality);
     const QSize stored = reader.size();
     if (!reader.canRead() || !stored.isValid()) {
         *error = MediaTexts::NotAnImageMessage();
@@ -23,7 +25,21 @@ QImage ImagePipeline::ReadAt(const QString& path, const QSize& size, QString* er
     }
     // The scaled size applies before the orientation is: ask for it the way the file stores its pixels.
     const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-    reader.setScaledSize(turned ? size.transposed() : size);
+    const QSize wanted = turned ? size.transposed() : size;
+    reader.setScaledSize(wanted);
+    if (reader.format() == "jpeg") {
+        // The decoder scales by 1/2, 1/4 or 1/8 on its own, almost for free. Take the smallest of those
+        // that leaves at least 90% of the wanted pixels in each direction: a 4000 x 3000 picture is
+        // decoded at 1000 x 750 and stretched the last few per cent, instead of at 2000 x 1500.
+        for (int denominator : {8, 4, 2}) {
+            const QSize decoded((stored.width() + denominator - 1) / denominator,
+                                (stored.height() + denominator - 1) / denominator);
+            if (decoded.width() * 10 >= wanted.width() * 9 && decoded.height() * 10 >= wanted.height() * 9) {
+                reader.setScaledSize(decoded.boundedTo(stored));
+                break;
+            }
+        }
+    }
     QImage image = reader.read();
     if (image.isNull()) {
         *error = MediaTexts::NotAnImageMessage();
