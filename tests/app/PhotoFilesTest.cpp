@@ -91,6 +91,9 @@ TEST(PhotoFiles, AStampedPhotographIs600By800WithTheDateAndLocationCaption) {
     QString error;
     ASSERT_TRUE(PhotoFiles::StampPhoto(path, &error)) << error.toStdString();
     const QImage image(path);
+    // Kept for a look, beside the screenshots.
+    QDir().mkpath(QStringLiteral(WO_TEST_OUTPUT_DIR));
+    image.save(QStringLiteral(WO_TEST_OUTPUT_DIR "/stamped-photo.png"));
     EXPECT_EQ(image.size(), QSize(600, 800));
     // The caption's light box in the bottom-left corner, over a dark picture.
     EXPECT_GT(QColor(image.pixel(4, 796)).lightness(), QColor(image.pixel(596, 796)).lightness() + 40);
