@@ -20,7 +20,6 @@ public:
     static QString NoCameraMessage() { return tr("No camera is available."); }
     static QString NoPictureMessage() { return tr("The camera gave no picture."); }
     static QString CameraGoneMessage() { return tr("The camera is no longer available."); }
-    static QString CaptureBusyMessage() { return tr("Another photograph is being taken."); }
     static QString NotAnImageMessage() { return tr("The file is not a picture that can be read."); }
     // Followed by the file system's reason.
     static QString CannotStoreMessage() { return tr("The photograph could not be stored: "); }
