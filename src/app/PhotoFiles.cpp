@@ -1,0 +1,60 @@
+#include "app/PhotoFiles.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+
+#include "app/LocationHelper.h"
+#include "platform/media/ImagePipeline.h"
+#include "platform/media/MediaTexts.h"
+#include "platform/media/PhotoStore.h"
+
+namespace app {
+
+bool PhotoFiles::IsStoredPhoto(const QString& path) { return media::PhotoStore::Contains(DirectoryName(), path); }
+
+std::optional<QByteArray> PhotoFiles::ReadFileBytes(const QString& path) {
+    if (!IsStoredPhoto(path)) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const qint64 size = file.size();
+    QByteArray bytes = file.read(size);
+    if (bytes.size() != size) return std::nullopt;
+    return bytes;
+}
+
+QString PhotoFiles::Caption() {
+    return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + QLatin1Char('\n') +
+           LocationHelper::Instance().GetLocationText();
+}
+
+bool PhotoFiles::StampPhoto(const QString& path, QString* error) {
+    if (!IsStoredPhoto(path)) {
+        *error = media::MediaTexts::NotAnImageMessage();
+        return false;
+    }
+    return media::ImagePipeline::RedrawPhoto(path, Caption(), error);
+}
+
+bool PhotoFiles::StorePhoto(const QString& path, QString* error) {
+    if (!IsStoredPhoto(path)) {
+        *error = media::MediaTexts::NotAnImageMessage();
+        return false;
+    }
+    return media::ImagePipeline::RedrawPhoto(path, QString(), error);
+}
+
+QList<service::ImageAttachment> PhotoFiles::CollectPhotos(const QStringList& slotPaths) {
+    QList<service::ImageAttachment> attachments;
+    for (int slot = 0; slot < kSlotCount && slot < slotPaths.size(); ++slot) {
+        std::optional<QByteArray> bytes = ReadFileBytes(slotPaths.at(slot));
+        if (!bytes) continue;
+        service::ImageAttachment attachment;
+        attachment.Data = std::move(*bytes);
+        attachment.SlotIndex = slot;
+        attachments.append(std::move(attachment));
+    }
+    return attachments;
+}
+
+}  // namespace app

@@ -1,0 +1,149 @@
+// The bar-code scanner against a scripted camera folder: what it reads, and that every scan ends once.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPainter>
+#include <QTest>
+#include <optional>
+
+#include "platform/device/Config.h"
+#include "platform/media/BarcodeScanner.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "support/Pump.h"
+#include "support/ScriptedCamera.h"
+#include "support/Screenshot.h"
+
+namespace {
+
+using media::BarcodeScanner;
+using media::CaptureView;
+
+class BarcodeScannerTest : public ::testing::Test {
+protected:
+    BarcodeScannerTest() {
+        window.SetRootViewController(new ui::NavigationController(new ui::ViewController));
+        window.MakeKeyAndVisible();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void Scan() {
+        scanner.Scan(nullptr, [this](const std::optional<QString>& text) { results.append(text); });
+    }
+    std::optional<QString> AwaitOne() {
+        testsupport::PumpUntil([&] { return !results.isEmpty(); }, QStringLiteral("the scan's end"));
+        testsupport::PumpEvents();
+        EXPECT_EQ(results.size(), 1);
+        return results.value(0);
+    }
+
+    ui::Window window;
+    testsupport::ScriptedCamera camera;
+    BarcodeScanner scanner;
+    QList<std::optional<QString>> results;
+};
+
+TEST_F(BarcodeScannerTest, LinearAndQrCodesAreReadToTheirTexts) {
+    struct Case {
+        const char* format;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {"code128", QStringLiteral("6901234567892")},
+        {"code128", QStringLiteral("IDU-2024-000731")},
+        {"qr", QStringLiteral("OUT2024073100001")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        if (QByteArray(c.format) == "qr") camera.AddQrCode(c.text); else camera.AddCode128(c.text);
+        results.clear();
+        Scan();
+        EXPECT_EQ(AwaitOne(), std::optional<QString>(c.text));
+        EXPECT_EQ(testsupport::VisibleCaptureView(), nullptr) << "the view closes once read";
+        EXPECT_FALSE(scanner.IsScanning());
+    }
+}
+
+TEST_F(BarcodeScannerTest, CancelEndsWithNothingAndASecondScanWhileOneIsOpenEndsAtOnce) {
+    camera.AddJpeg(QSize(640, 480));  // no code in it: the view stays until Cancel
+    scanner.SetTopText(QStringLiteral("Aim at the code"));
+    Scan();
+    ASSERT_TRUE(testsupport::WaitForCaptureView(CaptureView::Kind::Scan));
+    EXPECT_TRUE(scanner.IsScanning());
+
+    Scan();
+    testsupport::PumpEvents();
+    ASSERT_EQ(results.size(), 1) << "the second scan ends at once";
+    EXPECT_EQ(results[0], std::nullopt);
+    EXPECT_EQ(CaptureView::Visible().size(), 1);
+
+    testsupport::TapCancel();
+    testsupport::PumpEvents(10);
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[1], std::nullopt);
+    EXPECT_EQ(testsupport::VisibleCaptureView(), nullptr);
+}
+
+TEST_F(BarcodeScannerTest, WithoutACameraOrAPictureTheScanEndsWithNothing) {
+    for (const QString& source : {QStringLiteral("none"), QStringLiteral("folder:/nonexistent")}) {
+        SCOPED_TRACE(source.toStdString());
+        device::Config::Instance().Set(QStringLiteral("camera-source"), source);
+        results.clear();
+        Scan();
+        EXPECT_EQ(AwaitOne(), std::nullopt);
+        EXPECT_EQ(testsupport::VisibleCaptureView(), nullptr);
+    }
+    // An empty camera folder.
+    device::Config::Instance().Set(QStringLiteral("camera-source"), QStringLiteral("folder:") + camera.Folder());
+    results.clear();
+    Scan();
+    EXPECT_EQ(AwaitOne(), std::nullopt);
+}
+
+TEST_F(BarcodeScannerTest, AReceiverThatIsGoneHearsNothing) {
+    camera.AddCode128(QStringLiteral("6901234567892"));
+    bool heard = false;
+    {
+        QObject receiver;
+        scanner.Scan(&receiver, [&](const std::optional<QString>&) { heard = true; });
+    }
+    testsupport::PumpEvents(20);
+    EXPECT_FALSE(heard);
+    EXPECT_FALSE(scanner.IsScanning());
+}
+
+// The demo camera folder's labels (scripts/run) read to the codes printed on them.
+TEST(BarcodeDecode, TheDemoLabelsReadToTheirCodes) {
+    const QList<QPair<QString, QString>> labels = {
+        {"02-indoor-code.png", "MS30GA1000201"},
+        {"03-outdoor-code.png", "MS60WA1000209"},
+        {"05-repair-unit-qr.png", "KF35GA0800771"},
+        {"06-repair-outdoor-code.png", "KF35WA0800772"},
+    };
+    for (const auto& [file, code] : labels) {
+        const QImage image(QStringLiteral(WO_SOURCE_DIR "/resources/camera/") + file);
+        ASSERT_FALSE(image.isNull()) << file.toStdString();
+        EXPECT_EQ(BarcodeScanner::Decode(image), std::optional<QString>(code)) << file.toStdString();
+    }
+    EXPECT_EQ(BarcodeScanner::Decode(QImage(QStringLiteral(WO_SOURCE_DIR "/resources/camera/01-indoor-unit.jpg"))),
+              std::nullopt);
+}
+
+TEST_F(BarcodeScannerTest, Screenshot) {
+    // A picture without a code keeps the view open; the frame shown is then a label as the technician
+    // aims at it.
+    camera.AddJpeg(QSize(640, 480), QColor(120, 110, 100));
+    Scan();
+    ASSERT_TRUE(testsupport::WaitForCaptureView(CaptureView::Kind::Scan));
+    testsupport::PumpUntil([] { return !testsupport::VisibleCaptureView()->Frame().isNull(); }, QStringLiteral("a frame"));
+    QImage code = testsupport::BarcodeImage(QStringLiteral("code128"), QStringLiteral("6901234567892"));
+    // What the technician aims at: the label on a unit, slightly smaller than the frame.
+    QImage scene(640, 480, QImage::Format_RGB32);
+    scene.fill(QColor(120, 110, 100));
+    QPainter(&scene).drawImage(QRect(70, 140, 500, 200), code);
+    testsupport::VisibleCaptureView()->SetFrame(scene);
+    EXPECT_FALSE(testsupport::SaveScreenshot(&window, QStringLiteral("scanner-view")).isEmpty());
+    testsupport::TapCancel();
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "platform/media/CaptureView.h"
+
+namespace testsupport {
+
+// A camera for tests: a temporary folder set as the camera source (`folder:DIR`) for the test's life.
+// Each capture or scan takes the next file in name order; the Add helpers name their files so that they
+// come in the order added.
+class ScriptedCamera {
+public:
+    ScriptedCamera();
+    ~ScriptedCamera();
+    ScriptedCamera(const ScriptedCamera&) = delete;
+    ScriptedCamera& operator=(const ScriptedCamera&) = delete;
+
+    QString Folder() const { return dir_.path(); }
+
+    // A plain JPEG of `size`: `color` with a darker square in its top-left quarter.
+    QString AddJpeg(const QSize& size, const QColor& color = QColor(70, 130, 180));
+    // A white picture with a Code 128 or QR code of `text` in its middle, written with zxing-cpp's writer.
+    QString AddCode128(const QString& text);
+    QString AddQrCode(const QString& text);
+    // A file holding exactly `bytes` (an empty, truncated or non-image file).
+    QString AddFile(const QByteArray& bytes, const QString& suffix = QStringLiteral("jpg"));
+
+private:
+    QString NextPath(const QString& suffix);
+
+    QTemporaryDir dir_;
+    int count_ = 0;
+};
+
+// Image writers for tests.
+QImage PlainImage(const QSize& size, const QColor& color = QColor(70, 130, 180));
+// A Code 128 ("code128") or QR ("qr") code of `text`, black on white with a quiet zone.
+QImage BarcodeImage(const QString& format, const QString& text);
+// `image` as JPEG bytes at `quality`.
+QByteArray JpegBytes(const QImage& image, int quality = 90);
+
+// The front-most camera or scanner view shown now, or null; waiting for one (false and a test failure
+// after the time-out); tapping its Take or Cancel button as a technician would (a test failure when
+// there is no such view or button).
+media::CaptureView* VisibleCaptureView();
+bool WaitForCaptureView(media::CaptureView::Kind kind, int timeoutMs = 10000);
+void TapTake();
+void TapCancel();
+
+// The open file chooser of a library pick: choose `path` in it, or close it without a choice.
+bool WaitForFileChooser(int timeoutMs = 10000);
+void ChooseFile(const QString& path);
+void CancelFileChooser();
+
+}  // namespace testsupport
