@@ -77,6 +77,16 @@ public:
 
         static QString RefreshedMessage() { return tr("The order counts are up to date."); }
     };
+
+    // The photo review.
+    struct Review {
+        Q_DECLARE_TR_FUNCTIONS(Review)
+    public:
+        static QString Title() { return tr("Photograph"); }
+        static QString KeepButton() { return tr("Keep"); }
+        static QString RetakeButton() { return tr("Take again"); }
+        static QString ButtonImage() { return QStringLiteral("signin_button.png"); }
+    };
 };
 
 }  // namespace orders

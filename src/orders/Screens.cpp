@@ -3,6 +3,7 @@
 #include "app/StoryboardIds.h"
 #include "orders/ItemsViewController.h"
 #include "orders/MainViewController.h"
+#include "orders/ShowImageViewController.h"
 #include "platform/ui/Storyboard.h"
 
 namespace orders {
@@ -10,6 +11,7 @@ namespace orders {
 void RegisterScreens(ui::Storyboard& storyboard) {
     storyboard.Register<MainViewController>(app::StoryboardIds::MainMenu());
     storyboard.Register<ItemsViewController>(app::StoryboardIds::OrderSubmenu());
+    storyboard.Register<ShowImageViewController>(app::StoryboardIds::ShowImage());
 }
 
 }  // namespace orders
