@@ -77,6 +77,11 @@ ScrollView::ScrollView(const QRectF& frame, View* superview) : View(frame, super
     content_->setAutoFillBackground(false);
     area_->horizontalScrollBar()->setSingleStep(kScrollStep);
     area_->verticalScrollBar()->setSingleStep(kScrollStep);
+    for (QScrollBar* bar : {area_->horizontalScrollBar(), area_->verticalScrollBar()}) {
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (scrollHandler_) scrollHandler_();
+        });
+    }
     indicators_ = new ScrollIndicators(area_, this);
     area_->viewport()->installEventFilter(this);
     UpdateContent();
