@@ -540,6 +540,22 @@ QColor PixelAt(const QImage& shot, QWidget* widget, QPoint point) {
     return shot.pixelColor(widget->mapTo(widget->window(), point));
 }
 
+TEST(Screenshot, TableAddedToAScreenInSightDrawsItsRows) {
+    ui::Window window;
+    auto* screen = new ui::ViewController;
+    window.SetRootViewController(screen);
+    window.MakeKeyAndVisible();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* table = new ui::TableView(QRectF(0, 100, 320, 200), ui::TableView::TableStyle::Plain, screen->RootView());
+    auto source = std::make_shared<RecordingSource>();
+    source->rows = {{"a0", "a1"}};
+    table->SetSource(source);
+    table->SelectRow({0, 1}, false);
+    testsupport::PumpEvents();
+    const QImage shot = testsupport::Screenshot(&window);
+    EXPECT_EQ(PixelAt(shot, table->CellAt({0, 1}), {5, 5}), ui::Style::SelectionColor());
+}
+
 TEST(Screenshot, PushedTableScreenWithAlertIsDrawnWhereTheFramesSay) {
     TableShell shell(true);
     shell.screen->SetTitle("Orders");

@@ -83,6 +83,9 @@ ScrollView::ScrollView(const QRectF& frame, View* superview) : View(frame, super
         });
     }
     indicators_ = new ScrollIndicators(area_, this);
+    // Made after the view itself may already show (on a screen in sight): shown explicitly.
+    area_->show();
+    indicators_->show();
     area_->viewport()->installEventFilter(this);
     UpdateContent();
 }
