@@ -403,7 +403,10 @@ TEST(TableViewScrolling, TapAfterScrollingSelectsThatRow) {
     // the row is still selected when it comes back.
     table->ScrollToRow({0, 0}, ui::TableView::ScrollPosition::Top, false);
     for (int r = 0; r < 10; ++r) {
-        if (TableViewCell* shown = table->CellAt({0, r})) EXPECT_FALSE(shown->IsSelected()) << "row " << r;
+        TableViewCell* shown = table->CellAt({0, r});
+        if (shown) {
+            EXPECT_FALSE(shown->IsSelected()) << "row " << r;
+        }
     }
     table->ScrollToRow({1, 700}, ui::TableView::ScrollPosition::None, false);
     ASSERT_NE(table->CellAt({1, 700}), nullptr);
