@@ -398,6 +398,7 @@ TEST(TableViewScrolling, TapAfterScrollingSelectsThatRow) {
     EXPECT_EQ(shell.source->log, QStringList({"select 1.700"}));
     EXPECT_EQ(table->IndexPathForSelectedRow(), (IndexPath{1, 700}));
     EXPECT_TRUE(cell->IsSelected());
+    EXPECT_FALSE(testsupport::SaveScreenshot(&shell.window, "table-scrolled-selected").isEmpty());
 
     // The selected row's cell goes to other rows while it is out of sight, never showing them selected;
     // the row is still selected when it comes back.

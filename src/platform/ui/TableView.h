@@ -115,7 +115,7 @@ public:
     virtual int NumberOfSections(TableView* /*tableView*/) { return 1; }
     virtual int RowsInSection(TableView* tableView, int section) = 0;
     // The cell for a row: one from tableView->DequeueReusableCell(identifier) when there is one, else a
-    // new one. The table takes the cells it is given.
+    // new one. The table takes the cells it is given. Asked each time the row comes into sight.
     virtual TableViewCell* GetCell(TableView* tableView, const IndexPath& indexPath) = 0;
     // Default: the table's RowHeight.
     virtual double GetHeightForRow(TableView* tableView, const IndexPath& indexPath);
