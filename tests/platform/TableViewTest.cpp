@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QMap>
 #include <QPointer>
 #include <QSet>
 #include <QWheelEvent>
@@ -452,6 +453,15 @@ TEST(TableViewScrolling, ReuseHandsBackCellsOfTheAskedKindWithTheirViews) {
     table->ScrollToRow({0, 399}, ui::TableView::ScrollPosition::Bottom, false);
     EXPECT_TRUE(made.contains(table->CellAt({0, 399})));
 
+    // A reload gives each row in sight its own cell back, though other cells of its kind wait in the pool.
+    QMap<int, TableViewCell*> shown;
+    for (int r = 0; r < 400; ++r) {
+        if (TableViewCell* cell = table->CellAt({0, r})) shown.insert(r, cell);
+    }
+    table->ReloadData();
+    for (auto row = shown.cbegin(); row != shown.cend(); ++row) {
+        EXPECT_EQ(table->CellAt({0, row.key()}), row.value()) << "row " << row.key();
+    }
 }
 
 TEST(TableViewScrolling, ASourceThatNeverDequeuesDoesNotFillThePool) {
