@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QMap>
 #include <QPointer>
+#include <QSet>
+#include <QWheelEvent>
+#include <cmath>
 #include <QStringList>
 #include <QTest>
 
@@ -30,6 +36,7 @@ public:
     QStringList titles;  // a null entry (or none): the section has no title bar
     std::function<double(const IndexPath&)> height;        // unset: the table's row height
     std::function<QString(const IndexPath&)> identifier;  // unset: "row"
+    std::function<void(TableViewCell*)> onNewCell;        // decorates cells the source makes itself
     QStringList log;
     QList<IndexPath> asked;
     int created = 0;
@@ -46,6 +53,7 @@ public:
         TableViewCell* cell = table->DequeueReusableCell(id);
         if (!cell) {
             cell = new TableViewCell(TableViewCell::CellStyle::Subtitle, id);
+            if (onNewCell) onNewCell(cell);
             ++created;
         }
         cell->TextLabel()->SetText(rows[path.section][path.row]);
@@ -276,6 +284,7 @@ TEST(TableView, ScrollToRowBringsItIntoView) {
 
     table->ScrollToRow({0, 20}, ui::TableView::ScrollPosition::Top, false);
     EXPECT_EQ(table->ContentOffset().y(), 20 * 44);
+    ASSERT_NE(table->CellAt({0, 20}), nullptr);
     EXPECT_EQ(FrameInWindow(table->CellAt({0, 20})).top(), 64);  // just under the bar
 
     // Already in view: nothing moves; above the view: it comes to the top.
@@ -283,6 +292,229 @@ TEST(TableView, ScrollToRowBringsItIntoView) {
     EXPECT_EQ(table->ContentOffset().y(), 20 * 44);
     table->SelectRow({0, 2}, false, ui::TableView::ScrollPosition::Top);
     EXPECT_EQ(table->ContentOffset().y(), 2 * 44);
+}
+
+// ---- Long lists ----
+
+constexpr int kCardChildren = 18;
+constexpr double kCardHeight = 90;
+
+// A card as the order lists show it: eighteen child views, added only when the cell is new.
+void AddCardViews(TableViewCell* cell) {
+    for (int i = 0; i < kCardChildren; ++i) {
+        auto* view = new ui::Label(QRectF(10 + (i % 3) * 100, 4 + (i / 3) * 14, 95, 13), cell->ContentView());
+        view->SetTag(100 + i);
+    }
+}
+
+QStringList Numbered(int count) {
+    QStringList rows;
+    for (int i = 0; i < count; ++i) rows.append(QString::number(i));
+    return rows;
+}
+
+// Every cell the table holds, shown or pooled, once deferred releases are done.
+int CellsThatExist(ui::TableView* table) {
+    testsupport::PumpEvents();
+    return int(table->findChildren<TableViewCell*>().size());
+}
+
+// Each cell in sight shows its own row's text; returns how many are in sight.
+int CheckCellsInSight(ui::TableView* table, const QList<QStringList>& rows) {
+    int shown = 0;
+    for (int s = 0; s < rows.size(); ++s) {
+        for (int r = 0; r < rows[s].size(); ++r) {
+            TableViewCell* cell = table->CellAt({s, r});
+            if (!cell) continue;
+            ++shown;
+            EXPECT_EQ(cell->TextLabel()->Text(), rows[s][r]) << "row " << r;
+            EXPECT_EQ(cell->Frame(), table->RectForRow({s, r}));
+            EXPECT_TRUE(cell->isVisible());
+        }
+    }
+    return shown;
+}
+
+TEST(TableViewScrolling, ThousandCardRowsKeepOnlyTheCellsInSight) {
+    TableShell shell;
+    shell.source->rows = {Numbered(1000)};
+    shell.source->height = [](const IndexPath&) { return kCardHeight; };
+    shell.source->onNewCell = AddCardViews;
+    ui::TableView* table = shell.Table();
+    // The screen is 568 points: six rows in full and a part, and a row or two of margin each side.
+    const int inSight = int(std::ceil(568 / kCardHeight));
+    const int atMost = inSight + 4;
+
+    ASSERT_EQ(table->NumberOfRowsInSection(0), 1000);
+    EXPECT_GE(CheckCellsInSight(table, shell.source->rows), inSight);
+    EXPECT_LE(CellsThatExist(table), atMost);
+    EXPECT_LE(table->findChildren<QWidget*>().size(), atMost * (kCardChildren + 8) + 20) << "views of unseen rows";
+    EXPECT_EQ(table->CellAt({0, 500}), nullptr);
+    EXPECT_EQ(table->RectForRow({0, 500}), QRectF(0, 500 * kCardHeight, 320, kCardHeight));
+
+    // To the end and back: the cells that left sight came back for the rows that entered it.
+    table->ScrollToRow({0, 999}, ui::TableView::ScrollPosition::Bottom, false);
+    EXPECT_EQ(table->ContentOffset().y(), 1000 * kCardHeight - 568);
+    ASSERT_NE(table->CellAt({0, 999}), nullptr);
+    EXPECT_EQ(FrameInWindow(table->CellAt({0, 999})).bottom() + 1, 568);
+    EXPECT_EQ(table->CellAt({0, 0}), nullptr);
+    EXPECT_GE(CheckCellsInSight(table, shell.source->rows), inSight);
+    EXPECT_LE(CellsThatExist(table), atMost);
+    EXPECT_LE(shell.source->created, atMost);
+
+    table->ScrollToRow({0, 0}, ui::TableView::ScrollPosition::Top, false);
+    EXPECT_EQ(table->ContentOffset().y(), 0);
+    EXPECT_GE(CheckCellsInSight(table, shell.source->rows), inSight);
+    EXPECT_EQ(table->CellAt({0, 999}), nullptr);
+    EXPECT_LE(CellsThatExist(table), atMost);
+    EXPECT_LE(shell.source->created, atMost);
+
+    // A wheel turned over the rows scrolls them too, and brings in the cells below.
+    QWidget* viewport = table->findChild<QAbstractScrollArea*>()->viewport();
+    QWheelEvent wheel(QPointF(100, 100), viewport->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120 * 10),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    const double offset = table->ContentOffset().y();
+    ASSERT_GT(offset, 0);
+    const int below = int((offset + 560) / kCardHeight);
+    ASSERT_NE(table->CellAt({0, below}), nullptr) << "row " << below << " at offset " << offset;
+    EXPECT_GE(CheckCellsInSight(table, shell.source->rows), inSight);
+    EXPECT_LE(CellsThatExist(table), atMost);
+    EXPECT_LE(shell.source->created, atMost);
+}
+
+TEST(TableViewScrolling, TapAfterScrollingSelectsThatRow) {
+    TableShell shell(true);
+    shell.source->rows = {Numbered(10), Numbered(990)};
+    shell.source->titles = {"Today", "Later"};
+    shell.source->onNewCell = AddCardViews;
+    shell.source->height = [](const IndexPath&) { return kCardHeight; };
+    ui::TableView* table = shell.Table();
+
+    table->ScrollToRow({1, 700}, ui::TableView::ScrollPosition::Middle, false);
+    TableViewCell* cell = table->CellAt({1, 700});
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->TextLabel()->Text(), "700");
+    Tap(cell);
+    EXPECT_EQ(shell.source->log, QStringList({"select 1.700"}));
+    EXPECT_EQ(table->IndexPathForSelectedRow(), (IndexPath{1, 700}));
+    EXPECT_TRUE(cell->IsSelected());
+    EXPECT_FALSE(testsupport::SaveScreenshot(&shell.window, "table-scrolled-selected").isEmpty());
+
+    // The selected row's cell goes to other rows while it is out of sight, never showing them selected;
+    // the row is still selected when it comes back.
+    table->ScrollToRow({0, 0}, ui::TableView::ScrollPosition::Top, false);
+    for (int r = 0; r < 10; ++r) {
+        TableViewCell* shown = table->CellAt({0, r});
+        if (shown) {
+            EXPECT_FALSE(shown->IsSelected()) << "row " << r;
+        }
+    }
+    table->ScrollToRow({1, 700}, ui::TableView::ScrollPosition::None, false);
+    ASSERT_NE(table->CellAt({1, 700}), nullptr);
+    EXPECT_TRUE(table->CellAt({1, 700})->IsSelected());
+
+    // A tap on the row above moves the selection there.
+    Tap(table->CellAt({1, 699}));
+    EXPECT_EQ(shell.source->log, QStringList({"select 1.700", "deselect 1.700", "select 1.699"}));
+    EXPECT_FALSE(table->CellAt({1, 700})->IsSelected());
+}
+
+TEST(TableViewScrolling, ReuseHandsBackCellsOfTheAskedKindWithTheirViews) {
+    TableShell shell;
+    shell.source->rows = {Numbered(400)};
+    // Every third row a card; the card's views are added only when the cell is new.
+    const auto kind = [](const IndexPath& path) { return path.row % 3 == 0 ? QString("card") : QString("line"); };
+    shell.source->identifier = kind;
+    shell.source->onNewCell = [](TableViewCell* cell) {
+        if (cell->ReuseIdentifier() == "card") AddCardViews(cell);
+    };
+    ui::TableView* table = shell.Table();
+    ASSERT_EQ(table->NumberOfRowsInSection(0), 400);
+    QSet<TableViewCell*> made;
+    for (TableViewCell* cell : table->findChildren<TableViewCell*>()) made.insert(cell);
+    const int createdAtTop = shell.source->created;
+
+    for (int row : {150, 399, 0, 250}) {
+        table->ScrollToRow({0, row}, ui::TableView::ScrollPosition::Middle, false);
+        for (int r = 0; r < 400; ++r) {
+            TableViewCell* cell = table->CellAt({0, r});
+            if (!cell) continue;
+            EXPECT_EQ(cell->ReuseIdentifier(), kind({0, r})) << "row " << r;
+            EXPECT_EQ(cell->TextLabel()->Text(), QString::number(r));
+            // A card keeps its views, once each; a line never gains a card's.
+            const int cardViews = int(cell->ContentView()->findChildren<ui::Label*>(QString(), Qt::FindDirectChildrenOnly)
+                                          .size()) - 2;  // less the text and detail labels
+            EXPECT_EQ(cardViews, kind({0, r}) == "card" ? kCardChildren : 0) << "row " << r;
+        }
+    }
+    // The rows at the far end were shown in cells made for the first rows.
+    EXPECT_LE(shell.source->created, createdAtTop + 4);
+    table->ScrollToRow({0, 399}, ui::TableView::ScrollPosition::Bottom, false);
+    EXPECT_TRUE(made.contains(table->CellAt({0, 399})));
+
+    // A reload gives each row in sight its own cell back, though other cells of its kind wait in the pool.
+    QMap<int, TableViewCell*> shown;
+    for (int r = 0; r < 400; ++r) {
+        if (TableViewCell* cell = table->CellAt({0, r})) shown.insert(r, cell);
+    }
+    table->ReloadData();
+    for (auto row = shown.cbegin(); row != shown.cend(); ++row) {
+        EXPECT_EQ(table->CellAt({0, row.key()}), row.value()) << "row " << row.key();
+    }
+}
+
+TEST(TableViewScrolling, ASourceThatNeverDequeuesDoesNotFillThePool) {
+    struct Wasteful : ui::TableViewSource {
+        int RowsInSection(ui::TableView*, int) override { return 400; }
+        TableViewCell* GetCell(ui::TableView*, const IndexPath&) override { return new TableViewCell({}, "row"); }
+    };
+    ui::TableView table(QRectF(0, 0, 320, 568));
+    table.SetSource(std::make_shared<Wasteful>());
+    for (int row = 0; row < 400; row += 10) table.ScrollToRow({0, row}, ui::TableView::ScrollPosition::Top, false);
+    // What the table shows, and about as many waiting in the pool.
+    EXPECT_LE(CellsThatExist(&table), 2 * (568 / 44 + 6));
+}
+
+TEST(TableViewScrolling, RowsOfDifferentHeightsLandAtTheirOffsets) {
+    TableShell shell(true);
+    shell.source->rows = {Numbered(3), Numbered(600)};
+    shell.source->titles = {"First", "Second"};
+    const auto height = [](const IndexPath& path) { return 30.0 + (path.row % 7) * 10; };
+    shell.source->height = height;
+    ui::TableView* table = shell.Table();
+    // Under the 64-point bar: the first title bar, three rows, the second title bar, then the rows.
+    const auto expectedTop = [&](const IndexPath& path) {
+        double y = 64 + 22;
+        for (int r = 0; r < (path.section == 0 ? path.row : 3); ++r) y += height({0, r});
+        if (path.section == 0) return y;
+        y += 22;
+        for (int r = 0; r < path.row; ++r) y += height({1, r});
+        return y;
+    };
+
+    for (const IndexPath path : {IndexPath{0, 2}, IndexPath{1, 0}, IndexPath{1, 321}, IndexPath{1, 599}}) {
+        EXPECT_EQ(table->RectForRow(path), QRectF(0, expectedTop(path), 320, height(path)));
+    }
+    EXPECT_EQ(table->HeaderAt(1)->Frame().top(), expectedTop({1, 0}) - 22);
+
+    // Scrolled to the top of the screen under the bar, each row's cell is where its offset says.
+    for (const IndexPath path : {IndexPath{1, 321}, IndexPath{1, 40}, IndexPath{1, 500}}) {
+        table->ScrollToRow(path, ui::TableView::ScrollPosition::Top, false);
+        TableViewCell* cell = table->CellAt(path);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(FrameInWindow(cell), QRect(0, 64, 320, int(height(path))));
+        TableViewCell* next = table->CellAt({path.section, path.row + 1});
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(FrameInWindow(next).top(), 64 + int(height(path)));
+    }
+
+    // A reloaded row that grows pushes every row below it down, in sight or not.
+    shell.source->height = [&](const IndexPath& path) { return path == IndexPath{1, 10} ? 200.0 : height(path); };
+    const QRectF before = table->RectForRow({1, 550});
+    table->ReloadRows({{1, 10}});
+    EXPECT_EQ(table->RectForRow({1, 550}), before.translated(0, 200 - height({1, 10})));
+    EXPECT_EQ(table->CellAt({1, 500})->Frame(), table->RectForRow({1, 500}));
 }
 
 TEST(TableViewCell, StandardStylesAndAccessoryLayOutInTheRow) {
@@ -320,6 +552,22 @@ TEST(TableViewCell, StandardStylesAndAccessoryLayOutInTheRow) {
 // Reads a pixel of the screenshot at a point of a widget.
 QColor PixelAt(const QImage& shot, QWidget* widget, QPoint point) {
     return shot.pixelColor(widget->mapTo(widget->window(), point));
+}
+
+TEST(Screenshot, TableAddedToAScreenInSightDrawsItsRows) {
+    ui::Window window;
+    auto* screen = new ui::ViewController;
+    window.SetRootViewController(screen);
+    window.MakeKeyAndVisible();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* table = new ui::TableView(QRectF(0, 100, 320, 200), ui::TableView::TableStyle::Plain, screen->RootView());
+    auto source = std::make_shared<RecordingSource>();
+    source->rows = {{"a0", "a1"}};
+    table->SetSource(source);
+    table->SelectRow({0, 1}, false);
+    testsupport::PumpEvents();
+    const QImage shot = testsupport::Screenshot(&window);
+    EXPECT_EQ(PixelAt(shot, table->CellAt({0, 1}), {5, 5}), ui::Style::SelectionColor());
 }
 
 TEST(Screenshot, PushedTableScreenWithAlertIsDrawnWhereTheFramesSay) {

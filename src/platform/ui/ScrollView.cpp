@@ -77,7 +77,15 @@ ScrollView::ScrollView(const QRectF& frame, View* superview) : View(frame, super
     content_->setAutoFillBackground(false);
     area_->horizontalScrollBar()->setSingleStep(kScrollStep);
     area_->verticalScrollBar()->setSingleStep(kScrollStep);
+    for (QScrollBar* bar : {area_->horizontalScrollBar(), area_->verticalScrollBar()}) {
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (scrollHandler_) scrollHandler_();
+        });
+    }
     indicators_ = new ScrollIndicators(area_, this);
+    // Made after the view itself may already show (on a screen in sight): shown explicitly.
+    area_->show();
+    indicators_->show();
     area_->viewport()->installEventFilter(this);
     UpdateContent();
 }

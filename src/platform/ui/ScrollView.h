@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <QSizeF>
+#include <functional>
 
 #include "platform/ui/View.h"
 
@@ -35,6 +36,8 @@ public:
     // Whether the user can scroll (the wheel, here); the offset can always be set from code.
     bool IsScrollEnabled() const { return scrollEnabled_; }
     void SetScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
+    // Called whenever the content offset changes, by the user or from code.
+    void SetScrollHandler(std::function<void()> handler) { scrollHandler_ = std::move(handler); }
 
 protected:
     void LayoutContent() override;
@@ -48,6 +51,7 @@ private:
     ScrollIndicators* indicators_;
     QSizeF contentSize_;
     bool scrollEnabled_ = true;
+    std::function<void()> scrollHandler_;
 };
 
 }  // namespace ui

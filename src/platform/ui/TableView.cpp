@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Style.h"
@@ -231,9 +232,19 @@ double TableViewSource::GetHeightForRow(TableView* tableView, const IndexPath&) 
 
 // ---- TableView ----
 
+namespace {
+// Rows this far above and below the visible part have their cells ready, so a small scroll shows no gap.
+constexpr double kPrefetchMargin = 60;
+// Pooled cells of one identifier kept beyond the number the table shows; more are released.
+constexpr int kSparePooled = 4;
+}  // namespace
+
 TableView::TableView(const QRectF& frame, TableStyle style, View* superview) : View(frame, superview), style_(style) {
     SetBackgroundColor(style == TableStyle::Grouped ? Style::BarColor() : QColor(Qt::white));
     scroll_ = new ScrollView(Bounds(), this);
+    scroll_->SetScrollHandler([this] {
+        if (!placing_ && !pending_) ShowVisibleRows();
+    });
 }
 
 TableView::~TableView() = default;
@@ -245,7 +256,12 @@ void TableView::SetSource(std::shared_ptr<TableViewSource> source) {
 }
 
 void TableView::EnsureLoaded() const {
-    if (pending_) const_cast<TableView*>(this)->ReloadData();
+    auto* self = const_cast<TableView*>(this);
+    if (pending_) {
+        self->ReloadData();
+    } else if (geometryStale_ || placedSize_ != Bounds().size()) {
+        self->Relayout();
+    }
 }
 
 void TableView::RegisterCellClass(const QString& identifier, CellFactory factory) {
@@ -254,8 +270,17 @@ void TableView::RegisterCellClass(const QString& identifier, CellFactory factory
 
 TableViewCell* TableView::DequeueReusableCell(const QString& identifier) {
     auto pooled = pool_.find(identifier);
-    while (pooled != pool_.end() && !pooled->isEmpty()) {
-        if (TableViewCell* cell = pooled->takeFirst()) return cell;
+    if (pooled != pool_.end()) {
+        pooled->removeAll(nullptr);
+        // The cell that showed this row before comes back to it; otherwise the one pooled longest.
+        qsizetype index = 0;
+        for (qsizetype i = 0; asking_ && i < pooled->size(); ++i) {
+            if (pooled->at(i)->lastRow_ == asking_) {
+                index = i;
+                break;
+            }
+        }
+        if (!pooled->isEmpty()) return pooled->takeAt(index);
     }
     const auto factory = factories_.constFind(identifier);
     if (factory == factories_.constEnd()) return nullptr;
@@ -270,18 +295,28 @@ void TableView::Recycle(TableViewCell* cell) {
     cell->SetSelected(false);
     cell->pressed_ = false;
     cell->hide();
+    recycled_.append(cell);
     if (!cell->reuseIdentifier_.isEmpty()) pool_[cell->reuseIdentifier_].append(cell);
 }
 
-void TableView::ReleaseUnused(const QList<QPointer<TableViewCell>>& cells) {
+void TableView::ReleaseUnused() {
     // Cells without an identifier cannot be dequeued; those the source did not hand out again go.
-    for (const auto& cell : cells) {
+    const QList<QPointer<TableViewCell>> recycled = std::exchange(recycled_, {});
+    for (const auto& cell : recycled) {
         if (cell && cell->reuseIdentifier_.isEmpty() && !IndexPathForCell(cell)) cell->deleteLater();
+    }
+    // A source that makes new cells instead of dequeuing them would fill the pool without end.
+    const qsizetype keep = qsizetype(visible_.size()) + kSparePooled;
+    for (auto pooled = pool_.begin(); pooled != pool_.end(); ++pooled) {
+        pooled->removeAll(nullptr);
+        while (pooled->size() > keep) pooled->takeFirst()->deleteLater();
     }
 }
 
 TableViewCell* TableView::MakeCell(const std::shared_ptr<TableViewSource>& source, const IndexPath& indexPath) {
+    asking_ = indexPath;
     TableViewCell* cell = source->GetCell(this, indexPath);
+    asking_.reset();
     if (!cell) {
         qWarning("TableView: the source gave no cell for section %d, row %d", indexPath.section, indexPath.row);
         cell = new TableViewCell;
@@ -289,43 +324,31 @@ TableViewCell* TableView::MakeCell(const std::shared_ptr<TableViewSource>& sourc
     // A cell the source made itself with a pooled identifier is not pooled; one it dequeued left the pool.
     if (!cell->reuseIdentifier_.isEmpty()) pool_[cell->reuseIdentifier_].removeAll(cell);
     cell->table_ = this;
-    cell->SetSelected(false);
-    scroll_->AddSubview(cell);
+    cell->lastRow_ = indexPath;
+    if (cell->parentWidget() != scroll_->ContentView()) scroll_->AddSubview(cell);
     return cell;
 }
 
 void TableView::ReloadData() {
     pending_ = false;
     const std::shared_ptr<TableViewSource> source = source_;
-    QList<QPointer<TableViewCell>> previous;
-    for (const Section& section : std::as_const(sections_)) {
-        delete section.header.data();
-        for (const Row& row : section.rows) {
-            previous.append(row.cell);
-            Recycle(row.cell);
-        }
-    }
+    for (const Section& section : std::as_const(sections_)) delete section.header.data();
+    for (const auto& [indexPath, cell] : visible_) Recycle(cell);
+    visible_.clear();
     sections_.clear();
     selected_.reset();
     if (source) {
+        // Counts and heights of every row first, as the phone asks for them; cells only for rows in sight.
         const int sectionCount = std::max(0, source->NumberOfSections(this));
         for (int s = 0; s < sectionCount; ++s) {
             Section section;
             section.title = source->TitleForHeader(this, s);
             const int rowCount = std::max(0, source->RowsInSection(this, s));
-            for (int r = 0; r < rowCount; ++r) {
-                Row row;
-                row.height = std::max(0.0, source->GetHeightForRow(this, {s, r}));
-                section.rows.append(row);
-            }
+            section.heights.reserve(rowCount);
+            for (int r = 0; r < rowCount; ++r) section.heights.append(std::max(0.0, source->GetHeightForRow(this, {s, r})));
             sections_.append(section);
         }
-        // Cells after all the counts and heights, as the phone asks for them.
-        for (int s = 0; s < sections_.size(); ++s) {
-            for (int r = 0; r < sections_[s].rows.size(); ++r) sections_[s].rows[r].cell = MakeCell(source, {s, r});
-        }
     }
-    ReleaseUnused(previous);
     Relayout();
 }
 
@@ -338,62 +361,133 @@ void TableView::ReloadRows(const QList<IndexPath>& indexPaths) {
     if (!source) return;
     // Reloading rows cannot add or remove any: changed counts load everything again.
     bool same = source->NumberOfSections(this) == sections_.size();
-    for (int s = 0; same && s < sections_.size(); ++s) same = source->RowsInSection(this, s) == sections_[s].rows.size();
+    for (int s = 0; same && s < sections_.size(); ++s) {
+        same = source->RowsInSection(this, s) == sections_[s].heights.size();
+    }
     if (!same) {
         ReloadData();
         return;
     }
-    QList<QPointer<TableViewCell>> previous;
     for (const IndexPath& indexPath : indexPaths) {
         if (!Contains(indexPath)) {
             qWarning("TableView: no row %d in section %d to reload", indexPath.row, indexPath.section);
             continue;
         }
         if (selected_ == indexPath) selected_.reset();
-        Row& row = sections_[indexPath.section].rows[indexPath.row];
-        previous.append(row.cell);
-        Recycle(row.cell);
-        row.height = std::max(0.0, source->GetHeightForRow(this, indexPath));
-        row.cell = MakeCell(source, indexPath);
+        sections_[indexPath.section].heights[indexPath.row] =
+            std::max(0.0, source->GetHeightForRow(this, indexPath));
+        // A row in sight gets its cell again; one out of sight is asked for when it comes into view.
+        const auto shown = visible_.find(indexPath);
+        if (shown != visible_.end()) {
+            Recycle(shown->second);
+            visible_.erase(shown);
+        }
     }
-    ReleaseUnused(previous);
     Relayout();
+}
+
+double TableView::LayoutSections() {
+    const bool grouped = style_ == TableStyle::Grouped;
+    double y = insetTop_;
+    for (int s = 0; s < sections_.size(); ++s) {
+        Section& section = sections_[s];
+        section.top = y;
+        if (grouped) {
+            section.headerHeight =
+                !section.title.isNull() ? kGroupedTitleHeight : (s == 0 ? kGroupedFirstGap : kGroupedGap);
+        } else {
+            section.headerHeight = !section.title.isNull() ? kPlainHeaderHeight : 0;
+        }
+        section.offsets.resize(section.heights.size() + 1);
+        double offset = 0;
+        for (qsizetype r = 0; r < section.heights.size(); ++r) {
+            section.offsets[r] = offset;
+            offset += section.heights[r];
+        }
+        section.offsets.back() = offset;
+        y = section.RowsTop() + offset;
+    }
+    if (grouped && !sections_.isEmpty()) y += kGroupedGap;
+    return y;
+}
+
+QRectF TableView::RowRect(const IndexPath& indexPath) const {
+    if (!Contains(indexPath)) return QRectF();
+    const Section& section = sections_[indexPath.section];
+    return QRectF(0, section.RowsTop() + section.offsets[indexPath.row], Bounds().width(),
+                  section.heights[indexPath.row]);
 }
 
 void TableView::Relayout() {
     const double width = Bounds().width();
     const bool grouped = style_ == TableStyle::Grouped;
-    double y = insetTop_;
+    placing_ = true;
+    const double contentHeight = LayoutSections();
+    for (Section& section : sections_) {
+        if (section.title.isNull()) continue;
+        if (!section.header) {
+            section.header = new TableViewHeader(section.title, grouped);
+            scroll_->AddSubview(section.header);
+        }
+        section.header->SetFrame(QRectF(0, section.top, width, section.headerHeight));
+        section.header->LayoutIfNeeded();
+    }
+    scroll_->SetFrame(Bounds());
+    scroll_->SetContentSize(QSizeF(width, contentHeight));
+    placing_ = false;
+    geometryStale_ = false;
+    placedSize_ = Bounds().size();
+    // Rows that stay in sight may have moved or changed width.
+    for (const auto& [indexPath, cell] : visible_) {
+        if (cell) PlaceCell(cell, indexPath);
+    }
+    ShowVisibleRows();
+}
+
+void TableView::PlaceCell(TableViewCell* cell, const IndexPath& indexPath) {
+    cell->separator_ = separator_ == Separator::SingleLine;
+    cell->SetSelected(selected_ == indexPath);
+    cell->SetFrame(RowRect(indexPath));
+    cell->show();
+    cell->LayoutIfNeeded();
+    cell->update();
+}
+
+void TableView::ShowVisibleRows() {
+    const double top = ContentOffset().y() - kPrefetchMargin;
+    const double bottom = ContentOffset().y() + Bounds().height() + kPrefetchMargin;
+    // The rows that overlap [top, bottom): found by binary search in each section's prefix sums.
+    QList<IndexPath> wanted;
     for (int s = 0; s < sections_.size(); ++s) {
-        Section& section = sections_[s];
-        double headerHeight = 0;
-        if (grouped) {
-            headerHeight = !section.title.isNull() ? kGroupedTitleHeight : (s == 0 ? kGroupedFirstGap : kGroupedGap);
-        } else if (!section.title.isNull()) {
-            headerHeight = kPlainHeaderHeight;
-        }
-        if (!section.title.isNull()) {
-            if (!section.header) {
-                section.header = new TableViewHeader(section.title, grouped);
-                scroll_->AddSubview(section.header);
-            }
-            section.header->SetFrame(QRectF(0, y, width, headerHeight));
-            section.header->LayoutIfNeeded();
-        }
-        y += headerHeight;
-        for (const Row& row : std::as_const(section.rows)) {
-            if (!row.cell) continue;
-            row.cell->separator_ = separator_ == Separator::SingleLine;
-            row.cell->SetFrame(QRectF(0, y, width, row.height));
-            row.cell->show();
-            row.cell->LayoutIfNeeded();
-            row.cell->update();
-            y += row.height;
+        const Section& section = sections_[s];
+        const double rowsTop = section.RowsTop();
+        if (section.heights.isEmpty() || rowsTop >= bottom || rowsTop + section.offsets.back() <= top) continue;
+        // The first row whose bottom lies below `top`.
+        const auto first = std::upper_bound(section.offsets.begin() + 1, section.offsets.end(), top - rowsTop);
+        for (qsizetype r = first - section.offsets.begin() - 1; r < section.heights.size(); ++r) {
+            if (rowsTop + section.offsets[r] >= bottom) break;
+            wanted.append({s, int(r)});
         }
     }
-    if (grouped && !sections_.isEmpty()) y += kGroupedGap;
-    scroll_->SetFrame(Bounds());
-    scroll_->SetContentSize(QSizeF(width, y));
+    // Rows gone out of sight give their cells back first, so the new ones can take them.
+    for (auto shown = visible_.begin(); shown != visible_.end();) {
+        if (!shown->second || !std::binary_search(wanted.begin(), wanted.end(), shown->first)) {
+            Recycle(shown->second);
+            shown = visible_.erase(shown);
+        } else {
+            ++shown;
+        }
+    }
+    const std::shared_ptr<TableViewSource> source = source_;
+    if (source) {
+        for (const IndexPath& indexPath : std::as_const(wanted)) {
+            if (visible_.contains(indexPath)) continue;
+            TableViewCell* cell = MakeCell(source, indexPath);
+            visible_[indexPath] = cell;
+            PlaceCell(cell, indexPath);
+        }
+    }
+    ReleaseUnused();
 }
 
 void TableView::LayoutContent() {
@@ -411,6 +505,7 @@ void TableView::SetRowHeight(double height) {
 
 void TableView::SetSeparatorStyle(Separator style) {
     separator_ = style;
+    geometryStale_ = true;
     SetNeedsLayout();
 }
 
@@ -424,12 +519,13 @@ QList<View*> TableView::Subviews() const { return scroll_->Subviews(); }
 
 void TableView::SetContentInsetTop(double inset) {
     insetTop_ = std::max(0.0, inset);
+    geometryStale_ = true;
     SetNeedsLayout();
 }
 
 bool TableView::Contains(const IndexPath& indexPath) const {
     return indexPath.section >= 0 && indexPath.section < sections_.size() && indexPath.row >= 0 &&
-           indexPath.row < sections_[indexPath.section].rows.size();
+           indexPath.row < sections_[indexPath.section].heights.size();
 }
 
 int TableView::NumberOfSections() const {
@@ -439,12 +535,13 @@ int TableView::NumberOfSections() const {
 
 int TableView::NumberOfRowsInSection(int section) const {
     EnsureLoaded();
-    return section >= 0 && section < sections_.size() ? int(sections_[section].rows.size()) : 0;
+    return section >= 0 && section < sections_.size() ? int(sections_[section].heights.size()) : 0;
 }
 
 TableViewCell* TableView::CellAt(const IndexPath& indexPath) const {
     EnsureLoaded();
-    return Contains(indexPath) ? sections_[indexPath.section].rows[indexPath.row].cell.data() : nullptr;
+    const auto shown = visible_.find(indexPath);
+    return shown != visible_.end() ? shown->second.data() : nullptr;
 }
 
 TableViewHeader* TableView::HeaderAt(int section) const {
@@ -454,17 +551,15 @@ TableViewHeader* TableView::HeaderAt(int section) const {
 
 std::optional<IndexPath> TableView::IndexPathForCell(const TableViewCell* cell) const {
     if (!cell) return std::nullopt;
-    for (int s = 0; s < sections_.size(); ++s) {
-        for (int r = 0; r < sections_[s].rows.size(); ++r) {
-            if (sections_[s].rows[r].cell == cell) return IndexPath{s, r};
-        }
+    for (const auto& [indexPath, shown] : visible_) {
+        if (shown == cell) return indexPath;
     }
     return std::nullopt;
 }
 
 QRectF TableView::RectForRow(const IndexPath& indexPath) const {
-    TableViewCell* cell = CellAt(indexPath);
-    return cell ? cell->Frame() : QRectF();
+    EnsureLoaded();
+    return RowRect(indexPath);
 }
 
 QPointF TableView::ContentOffset() const { return scroll_->ContentOffset(); }
@@ -487,6 +582,7 @@ void TableView::ScrollToRow(const IndexPath& indexPath, ScrollPosition position,
     double top = row.top();
     if (position == ScrollPosition::Middle) top = row.center().y() - visibleHeight / 2;
     if (position == ScrollPosition::Bottom) top = row.bottom() - visibleHeight;
+    // The scroll handler brings the row's cell in.
     scroll_->SetContentOffset(QPointF(0, std::max(0.0, top - insetTop_)), animated);
 }
 

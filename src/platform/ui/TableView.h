@@ -6,6 +6,7 @@
 #include <QString>
 #include <compare>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -85,6 +86,8 @@ private:
     bool pressed_ = false;
     // Set by the table that shows the cell.
     QPointer<TableView> table_;
+    // The row the cell showed last, so that a reload hands each row its own cell back.
+    std::optional<IndexPath> lastRow_;
     bool separator_ = true;
 };
 
@@ -112,7 +115,7 @@ public:
     virtual int NumberOfSections(TableView* /*tableView*/) { return 1; }
     virtual int RowsInSection(TableView* tableView, int section) = 0;
     // The cell for a row: one from tableView->DequeueReusableCell(identifier) when there is one, else a
-    // new one. The table takes the cells it is given.
+    // new one. The table takes the cells it is given. Asked each time the row comes into sight.
     virtual TableViewCell* GetCell(TableView* tableView, const IndexPath& indexPath) = 0;
     // Default: the table's RowHeight.
     virtual double GetHeightForRow(TableView* tableView, const IndexPath& indexPath);
@@ -124,13 +127,14 @@ public:
     virtual void RowDeselected(TableView* /*tableView*/, const IndexPath& /*indexPath*/) {}
 };
 
-// A list of rows in sections, scrolling vertically. Tables are small: every row is made and laid out
-// at once, each at its height, under its section's title bar. A tap on a row selects it and tells the
+// A list of rows in sections, scrolling vertically. The source answers the counts and every row's
+// height at a load; cells are asked for only while their rows can be seen (with a small margin above and
+// below), each at its height, under its section's title bar. A tap on a row selects it and tells the
 // source; rows selected or deselected from code do not.
 //
-// Cells are reused as on the phone: at a reload the shown cells go back to a pool by reuse identifier,
-// where GetCell finds them again through DequeueReusableCell. Cells without an identifier that the
-// source does not hand out again are released.
+// Cells are reused as on the phone: a row that scrolls out of sight, or is reloaded, gives its cell
+// back to a pool by reuse identifier, where GetCell finds it again, as it was left, through
+// DequeueReusableCell. Cells without an identifier that the source does not hand out again are released.
 class TableView : public View {
     Q_OBJECT
 public:
@@ -149,7 +153,8 @@ public:
     void SetSource(std::shared_ptr<TableViewSource> source);
     std::shared_ptr<TableViewSource> Source() const { return source_; }
 
-    // Asks the source for everything again; the selection is cleared.
+    // Asks the source for everything again (the cells of the rows in sight); the selection is cleared and
+    // the content offset kept as far as the content still reaches.
     void ReloadData();
     // Asks the source again for these rows only (their cells and heights); a reloaded row loses its
     // selection. When the source's counts changed, everything is loaded again.
@@ -187,7 +192,7 @@ public:
 
     int NumberOfSections() const;
     int NumberOfRowsInSection(int section) const;
-    // The cell shown for a row, or null.
+    // The cell shown for a row, or null while the row is out of sight (ScrollToRow brings it in).
     TableViewCell* CellAt(const IndexPath& indexPath) const;
     // The title bar of a section, or null when it has none.
     TableViewHeader* HeaderAt(int section) const;
@@ -200,21 +205,25 @@ protected:
 private:
     friend class TableViewCell;
 
-    struct Row {
-        QPointer<TableViewCell> cell;
-        double height = 0;
-    };
     struct Section {
         QString title;
         QPointer<TableViewHeader> header;
-        QList<Row> rows;
+        double top = 0;           // where the title bar (or the gap above the rows) starts
+        double headerHeight = 0;
+        QList<double> heights;    // each row's
+        QList<double> offsets;    // each row's top below the header, then the section's end: prefix sums
+        double RowsTop() const { return top + headerHeight; }
     };
 
     void EnsureLoaded() const;
     bool Contains(const IndexPath& indexPath) const;
+    double LayoutSections();
+    QRectF RowRect(const IndexPath& indexPath) const;
+    void ShowVisibleRows();
+    void PlaceCell(TableViewCell* cell, const IndexPath& indexPath);
     TableViewCell* MakeCell(const std::shared_ptr<TableViewSource>& source, const IndexPath& indexPath);
     void Recycle(TableViewCell* cell);
-    void ReleaseUnused(const QList<QPointer<TableViewCell>>& cells);
+    void ReleaseUnused();
     void Relayout();
     void ShowSelected(const IndexPath& indexPath, bool selected, bool animated);
     void CellTapped(TableViewCell* cell);
@@ -223,7 +232,13 @@ private:
     ScrollView* scroll_;
     std::shared_ptr<TableViewSource> source_;
     QList<Section> sections_;
+    // The cells in sight (and in the margin), by row.
+    std::map<IndexPath, QPointer<TableViewCell>> visible_;
     QHash<QString, QList<QPointer<TableViewCell>>> pool_;
+    // Cells taken back during this pass; those without an identifier go unless handed out again.
+    QList<QPointer<TableViewCell>> recycled_;
+    // The row whose cell the source is being asked for: its old cell is dequeued first.
+    std::optional<IndexPath> asking_;
     QHash<QString, CellFactory> factories_;
     std::optional<IndexPath> selected_;
     double rowHeight_ = kDefaultRowHeight;
@@ -231,6 +246,9 @@ private:
     bool allowsSelection_ = true;
     double insetTop_ = 0;
     bool pending_ = false;
+    bool geometryStale_ = false;  // a size or inset changed since the rows were placed
+    QSizeF placedSize_;
+    bool placing_ = false;
 };
 
 }  // namespace ui
