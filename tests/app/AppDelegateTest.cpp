@@ -196,7 +196,9 @@ TEST_F(AppDelegateTest, AHandBackForAScreenThatIsGoneIsDroppedQuietly) {
     testsupport::PumpEvents();
     EXPECT_TRUE(Open(QStringLiteral("x@C-1@V-1")));
     EXPECT_FALSE(VisibleAlert());
-    if (waiting) EXPECT_TRUE(waiting->received.isEmpty());
+    if (waiting) {
+        EXPECT_TRUE(waiting->received.isEmpty());
+    }
 
     // Without any window root the hand-back is dropped too.
     harness.Window().SetRootViewController(nullptr);

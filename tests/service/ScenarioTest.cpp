@@ -280,7 +280,9 @@ TEST_F(ScenarioTest, UnitRecordedWithKeyForAnExchangeLineAndItsCompanionValue) {
                      .startsWith(service::ServiceTexts::FailureMarker()));
     order = Result(Call(Body("GetOrder", {{"orderId", "WO-2003"}})));
     for (const soap::Node* u : order->Child("Units")->Children("UnitRecord")) {
-        if (u->ChildText("ServerKey") == parts[1]) EXPECT_EQ(u->ChildText("ServerCode"), "V-7");
+        if (u->ChildText("ServerKey") == parts[1]) {
+            EXPECT_EQ(u->ChildText("ServerCode"), "V-7");
+        }
     }
 }
 
@@ -299,8 +301,9 @@ TEST_F(ScenarioTest, CodeListsAreThreeLevelDataSets) {
         }
         EXPECT_EQ(levels, QSet<QString>({"1", "2", "3"})) << operation.toStdString();
         for (const auto& row : data.Tables().first().rows) {  // every child hangs under a parent one level up
-            if (row.Cell("Level") != "1")
+            if (row.Cell("Level") != "1") {
                 EXPECT_EQ(levelOf.value(row.Cell("ParentCode")), row.Cell("Level").toInt() - 1);
+            }
         }
     }
 }
