@@ -44,12 +44,19 @@ QByteArray StepSignInReply(const QString& operation, const Fields& fields) {
                        With({{"Success", false}, {"Complete", false}, {"UsePassword", false}}, fields));
 }
 
+QString UserRecords(const QStringList& userIds) {
+    QString users;
+    for (const QString& id : userIds) {
+        users += Wrap(QStringLiteral("UserRecord"),
+                      Record(QStringLiteral("UserRecord.xml"), {{"UserId", id}, {"Success", true}}));
+    }
+    return users;
+}
+
 QByteArray CompletedSignInReply(const QString& userId, const QString& operation) {
-    const QString user = Wrap(QStringLiteral("UserRecord"),
-                              Record(QStringLiteral("UserRecord.xml"), {{"UserId", userId}, {"Success", true}}));
     return StepSignInReply(operation, {{"StepToken", userId},
                                        {"Header", SessionHeader()},
-                                       {"Users", user},
+                                       {"Users", UserRecords({userId})},
                                        {"Success", true},
                                        {"Complete", true}});
 }

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include "Templates.h"
 
@@ -35,6 +36,8 @@ QByteArray RecordReply(const QString& operation, const QString& templateName, co
 QString SessionHeader(const QString& sessionId = QStringLiteral("S-1"), const QString& ticket = QStringLiteral("T-1"));
 // SignIn: a successful user record for `userId` with a session header.
 QByteArray SignInReply(const QString& userId, const Fields& fields = {});
+// <UserRecord> items of successful users with these ids, for a sign-in reply's "Users".
+QString UserRecords(const QStringList& userIds);
 // DeviceSignIn / PasswordSignIn: Success, Complete and UsePassword false unless given.
 QByteArray StepSignInReply(const QString& operation, const Fields& fields);
 // A device sign-in of `userId` completed: the header, the user, Success and Complete true.
