@@ -13,6 +13,7 @@
 #include <list>
 #include <optional>
 
+#include "Templates.h"
 #include "Scenario.h"
 #include "TestService.h"
 #include "platform/soap/Client.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-const QString kNs = QStringLiteral("http://workorders.example/service/");
+const QString kNs = QString::fromLatin1(testservice::kServiceNamespace);
 constexpr char16_t kEnvelopeNs[] = u"http://schemas.xmlsoap.org/soap/envelope/";
 const QString kPassword = QStringLiteral("demo1234");
 
