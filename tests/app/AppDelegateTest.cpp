@@ -18,6 +18,7 @@
 #include "support/Alerts.h"
 #include "support/AppHarness.h"
 #include "support/Pump.h"
+#include "support/Requests.h"
 
 namespace {
 
@@ -196,7 +197,9 @@ TEST_F(AppDelegateTest, AHandBackForAScreenThatIsGoneIsDroppedQuietly) {
     testsupport::PumpEvents();
     EXPECT_TRUE(Open(QStringLiteral("x@C-1@V-1")));
     EXPECT_FALSE(VisibleAlert());
-    if (waiting) EXPECT_TRUE(waiting->received.isEmpty());
+    if (waiting) {
+        EXPECT_TRUE(waiting->received.isEmpty());
+    }
 
     // Without any window root the hand-back is dropped too.
     harness.Window().SetRootViewController(nullptr);
@@ -220,15 +223,12 @@ TEST_F(AppDelegateTest, AClientStartedByAnotherApplicationSignsInWithTheHandedIn
                   QStringLiteral("--position-source=nmea:" WO_SOURCE_DIR "/resources/location/demo.nmea"),
                   QStringLiteral("--open-url"), AppConfig::UrlSchemePrefix() + QStringLiteral("100231"),
                   QStringLiteral("--source-app"), kCompanion});
-    const bool signedIn = testsupport::PumpUntil(
-        [&] { return !harness.Service().RequestsFor(QStringLiteral("DeviceSignIn")).isEmpty(); },
-        QStringLiteral("the automatic sign-in"), 30000);
+    const bool signedIn = testsupport::WaitForRequests(harness.Service(), QStringLiteral("DeviceSignIn"), 1, 30000);
     client.kill();
     client.waitForFinished();
     ASSERT_TRUE(signedIn) << client.readAll().toStdString();
-    const auto requests = harness.Service().RequestsFor(QStringLiteral("DeviceSignIn"));
-    EXPECT_EQ(requests.size(), 1);
-    EXPECT_TRUE(requests.first().body.contains(">100231<")) << requests.first().body.toStdString();
+    EXPECT_EQ(harness.Service().RequestsFor(QStringLiteral("DeviceSignIn")).size(), 1);
+    EXPECT_EQ(testsupport::LastSent(harness.Service(), QStringLiteral("DeviceSignIn")).Arg("firstValue"), "100231");
 }
 
 }  // namespace

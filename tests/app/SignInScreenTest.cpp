@@ -2,14 +2,13 @@
 
 #include <QDirIterator>
 #include <QFile>
-#include <QLineEdit>
+#include <QApplication>
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
-#include <QXmlStreamReader>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,20 +30,14 @@
 #include "platform/device/UserDefaults.h"
 #include "platform/ui/Storyboard.h"
 #include "service/ServiceManager.h"
-#include "support/Alerts.h"
-#include "support/AppHarness.h"
 #include "support/ChildProcess.h"
-#include "support/Pump.h"
-#include "support/Screenshot.h"
+#include "support/Vocabulary.h"
 
 namespace {
 
 using app::VeskDispatchViewController;
 using Texts = app::AppTexts::SignIn;
-using testsupport::AlertText;
-using testsupport::PumpUntil;
-using testsupport::TapAlertButton;
-using testsupport::WaitForAlert;
+using namespace testsupport;
 
 // Stand-ins for the main menu and the identity validation, registered under their identifiers, so that the
 // sign-in screen finds them as it would find the real ones.
@@ -59,40 +52,6 @@ constexpr const char* kUpdateScheme = "wo-test-update";
 const QString kPassword = QStringLiteral("demo1234");  // the scenario's password for every account
 
 QString Alert(const QString& title, const QString& message) { return title + QLatin1Char('\n') + message; }
-
-// The text of the first element named `name` in a request body; nullopt when it is left out or nil.
-std::optional<QString> Arg(const testservice::Request& request, const QString& name) {
-    QXmlStreamReader xml(request.body);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != name) continue;
-        if (xml.attributes().value(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), QStringLiteral("nil")) ==
-            QLatin1String("true")) {
-            return std::nullopt;
-        }
-        return xml.readElementText();
-    }
-    return std::nullopt;
-}
-
-QByteArray ResponseXml(const QString& operation, const QString& content) {
-    return QStringLiteral("<%1Response xmlns=\"http://workorders.example/service/\"><%1Result>%2</%1Result></%1Response>")
-        .arg(operation, content)
-        .toUtf8();
-}
-
-QString UserXml(const QString& userId) {
-    return QStringLiteral("<UserRecord><UserId>%1</UserId><Success>true</Success></UserRecord>").arg(userId);
-}
-
-// A completed device sign-in of `userId`, as the service sends it.
-QByteArray CompletedReply(const QString& userId) {
-    return ResponseXml(QStringLiteral("DeviceSignIn"),
-                          QStringLiteral("<StepToken>%1</StepToken>"
-                                         "<Header><SessionId>S-1</SessionId><SessionTicket>T-1</SessionTicket></Header>"
-                                         "<Users>%2</Users><Success>true</Success><Complete>true</Complete>"
-                                         "<UsePassword>false</UsePassword>")
-                              .arg(userId, UserXml(userId)));
-}
 
 class SignInScreenTest : public ::testing::Test {
 protected:
@@ -123,7 +82,7 @@ protected:
     }
 
     testservice::TestService& Service() { return harness_.Service(); }
-    void UseScenario() { new testservice::Scenario(&Service()); }
+    void UseScenario() { harness_.Scenario(); }
 
     // Pushes a sign-in screen made by the storyboard, as the main menu does, and waits for its first
     // answer from the secure store.
@@ -134,32 +93,6 @@ protected:
         harness_.Navigation()->PushViewController(screen, true);
         testsupport::PumpEvents();
         return screen;
-    }
-
-    static QLineEdit* EditorOf(ui::TextField* field) { return field->findChild<QLineEdit*>(); }
-
-    // Taps into the field and types, as a technician would.
-    static void Type(ui::TextField* field, const QString& text) {
-        ASSERT_TRUE(field->isVisible()) << "typing into a hidden field";
-        QLineEdit* editor = EditorOf(field);
-        QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(5, editor->height() / 2));
-        QTest::keyClicks(editor, text);
-    }
-
-    static void ClearField(ui::TextField* field) {
-        QLineEdit* editor = EditorOf(field);
-        QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(5, editor->height() / 2));
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Backspace);
-    }
-
-    static void Tap(ui::Button* button) {
-        ASSERT_TRUE(button->isVisible()) << "tapping a hidden button";
-        QTest::mouseClick(button->Control(), Qt::LeftButton, {}, button->Control()->rect().center());
-    }
-
-    void WaitForRequests(const QString& operation, int count) {
-        PumpUntil([&] { return Service().RequestsFor(operation).size() >= count; }, operation + QStringLiteral(" request"));
     }
 
     // The remembered password as the secure store holds it now (null when there is no item).
@@ -264,8 +197,8 @@ TEST_F(SignInScreenTest, APasswordSignInSendsTheTrimmedValuesRemembersThemAndRet
 
     const auto requests = Service().RequestsFor(QStringLiteral("SignIn"));
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(Arg(requests[0], QStringLiteral("userId")), QStringLiteral("li.na@hz-west"));
-    EXPECT_EQ(Arg(requests[0], QStringLiteral("password")), kPassword);
+    EXPECT_EQ(SentRequest(requests[0]).Arg("userId"), QStringLiteral("li.na@hz-west"));
+    EXPECT_EQ(SentRequest(requests[0]).Arg("password"), kPassword);
     EXPECT_TRUE(service::ServiceManager::Instance().IsSignedIn());
     EXPECT_EQ(testsupport::VisibleAlert(), nullptr);
     testsupport::PumpEvents();
@@ -326,7 +259,7 @@ TEST_F(SignInScreenTest, ALateRememberedPasswordDoesNotOverwriteWhatTheTechnicia
     auto* screen = ui::Storyboard::Main().Instantiate<VeskDispatchViewController>(app::StoryboardIds::SignIn());
     harness_.Navigation()->PushViewController(screen, true);
     EXPECT_EQ(screen->tbUser()->Text(), QStringLiteral("li.na@hz-west"));
-    ClearField(screen->tbUser());
+    ClearText(screen->tbUser());
     Type(screen->tbUser(), QStringLiteral("wang.fang@hz-west"));
     // The store answers in order: once it has answered a later read, the screen has had its answer.
     EXPECT_EQ(StoredPassword(), kPassword);
@@ -335,7 +268,7 @@ TEST_F(SignInScreenTest, ALateRememberedPasswordDoesNotOverwriteWhatTheTechnicia
 }
 
 TEST_F(SignInScreenTest, ADeviceSignInThatCompletesAtOnceRemembersTheStepTokenWithoutPassword) {
-    Service().Reply(QStringLiteral("DeviceSignIn"), CompletedReply(QStringLiteral("100231")));
+    Service().Reply(QStringLiteral("DeviceSignIn"), CompletedSignInReply(QStringLiteral("100231")));
     VeskDispatchViewController* screen = PushSignIn();
 
     // Digits: the device sign-in, without the password field.
@@ -352,11 +285,11 @@ TEST_F(SignInScreenTest, ADeviceSignInThatCompletesAtOnceRemembersTheStepTokenWi
 
     const auto requests = Service().RequestsFor(QStringLiteral("DeviceSignIn"));
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(Arg(requests[0], QStringLiteral("firstValue")), QStringLiteral("100231"));
-    EXPECT_EQ(Arg(requests[0], QStringLiteral("deviceId")), service::ServiceManager::GetDeviceId());
+    EXPECT_EQ(SentRequest(requests[0]).Arg("firstValue"), QStringLiteral("100231"));
+    EXPECT_EQ(SentRequest(requests[0]).Arg("deviceId"), service::ServiceManager::GetDeviceId());
     EXPECT_FALSE(service::ServiceManager::GetDeviceId().isEmpty());
-    EXPECT_EQ(Arg(requests[0], QStringLiteral("chosenUserId")), std::nullopt) << "left out in the first step";
-    EXPECT_EQ(Arg(requests[0], QStringLiteral("clientVersion")), device::Bundle::Version());
+    EXPECT_EQ(SentRequest(requests[0]).Arg("chosenUserId"), std::nullopt) << "left out in the first step";
+    EXPECT_EQ(SentRequest(requests[0]).Arg("clientVersion"), device::Bundle::Version());
     EXPECT_EQ(service::ServiceManager::Instance().CurrentUser()->UserId, QStringLiteral("100231"));
 
     // The step token stands for the user id; there is no password to remember, whatever the toggle says.
@@ -392,42 +325,37 @@ TEST_F(SignInScreenTest, TheSecondStepOffersTheAccountsAndSendsTheChosenOne) {
     ASSERT_EQ(screen->UserDropDown()->NumberOfRowsInSection(0), 2);
     testsupport::SaveScreenshot(&harness_.Window(), QStringLiteral("signin-mode3-dropdown"));
 
-    ui::TableViewCell* row = screen->UserDropDown()->CellAt({0, 1});
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->TextLabel()->Text(), QStringLiteral("300231"));
-    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    EXPECT_EQ(RowText(screen->UserDropDown(), 1), QStringLiteral("300231"));
+    TapRow(screen->UserDropDown(), 1);
     EXPECT_EQ(screen->tbUser()->Text(), QStringLiteral("300231"));
     EXPECT_TRUE(screen->UserDropDown()->IsHidden());
     // Typing in mode 3 keeps the mode.
     Type(screen->tbUser(), QStringLiteral("x"));
     EXPECT_EQ(screen->SignInMode(), 3);
-    QTest::keyClick(EditorOf(screen->tbUser()), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
 
     Tap(screen->SignInButton());
     ASSERT_TRUE(PumpUntil([&] { return OnMenu(); }, QStringLiteral("back on the menu")));
     const auto requests = Service().RequestsFor(QStringLiteral("DeviceSignIn"));
     ASSERT_EQ(requests.size(), 2);
-    EXPECT_EQ(Arg(requests[1], QStringLiteral("firstValue")), QStringLiteral("100231")) << "the step token";
-    EXPECT_EQ(Arg(requests[1], QStringLiteral("deviceId")), service::ServiceManager::GetDeviceId());
-    EXPECT_EQ(Arg(requests[1], QStringLiteral("chosenUserId")), QStringLiteral("300231"));
-    EXPECT_EQ(Arg(requests[1], QStringLiteral("clientVersion")), device::Bundle::Version());
+    EXPECT_EQ(SentRequest(requests[1]).Arg("firstValue"), QStringLiteral("100231")) << "the step token";
+    EXPECT_EQ(SentRequest(requests[1]).Arg("deviceId"), service::ServiceManager::GetDeviceId());
+    EXPECT_EQ(SentRequest(requests[1]).Arg("chosenUserId"), QStringLiteral("300231"));
+    EXPECT_EQ(SentRequest(requests[1]).Arg("clientVersion"), device::Bundle::Version());
     EXPECT_EQ(service::ServiceManager::Instance().CurrentUser()->UserId, QStringLiteral("300231"));
     EXPECT_EQ(Remembered(service::RememberedSignIn::UserIdKey()), QStringLiteral("300231"));
 }
 
 TEST_F(SignInScreenTest, ThreeAccountsOpenAListOf150PointsOnEditingAndABlankChoiceIsSent) {
     Service().Reply(QStringLiteral("DeviceSignIn"),
-                    ResponseXml(QStringLiteral("DeviceSignIn"),
-                                   QStringLiteral("<StepToken>T-77</StepToken><Users>%1%2%3</Users><Success>true</Success>"
-                                                  "<Complete>false</Complete><UsePassword>false</UsePassword>")
-                                       .arg(UserXml(QStringLiteral("100231")), UserXml(QStringLiteral("300231")),
-                                            UserXml(QStringLiteral("500231")))));
+                    StepSignInReply(QStringLiteral("DeviceSignIn"),
+                                    {{"StepToken", "T-77"},
+                                     {"Users", UserRecords({"100231", "300231", "500231"})},
+                                     {"Success", true}}));
     // The answer to the second step.
     Service().Reply(QStringLiteral("DeviceSignIn"),
-                    ResponseXml(QStringLiteral("DeviceSignIn"),
-                                QStringLiteral("<Message>Choose one of the offered accounts.</Message>"
-                                               "<Success>false</Success><Complete>false</Complete>"
-                                               "<UsePassword>false</UsePassword>")));
+                    StepSignInReply(QStringLiteral("DeviceSignIn"),
+                                    {{"Message", "Choose one of the offered accounts."}}));
     VeskDispatchViewController* screen = PushSignIn();
     Type(screen->tbUser(), QStringLiteral("100231"));
     Tap(screen->SignInButton());
@@ -438,7 +366,7 @@ TEST_F(SignInScreenTest, ThreeAccountsOpenAListOf150PointsOnEditingAndABlankChoi
     EXPECT_TRUE(screen->DropDownButton()->isVisible()) << "the arrow stays from now on";
 
     // Starting to edit the user field opens the list too.
-    QTest::mouseClick(EditorOf(screen->tbUser()), Qt::LeftButton);
+    Type(screen->tbUser(), QString());
     EXPECT_FALSE(screen->UserDropDown()->IsHidden());
 
     // Nothing chosen: the blank field goes to the service as the empty text, unchecked.
@@ -447,8 +375,8 @@ TEST_F(SignInScreenTest, ThreeAccountsOpenAListOf150PointsOnEditingAndABlankChoi
     EXPECT_EQ(AlertText(), Alert(Texts::ErrorTitle(), QStringLiteral("Choose one of the offered accounts.")));
     const auto requests = Service().RequestsFor(QStringLiteral("DeviceSignIn"));
     ASSERT_EQ(requests.size(), 2);
-    EXPECT_EQ(Arg(requests[1], QStringLiteral("firstValue")), QStringLiteral("T-77"));
-    EXPECT_EQ(Arg(requests[1], QStringLiteral("chosenUserId")), QString(""));
+    EXPECT_EQ(SentRequest(requests[1]).Arg("firstValue"), QStringLiteral("T-77"));
+    EXPECT_EQ(SentRequest(requests[1]).Arg("chosenUserId"), QString(""));
     TapAlertButton(0);
     EXPECT_EQ(screen->SignInMode(), 3) << "a failure keeps the mode";
     EXPECT_EQ(screen->UserChoices().size(), 3);
@@ -487,8 +415,8 @@ TEST_F(SignInScreenTest, AnAccountThatMustUseItsPasswordSwitchesToThePasswordSig
     ASSERT_TRUE(PumpUntil([&] { return OnMenu(); }, QStringLiteral("back on the menu")));
     const auto requests = Service().RequestsFor(QStringLiteral("PasswordSignIn"));
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(Arg(requests[0], QStringLiteral("userId")), QStringLiteral("100877"));
-    EXPECT_EQ(Arg(requests[0], QStringLiteral("password")), kPassword);
+    EXPECT_EQ(SentRequest(requests[0]).Arg("userId"), QStringLiteral("100877"));
+    EXPECT_EQ(SentRequest(requests[0]).Arg("password"), kPassword);
     EXPECT_EQ(Remembered(service::RememberedSignIn::UserIdKey()), QStringLiteral("100877"));
     ExpectStoredPassword(QString(""));
 }
@@ -559,11 +487,9 @@ TEST_F(SignInScreenTest, IncompleteInputIsRefusedWithoutARequest) {
 
     // Mode 3 whose reply brought no step token.
     Service().Reply(QStringLiteral("DeviceSignIn"),
-                    ResponseXml(QStringLiteral("DeviceSignIn"),
-                                   QStringLiteral("<Users>%1</Users><Success>true</Success><Complete>false</Complete>"
-                                                  "<UsePassword>false</UsePassword>")
-                                       .arg(UserXml(QStringLiteral("100231")))));
-    ClearField(screen->tbUser());
+                    StepSignInReply(QStringLiteral("DeviceSignIn"),
+                                    {{"Users", UserRecords({"100231"})}, {"Success", true}}));
+    ClearText(screen->tbUser());
     Type(screen->tbUser(), QStringLiteral("100231"));
     Tap(screen->SignInButton());
     ASSERT_TRUE(WaitForAlert());
@@ -606,7 +532,7 @@ TEST_F(SignInScreenTest, TheModeFollowsTheRememberedAndTheTypedUserId) {
     } typed[] = {{QStringLiteral("1"), 0},           {QStringLiteral("1002"), 0},          {QStringLiteral("1002a"), 2},
                  {QStringLiteral(" 10023100231 "), 0}, {QStringLiteral("100231002310"), 2}, {QString(), 2}};
     for (const auto& t : typed) {
-        ClearField(screen->tbUser());
+        ClearText(screen->tbUser());
         if (!t.typed.isEmpty()) Type(screen->tbUser(), t.typed);
         EXPECT_EQ(screen->SignInMode(), t.mode) << t.typed.toStdString();
         EXPECT_EQ(screen->SignInButton()->Frame().y(), t.mode == 0 ? 180 : 225) << t.typed.toStdString();
@@ -639,7 +565,7 @@ TEST_F(SignInScreenTest, WhileAnUpdateIsRequiredSigningInOnlyShowsTheUpdateAlert
 }
 
 TEST_F(SignInScreenTest, ASignInThatCompletesWhileAnUpdateIsRequiredStaysOnTheScreen) {
-    Service().Reply(QStringLiteral("DeviceSignIn"), CompletedReply(QStringLiteral("100231")), 200);
+    Service().Reply(QStringLiteral("DeviceSignIn"), CompletedSignInReply(QStringLiteral("100231")), 200);
     VeskDispatchViewController* screen = PushSignIn();
     Type(screen->tbUser(), QStringLiteral("100231"));
     Tap(screen->SignInButton());
@@ -655,7 +581,7 @@ TEST_F(SignInScreenTest, ASignInThatCompletesWhileAnUpdateIsRequiredStaysOnTheSc
 }
 
 TEST_F(SignInScreenTest, AUrlHandInSignsInAutomaticallyWithTheHandedInId) {
-    Service().Reply(QStringLiteral("DeviceSignIn"), CompletedReply(QStringLiteral("100231")));
+    Service().Reply(QStringLiteral("DeviceSignIn"), CompletedSignInReply(QStringLiteral("100231")));
     HandIn(QStringLiteral("100231"));
 
     // Nothing is tapped: showing the screen sends the first step.
@@ -663,8 +589,8 @@ TEST_F(SignInScreenTest, AUrlHandInSignsInAutomaticallyWithTheHandedInId) {
     ASSERT_TRUE(PumpUntil([&] { return OnMenu(); }, QStringLiteral("back on the menu")));
     const auto requests = Service().RequestsFor(QStringLiteral("DeviceSignIn"));
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(Arg(requests[0], QStringLiteral("firstValue")), QStringLiteral("100231"));
-    EXPECT_EQ(Arg(requests[0], QStringLiteral("chosenUserId")), std::nullopt);
+    EXPECT_EQ(SentRequest(requests[0]).Arg("firstValue"), QStringLiteral("100231"));
+    EXPECT_EQ(SentRequest(requests[0]).Arg("chosenUserId"), std::nullopt);
 }
 
 TEST_F(SignInScreenTest, TheAutomaticSignInSendsTheFirstStepWhateverTheMode) {
@@ -678,7 +604,7 @@ TEST_F(SignInScreenTest, TheAutomaticSignInSendsTheFirstStepWhateverTheMode) {
     TapAlertButton(0);
     const auto requests = Service().RequestsFor(QStringLiteral("DeviceSignIn"));
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(Arg(requests[0], QStringLiteral("firstValue")), QStringLiteral("li.na@hz-west"));
+    EXPECT_EQ(SentRequest(requests[0]).Arg("firstValue"), QStringLiteral("li.na@hz-west"));
     EXPECT_EQ(screen->SignInMode(), 1);
     EXPECT_EQ(screen->tbUser()->Text(), QStringLiteral("li.na@hz-west"));
 }
@@ -692,16 +618,14 @@ TEST_F(SignInScreenTest, AnEmptyHandedInIdIsRefusedLikeAnEmptyField) {
 }
 
 TEST_F(SignInScreenTest, AReplyAfterTheScreenWasReleasedIsDropped) {
-    Service().Reply(QStringLiteral("DeviceSignIn"), CompletedReply(QStringLiteral("100231")), 300);
+    Service().Reply(QStringLiteral("DeviceSignIn"), CompletedSignInReply(QStringLiteral("100231")), 300);
     QPointer<VeskDispatchViewController> screen = PushSignIn();
     Type(screen->tbUser(), QStringLiteral("100231"));
     Tap(screen->SignInButton());
-    WaitForRequests(QStringLiteral("DeviceSignIn"), 1);
+    WaitForRequests(Service(), QStringLiteral("DeviceSignIn"));
 
     // The technician goes back before the answer comes; the screen is released.
-    QAbstractButton* back = harness_.Navigation()->Bar()->BackButton();
-    ASSERT_TRUE(back->isVisible());
-    QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+    TapBarButton(harness_.Navigation(), BarButton::Back);
     ASSERT_TRUE(PumpUntil([&] { return screen.isNull(); }, QStringLiteral("screen released")));
 
     ASSERT_TRUE(PumpUntil([] { return service::ServiceManager::Instance().IsSignedIn(); }, QStringLiteral("the reply")));
@@ -721,12 +645,12 @@ TEST_F(SignInScreenTest, TheServiceModeSetsTheFeatureFlags) {
     const Case cases[] = {
         {"first mode in capitals",
          [](testservice::TestService& s) {
-             s.Reply(QStringLiteral("GetServiceMode"), ResponseXml(QStringLiteral("GetServiceMode"), QStringLiteral("KEYED-POST")));
+             s.Reply(QStringLiteral("GetServiceMode"), TextReply(QStringLiteral("GetServiceMode"), QStringLiteral("KEYED-POST")));
          },
          true, false},
         {"second mode",
          [](testservice::TestService& s) {
-             s.Reply(QStringLiteral("GetServiceMode"), ResponseXml(QStringLiteral("GetServiceMode"), QStringLiteral("companion")));
+             s.Reply(QStringLiteral("GetServiceMode"), TextReply(QStringLiteral("GetServiceMode"), QStringLiteral("companion")));
          },
          false, true},
         {"a failure clears both",
@@ -740,7 +664,7 @@ TEST_F(SignInScreenTest, TheServiceModeSetsTheFeatureFlags) {
         Service().ClearScript();
         c.script(Service());
         PushSignIn();
-        WaitForRequests(QStringLiteral("GetServiceMode"), 1);
+        WaitForRequests(Service(), QStringLiteral("GetServiceMode"));
         EXPECT_TRUE(PumpUntil(
             [&] {
                 return app::GlobalData::Instance().AltPostEnabled() == c.altPost &&

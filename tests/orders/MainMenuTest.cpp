@@ -27,10 +27,7 @@
 #include "platform/ui/Storyboard.h"
 #include "service/ServiceManager.h"
 #include "service/ServiceTexts.h"
-#include "support/Alerts.h"
-#include "support/AppHarness.h"
-#include "support/Pump.h"
-#include "support/Screenshot.h"
+#include "support/Vocabulary.h"
 
 namespace {
 
@@ -40,10 +37,7 @@ using MenuTexts = orders::OrderTexts::MainMenu;
 using SubmenuTexts = orders::OrderTexts::Submenu;
 using app::CommonTexts;
 using app::StoryboardIds;
-using testsupport::AlertText;
-using testsupport::PumpUntil;
-using testsupport::TapAlertButton;
-using testsupport::VisibleAlert;
+using namespace testsupport;
 
 // Screens later issues build, stood in for by what the menus need of them.
 class SignInStandIn : public ui::ViewController {
@@ -68,75 +62,11 @@ public:
     int listMode = 0;
 };
 
-struct Summary {
-    bool checkedIn = false;
-    bool checkedOut = false;
-    int newCount = 0;
-    int mode2Count = 0;
-    int mode4Count = 0;
-    bool success = true;
-    QString message;
-};
-
-QByteArray Envelope(const QString& operation, const QByteArray& result) {
-    const QByteArray op = operation.toUtf8();
-    return "<" + op + "Response xmlns=\"http://workorders.example/service/\"><" + op + "Result>" + result + "</" + op +
-           "Result></" + op + "Response>";
-}
-
-QByteArray SummaryReply(const Summary& s) {
-    const auto flag = [](bool value) { return QByteArray(value ? "true" : "false"); };
-    QByteArray result = s.message.isNull() ? QByteArray("<Message xsi:nil=\"true\"/>")
-                                           : "<Message>" + s.message.toHtmlEscaped().toUtf8() + "</Message>";
-    result += "<CheckedIn>" + flag(s.checkedIn) + "</CheckedIn><CheckedOut>" + flag(s.checkedOut) + "</CheckedOut>";
-    result += "<NewCount>" + QByteArray::number(s.newCount) + "</NewCount><Mode2Count>" +
-              QByteArray::number(s.mode2Count) + "</Mode2Count><Mode4Count>" + QByteArray::number(s.mode4Count) +
-              "</Mode4Count>";
-    result += "<Success>" + flag(s.success) + "</Success><Mode3Count>0</Mode3Count>";
-    return Envelope(QStringLiteral("GetWorkSummary"), result);
-}
-
-QByteArray VersionReply(const QString& latest, const QString& minimum) {
-    return Envelope(QStringLiteral("GetAppVersion"),
-                    "<LatestVersion>" + latest.toUtf8() + "</LatestVersion><MinimumVersion>" + minimum.toUtf8() +
-                        "</MinimumVersion><DownloadUrl>https://downloads.example/workorders</DownloadUrl>"
-                        "<UpdateMessage>Version " +
-                        latest.toUtf8() + " fixes photo upload.</UpdateMessage>");
-}
-
-// Taps what a finger at `point` of `widget` would hit: the front-most widget there gets the touch, and
-// whatever it does not handle goes on to the views below it.
-void TapAt(QWidget* widget, const QPoint& point) {
-    QWidget* target = widget->childAt(point);
-    if (!target) target = widget;
-    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(widget, point));
-    testsupport::PumpEvents();
-}
-
-// A tap on the left half of a table row, away from the row's arrow.
-void TapRow(ui::TableView* table, int row) {
-    ASSERT_TRUE(table);
-    ui::TableViewCell* cell = table->CellAt({0, row});
-    ASSERT_TRUE(cell) << "no row " << row;
-    TapAt(cell, QPoint(100, int(cell->height() / 2)));
-}
-
-void TapButton(QAbstractButton* button) {
-    ASSERT_TRUE(button && button->isVisible());
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-    testsupport::PumpEvents();
-}
-
-QString DetailText(ui::TableView* table, int row) {
-    ui::TableViewCell* cell = table ? table->CellAt({0, row}) : nullptr;
-    return cell ? cell->DetailTextLabel()->Text() : QStringLiteral("<no row>");
-}
-
 class MainMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The version check runs at every load of the menu; the same version answers it quietly.
-        Service().Reply(QStringLiteral("GetAppVersion"), VersionReply(QStringLiteral("1.0.0"), QStringLiteral("1.0.0")));
+        Service().Reply(QStringLiteral("GetAppVersion"), AppVersionReply(QStringLiteral("1.0.0"), QStringLiteral("1.0.0")));
         device::Config::Instance().Set(QStringLiteral("bundle-version"), QStringLiteral("1.0.0"));
         ui::Storyboard::Main().Register<SignInStandIn>(StoryboardIds::SignIn());
         for (const QString& id : LaterScreens()) ui::Storyboard::Main().Unregister(id);
@@ -158,10 +88,7 @@ protected:
     // Signs the technician in over the wire, as the sign-in screen would.
     void SignIn() {
         Service().Reply(QStringLiteral("SignIn"),
-                        Envelope(QStringLiteral("SignIn"),
-                                 "<UserId>T-0042</UserId><StoreName>North station</StoreName><UserName>Li Wei</UserName>"
-                                 "<Header><SessionId>S-1</SessionId><SessionTicket>K-1</SessionTicket></Header>"
-                                 "<Success>true</Success>"));
+                        SignInReply(QStringLiteral("T-0042"), {{"StoreName", "North station"}, {"UserName", "Li Wei"}}));
         bool done = false;
         service::ServiceManager::Instance().SignIn(QStringLiteral("T-0042"), QStringLiteral("secret"),
                                                    [&](bool ok, const QString&) { done = ok; });
@@ -179,15 +106,13 @@ protected:
     int Requests(const QString& operation) { return int(harness.Service().RequestsFor(operation).size()); }
 
     // Waits until the screens have asked for `count` summaries in all.
-    void WaitForSummaries(int count) {
-        PumpUntil([&] { return Requests(QStringLiteral("GetWorkSummary")) >= count; }, QStringLiteral("summary request"));
-    }
+    void WaitForSummaries(int count) { WaitForRequests(Service(), QStringLiteral("GetWorkSummary"), count); }
 
     // Pushes a plain screen and goes back, so that the screen below is shown again.
     void LeaveAndComeBack() {
         harness.Navigation()->PushViewController(new ui::ViewController, true);
         testsupport::PumpEvents();
-        TapButton(harness.Navigation()->Bar()->BackButton());
+        TapBarButton(harness.Navigation(), BarButton::Back);
     }
 
     // Answers URLs of `scheme` in-process, recording them; `accept` is the answer.
@@ -220,7 +145,7 @@ TEST_F(MainMenuTest, SignedOutMenuPushesSignInEveryTimeAndAsksNoSummary) {
     EXPECT_EQ(menu->Rows().size(), 2);
 
     // Going back from the sign-in screen shows the menu, which asks for a sign-in again at once.
-    TapButton(harness.Navigation()->Bar()->BackButton());
+    TapBarButton(harness.Navigation(), BarButton::Back);
     EXPECT_TRUE(TopIsSignIn());
     EXPECT_EQ(harness.Navigation()->ViewControllers().size(), 2);
     testsupport::PumpEvents();
@@ -231,10 +156,10 @@ TEST_F(MainMenuTest, SignedOutMenuPushesSignInEveryTimeAndAsksNoSummary) {
 TEST_F(MainMenuTest, SignedInMenuShowsHeaderAndLiveCounts) {
     SignIn();
     Service().Reply(QStringLiteral("GetWorkSummary"),
-                    SummaryReply({.checkedIn = true, .newCount = 2, .mode2Count = 3, .mode4Count = 7}));
+                    WorkSummaryReply({{"CheckedIn", true}, {"NewCount", 2}, {"Mode2Count", 3}, {"Mode4Count", 7}}));
     MainViewController* menu = ShowMenu();
     ui::TableView* table = menu->Table();
-    ASSERT_TRUE(PumpUntil([&] { return DetailText(table, 1) == "2 new, 3 in progress"; }, QStringLiteral("counts")));
+    ASSERT_TRUE(PumpUntil([&] { return RowDetailText(table, 1) == "2 new, 3 in progress"; }, QStringLiteral("counts")));
 
     EXPECT_EQ(harness.Top(), menu);
     EXPECT_EQ(menu->UserLabel()->Text(), "Li Wei" + MenuTexts::NameSuffix());
@@ -242,9 +167,9 @@ TEST_F(MainMenuTest, SignedInMenuShowsHeaderAndLiveCounts) {
     const QDate today = QDate::currentDate();
     EXPECT_TRUE(menu->DateLabel()->Text().startsWith(today.toString(QStringLiteral("yyyy-MM-dd"))));
     EXPECT_TRUE(menu->DateLabel()->Text().contains(QLocale(QStringLiteral("en_US")).dayName(today.dayOfWeek())));
-    EXPECT_EQ(DetailText(table, 0), MenuTexts::CheckedInOnly());
-    EXPECT_EQ(table->CellAt({0, 0})->TextLabel()->Text(), MenuTexts::AttendanceTitle());
-    EXPECT_EQ(table->CellAt({0, 1})->TextLabel()->Text(), MenuTexts::WorkOrdersTitle());
+    EXPECT_EQ(RowDetailText(table, 0), MenuTexts::CheckedInOnly());
+    EXPECT_EQ(RowText(table, 0), MenuTexts::AttendanceTitle());
+    EXPECT_EQ(RowText(table, 1), MenuTexts::WorkOrdersTitle());
     // The summary went out with the session the sign-in handed out.
     EXPECT_TRUE(Service().RequestsFor(QStringLiteral("GetWorkSummary")).last().body.contains("S-1"));
 
@@ -276,37 +201,37 @@ TEST_F(MainMenuTest, SignedInMenuShowsHeaderAndLiveCounts) {
 
 TEST_F(MainMenuTest, SubtitlesFollowEachSummary) {
     SignIn();
-    Service().Reply(QStringLiteral("GetWorkSummary"), SummaryReply({}));
+    Service().Reply(QStringLiteral("GetWorkSummary"), WorkSummaryReply({}));
     MainViewController* menu = ShowMenu();
     WaitForSummaries(1);
 
     struct Case {
-        Summary summary;
+        Fields summary;
         QString attendance;
         QString orders;
     } const cases[] = {
-        {{.newCount = 0, .mode2Count = 3}, MenuTexts::NotCheckedIn(), "3 in progress"},
-        {{.checkedOut = true, .newCount = 2, .mode2Count = 3}, MenuTexts::CheckedOutOnly(), "2 new, 3 in progress"},
-        {{.checkedIn = true, .newCount = 4, .mode4Count = 9}, MenuTexts::CheckedInOnly(), "4 new"},
-        {{.checkedIn = true, .checkedOut = true, .mode4Count = 5}, "", ""},
+        {{{"NewCount", 0}, {"Mode2Count", 3}}, MenuTexts::NotCheckedIn(), "3 in progress"},
+        {{{"CheckedOut", true}, {"NewCount", 2}, {"Mode2Count", 3}}, MenuTexts::CheckedOutOnly(), "2 new, 3 in progress"},
+        {{{"CheckedIn", true}, {"NewCount", 4}, {"Mode4Count", 9}}, MenuTexts::CheckedInOnly(), "4 new"},
+        {{{"CheckedIn", true}, {"CheckedOut", true}, {"Mode4Count", 5}}, "", ""},
     };
     int asked = Requests(QStringLiteral("GetWorkSummary"));
     for (const Case& c : cases) {
         Service().ClearScript();
-        Service().Reply(QStringLiteral("GetWorkSummary"), SummaryReply(c.summary));
+        Service().Reply(QStringLiteral("GetWorkSummary"), WorkSummaryReply(c.summary));
         LeaveAndComeBack();
         WaitForSummaries(++asked);
-        ASSERT_TRUE(PumpUntil([&] { return DetailText(menu->Table(), 1) == c.orders; }, "orders text " + c.orders));
-        EXPECT_EQ(DetailText(menu->Table(), 0), c.attendance);
+        ASSERT_TRUE(PumpUntil([&] { return RowDetailText(menu->Table(), 1) == c.orders; }, "orders text " + c.orders));
+        EXPECT_EQ(RowDetailText(menu->Table(), 0), c.attendance);
     }
     EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
 }
 
 TEST_F(MainMenuTest, FailedSummaryShowsItsMessageAndKeepsTheCounts) {
     SignIn();
-    Service().Reply(QStringLiteral("GetWorkSummary"), SummaryReply({.newCount = 1, .mode2Count = 2}));
+    Service().Reply(QStringLiteral("GetWorkSummary"), WorkSummaryReply({{"NewCount", 1}, {"Mode2Count", 2}}));
     MainViewController* menu = ShowMenu();
-    ASSERT_TRUE(PumpUntil([&] { return DetailText(menu->Table(), 1) == "1 new, 2 in progress"; }, QStringLiteral("counts")));
+    ASSERT_TRUE(PumpUntil([&] { return RowDetailText(menu->Table(), 1) == "1 new, 2 in progress"; }, QStringLiteral("counts")));
 
     struct Case {
         std::function<void(testservice::TestService&)> script;
@@ -315,7 +240,7 @@ TEST_F(MainMenuTest, FailedSummaryShowsItsMessageAndKeepsTheCounts) {
         // The service's own word, and a reply the transport could not read, translated for the technician.
         {[](testservice::TestService& s) {
              s.Reply(QStringLiteral("GetWorkSummary"),
-                     SummaryReply({.success = false, .message = QStringLiteral("Counts are being rebuilt")}));
+                     WorkSummaryReply({{"Success", false}, {"Message", QStringLiteral("Counts are being rebuilt")}}));
          },
          "Counts are being rebuilt"},
         {[](testservice::TestService& s) { s.Raw(QStringLiteral("GetWorkSummary"), "<soap:Envelope"); },
@@ -330,7 +255,7 @@ TEST_F(MainMenuTest, FailedSummaryShowsItsMessageAndKeepsTheCounts) {
         EXPECT_EQ(VisibleAlert()->Message(), c.shown);
         EXPECT_EQ(VisibleAlert()->ButtonTitle(0), CommonTexts::Dismiss());
         TapAlertButton(0);
-        EXPECT_EQ(DetailText(menu->Table(), 1), "1 new, 2 in progress");
+        EXPECT_EQ(RowDetailText(menu->Table(), 1), "1 new, 2 in progress");
         EXPECT_EQ(harness.Top(), menu);
         EXPECT_TRUE(service::ServiceManager::Instance().IsSignedIn());
     }
@@ -352,80 +277,80 @@ TEST_F(MainMenuTest, ExpiredSignInOnTheMenuSignsOutAndAsksForSignIn) {
 
 TEST_F(MainMenuTest, SubmenuShowsCountsAndRefreshes) {
     SignIn();
-    Service().Reply(QStringLiteral("GetWorkSummary"), SummaryReply({.newCount = 0, .mode2Count = 3, .mode4Count = 7}));
+    Service().Reply(QStringLiteral("GetWorkSummary"), WorkSummaryReply({{"NewCount", 0}, {"Mode2Count", 3}, {"Mode4Count", 7}}));
     MainViewController* menu = ShowMenu();
     WaitForSummaries(1);
     TapRow(menu->Table(), 1);
     auto* submenu = harness.TopAs<ItemsViewController>();
     ASSERT_TRUE(submenu);
     ui::TableView* table = submenu->TableView();
-    ASSERT_TRUE(PumpUntil([&] { return DetailText(table, 2) == "7"; }, QStringLiteral("submenu counts")));
-    EXPECT_EQ(DetailText(table, 0), "0");  // a count of 0 still shows
-    EXPECT_EQ(DetailText(table, 1), "3");
-    EXPECT_EQ(table->CellAt({0, 0})->TextLabel()->Text(), SubmenuTexts::NewOrdersTitle());
+    ASSERT_TRUE(PumpUntil([&] { return RowDetailText(table, 2) == "7"; }, QStringLiteral("submenu counts")));
+    EXPECT_EQ(RowDetailText(table, 0), "0");  // a count of 0 still shows
+    EXPECT_EQ(RowDetailText(table, 1), "3");
+    EXPECT_EQ(RowText(table, 0), SubmenuTexts::NewOrdersTitle());
     EXPECT_EQ(VisibleAlert(), nullptr);
     testsupport::SaveScreenshot(&harness.Window(), QStringLiteral("order-submenu"));
 
     // Refresh: new counts, then a notice that they are up to date.
     Service().ClearScript();
-    Service().Reply(QStringLiteral("GetWorkSummary"), SummaryReply({.newCount = 4, .mode2Count = 3}));
-    TapButton(harness.Navigation()->Bar()->RightButton());
+    Service().Reply(QStringLiteral("GetWorkSummary"), WorkSummaryReply({{"NewCount", 4}, {"Mode2Count", 3}}));
+    TapBarButton(harness.Navigation(), BarButton::Right);
     ASSERT_TRUE(testsupport::WaitForAlert());
     EXPECT_EQ(AlertText(), CommonTexts::NoticeTitle() + "\n" + SubmenuTexts::RefreshedMessage());
     EXPECT_EQ(VisibleAlert()->ButtonTitle(0), CommonTexts::Ok());
-    EXPECT_EQ(DetailText(table, 0), "4");
-    EXPECT_EQ(DetailText(table, 2), "0");
+    EXPECT_EQ(RowDetailText(table, 0), "4");
+    EXPECT_EQ(RowDetailText(table, 2), "0");
     TapAlertButton(0);
 
     // A refresh that fails says why; the notice waits for the next summary that arrives.
     Service().ClearScript();
     Service().Reply(QStringLiteral("GetWorkSummary"),
-                    SummaryReply({.success = false, .message = QStringLiteral("Counts are being rebuilt")}));
-    TapButton(harness.Navigation()->Bar()->RightButton());
+                    WorkSummaryReply({{"Success", false}, {"Message", QStringLiteral("Counts are being rebuilt")}}));
+    TapBarButton(harness.Navigation(), BarButton::Right);
     ASSERT_TRUE(testsupport::WaitForAlert());
     EXPECT_EQ(AlertText(), CommonTexts::FailureTitle() + "\nCounts are being rebuilt");
     TapAlertButton(0);
-    EXPECT_EQ(DetailText(table, 0), "4");
+    EXPECT_EQ(RowDetailText(table, 0), "4");
     EXPECT_TRUE(submenu->RefreshRequested());
 
     Service().ClearScript();
-    Service().Reply(QStringLiteral("GetWorkSummary"), SummaryReply({.newCount = 5}));
+    Service().Reply(QStringLiteral("GetWorkSummary"), WorkSummaryReply({{"NewCount", 5}}));
     LeaveAndComeBack();
     ASSERT_TRUE(testsupport::WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Message(), SubmenuTexts::RefreshedMessage());
-    EXPECT_EQ(DetailText(table, 0), "5");
+    EXPECT_EQ(RowDetailText(table, 0), "5");
     TapAlertButton(0);
     EXPECT_FALSE(submenu->RefreshRequested());
 }
 
 TEST_F(MainMenuTest, ExpiredSignInOnTheSubmenuSignsOutQuietly) {
     SignIn();
-    Service().Reply(QStringLiteral("GetWorkSummary"), SummaryReply({.newCount = 1}));
+    Service().Reply(QStringLiteral("GetWorkSummary"), WorkSummaryReply({{"NewCount", 1}}));
     MainViewController* menu = ShowMenu();
     WaitForSummaries(1);
     TapRow(menu->Table(), 1);
     auto* submenu = harness.TopAs<ItemsViewController>();
     ASSERT_TRUE(submenu);
     // The submenu's own first summary must be in before the next answer is scripted.
-    ASSERT_TRUE(PumpUntil([&] { return DetailText(submenu->TableView(), 0) == "1"; }, QStringLiteral("submenu counts")));
+    ASSERT_TRUE(PumpUntil([&] { return RowDetailText(submenu->TableView(), 0) == "1"; }, QStringLiteral("submenu counts")));
 
     Service().ClearScript();
     Service().Reply(QStringLiteral("GetWorkSummary"),
-                    SummaryReply({.success = false, .message = QStringLiteral("Session expired")}));
-    TapButton(harness.Navigation()->Bar()->RightButton());
+                    WorkSummaryReply({{"Success", false}, {"Message", QStringLiteral("Session expired")}}));
+    TapBarButton(harness.Navigation(), BarButton::Right);
     ASSERT_TRUE(PumpUntil([] { return !service::ServiceManager::Instance().IsSignedIn(); }, QStringLiteral("sign-out")));
     testsupport::PumpEvents();
     EXPECT_EQ(harness.Top(), submenu);
     EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
 
     // Back on the menu the sign-in is asked for.
-    TapButton(harness.Navigation()->Bar()->BackButton());
+    TapBarButton(harness.Navigation(), BarButton::Back);
     EXPECT_TRUE(TopIsSignIn());
 }
 
 TEST_F(MainMenuTest, ReturnButtonAppearsOnceAfterAHandInAndOpensTheReturnAddress) {
     SignIn();
-    Service().Reply(QStringLiteral("GetWorkSummary"), SummaryReply({}));
+    Service().Reply(QStringLiteral("GetWorkSummary"), WorkSummaryReply({}));
     MainViewController* menu = ShowMenu();
     EXPECT_EQ(menu->ReturnButton(), nullptr);
     EXPECT_FALSE(harness.Navigation()->Bar()->LeftButton()->isVisible());
@@ -443,7 +368,7 @@ TEST_F(MainMenuTest, ReturnButtonAppearsOnceAfterAHandInAndOpensTheReturnAddress
 
     const QString companionScheme = QUrl(app::AppConfig::CompanionUrlPrefix()).scheme();
     QStringList* opened = HandleUrls(companionScheme);
-    TapButton(harness.Navigation()->Bar()->LeftButton());
+    TapBarButton(harness.Navigation(), BarButton::Left);
     ASSERT_EQ(opened->size(), 1);
     EXPECT_EQ(opened->first(), app::GlobalData::Instance().ReturnUrl());
     EXPECT_TRUE(opened->first().endsWith(QStringLiteral("T-0042"))) << "the handed-in value keeps its case";
@@ -451,7 +376,7 @@ TEST_F(MainMenuTest, ReturnButtonAppearsOnceAfterAHandInAndOpensTheReturnAddress
 
     // The other application is gone: the menu says it cannot return.
     HandleUrls(companionScheme, false);
-    TapButton(harness.Navigation()->Bar()->LeftButton());
+    TapBarButton(harness.Navigation(), BarButton::Left);
     ASSERT_TRUE(VisibleAlert());
     EXPECT_EQ(AlertText(), MenuTexts::ReturnFailedTitle() + "\n" + MenuTexts::ReturnFailedMessage());
     EXPECT_EQ(VisibleAlert()->ButtonTitle(0), CommonTexts::Confirm());
@@ -479,7 +404,7 @@ TEST_F(MainMenuTest, VersionCheckFillsTheUpdateNotice) {
         opened->clear();
         Service().ClearScript();
         Service().ClearRequests();
-        Service().Reply(QStringLiteral("GetAppVersion"), VersionReply(c.latest, c.minimum));
+        Service().Reply(QStringLiteral("GetAppVersion"), AppVersionReply(c.latest, c.minimum));
         ShowMenu();
         ASSERT_TRUE(PumpUntil([&] { return Requests(QStringLiteral("GetAppVersion")) == 1; }, QStringLiteral("version check")));
         const app::GlobalData& data = app::GlobalData::Instance();
@@ -532,7 +457,7 @@ TEST_F(MainMenuTest, MenuRowsAndProfileOpenRegisteredScreensOnly) {
 
     // With a summary, the attendance screen opens knowing today's state, as kept by the menu.
     Service().ClearScript();
-    Service().Reply(QStringLiteral("GetWorkSummary"), SummaryReply({.checkedIn = true}));
+    Service().Reply(QStringLiteral("GetWorkSummary"), WorkSummaryReply({{"CheckedIn", true}}));
     LeaveAndComeBack();
     ASSERT_TRUE(PumpUntil([&] { return menu->Summary().has_value(); }, QStringLiteral("summary")));
     menu->SetSignFlag(false);  // as the attendance screen does after a check-out
@@ -540,23 +465,23 @@ TEST_F(MainMenuTest, MenuRowsAndProfileOpenRegisteredScreensOnly) {
     auto* attendance = harness.TopAs<AttendanceStandIn>();
     ASSERT_TRUE(attendance);
     EXPECT_EQ(attendance->state, std::make_optional(std::make_pair(true, true)));
-    TapButton(harness.Navigation()->Bar()->BackButton());
+    TapBarButton(harness.Navigation(), BarButton::Back);
 
     // Screens not built yet: the tap does nothing.
     ui::Storyboard::Main().Unregister(StoryboardIds::Attendance());
     TapRow(menu->Table(), 0);
-    TapButton(harness.Navigation()->Bar()->RightButton());
+    TapBarButton(harness.Navigation(), BarButton::Right);
     EXPECT_EQ(harness.Top(), menu);
     EXPECT_EQ(VisibleAlert(), nullptr);
 
     ui::Storyboard::Main().Register<ProfileStandIn>(StoryboardIds::Profile());
-    TapButton(harness.Navigation()->Bar()->RightButton());
+    TapBarButton(harness.Navigation(), BarButton::Right);
     EXPECT_TRUE(harness.TopAs<ProfileStandIn>());
 }
 
 TEST_F(MainMenuTest, SubmenuOpensEachListWithItsMode) {
     SignIn();
-    Service().Reply(QStringLiteral("GetWorkSummary"), SummaryReply({.newCount = 1, .mode2Count = 2, .mode4Count = 3}));
+    Service().Reply(QStringLiteral("GetWorkSummary"), WorkSummaryReply({{"NewCount", 1}, {"Mode2Count", 2}, {"Mode4Count", 3}}));
     MainViewController* menu = ShowMenu();
     WaitForSummaries(1);
     TapRow(menu->Table(), 1);
@@ -577,44 +502,44 @@ TEST_F(MainMenuTest, SubmenuOpensEachListWithItsMode) {
         auto* list = harness.TopAs<ListStandIn>();
         ASSERT_TRUE(list) << "row " << row;
         EXPECT_EQ(list->listMode, expected[row].first);
-        TapButton(harness.Navigation()->Bar()->BackButton());
+        TapBarButton(harness.Navigation(), BarButton::Back);
         ASSERT_EQ(harness.Top(), submenu);
     }
 }
 
 TEST_F(MainMenuTest, ReplyAfterTheScreenIsGoneIsDropped) {
     SignIn();
-    Service().Reply(QStringLiteral("GetWorkSummary"), SummaryReply({.newCount = 1}));
+    Service().Reply(QStringLiteral("GetWorkSummary"), WorkSummaryReply({{"NewCount", 1}}));
     MainViewController* menu = ShowMenu();
     WaitForSummaries(1);
     TapRow(menu->Table(), 1);
     QPointer<ItemsViewController> submenu = harness.TopAs<ItemsViewController>();
     ASSERT_TRUE(submenu);
-    ASSERT_TRUE(PumpUntil([&] { return DetailText(submenu->TableView(), 0) == "1"; }, QStringLiteral("submenu counts")));
+    ASSERT_TRUE(PumpUntil([&] { return RowDetailText(submenu->TableView(), 0) == "1"; }, QStringLiteral("submenu counts")));
 
     // The refresh's failure comes late: after the technician went back and the submenu was released.
     Service().ClearScript();
     Service().Reply(QStringLiteral("GetWorkSummary"),
-                    SummaryReply({.success = false, .message = QStringLiteral("Late failure")}), 400);
+                    WorkSummaryReply({{"Success", false}, {"Message", QStringLiteral("Late failure")}}), 400);
     const int asked = Requests(QStringLiteral("GetWorkSummary"));
-    TapButton(harness.Navigation()->Bar()->RightButton());
+    TapBarButton(harness.Navigation(), BarButton::Right);
     ASSERT_TRUE(PumpUntil([&] { return Requests(QStringLiteral("GetWorkSummary")) > asked; }, QStringLiteral("refresh")));
     Service().ClearScript();
-    Service().Reply(QStringLiteral("GetWorkSummary"), SummaryReply({.newCount = 6}));
-    TapButton(harness.Navigation()->Bar()->BackButton());
+    Service().Reply(QStringLiteral("GetWorkSummary"), WorkSummaryReply({{"NewCount", 6}}));
+    TapBarButton(harness.Navigation(), BarButton::Back);
     ASSERT_TRUE(PumpUntil([&] { return submenu.isNull(); }, QStringLiteral("submenu released")));
 
     QTest::qWait(800);
     testsupport::PumpEvents();
     EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
-    EXPECT_EQ(DetailText(menu->Table(), 1), "6 new");
+    EXPECT_EQ(RowDetailText(menu->Table(), 1), "6 new");
 }
 
 TEST_F(MainMenuTest, MemoryWarningWhileCoveredRebuildsTheMenu) {
     SignIn();
-    Service().Reply(QStringLiteral("GetWorkSummary"), SummaryReply({.newCount = 2}));
+    Service().Reply(QStringLiteral("GetWorkSummary"), WorkSummaryReply({{"NewCount", 2}}));
     MainViewController* menu = ShowMenu();
-    ASSERT_TRUE(PumpUntil([&] { return DetailText(menu->Table(), 1) == "2 new"; }, QStringLiteral("counts")));
+    ASSERT_TRUE(PumpUntil([&] { return RowDetailText(menu->Table(), 1) == "2 new"; }, QStringLiteral("counts")));
     TapRow(menu->Table(), 1);
     ASSERT_TRUE(harness.TopAs<ItemsViewController>());
 
@@ -625,9 +550,9 @@ TEST_F(MainMenuTest, MemoryWarningWhileCoveredRebuildsTheMenu) {
     EXPECT_TRUE(menu->Rows().isEmpty());
 
     Service().ClearScript();
-    Service().Reply(QStringLiteral("GetWorkSummary"), SummaryReply({.newCount = 3}));
-    TapButton(harness.Navigation()->Bar()->BackButton());
-    ASSERT_TRUE(PumpUntil([&] { return DetailText(menu->Table(), 1) == "3 new"; }, QStringLiteral("counts again")));
+    Service().Reply(QStringLiteral("GetWorkSummary"), WorkSummaryReply({{"NewCount", 3}}));
+    TapBarButton(harness.Navigation(), BarButton::Back);
+    ASSERT_TRUE(PumpUntil([&] { return RowDetailText(menu->Table(), 1) == "3 new"; }, QStringLiteral("counts again")));
     EXPECT_EQ(Requests(QStringLiteral("GetAppVersion")), 2);  // the version check runs with every load
     EXPECT_EQ(menu->UserLabel()->Text(), "Li Wei" + MenuTexts::NameSuffix());
 }
@@ -635,14 +560,10 @@ TEST_F(MainMenuTest, MemoryWarningWhileCoveredRebuildsTheMenu) {
 TEST_F(MainMenuTest, AgainstTheDefaultScenario) {
     // The scenario answers everything; this client is as new as the scenario's latest version.
     device::Config::Instance().Set(QStringLiteral("bundle-version"), QStringLiteral("1.1.0"));
-    auto* scenario = new testservice::Scenario(&Service());
+    ScenarioOverlay& scenario = harness.Scenario();
     Service().ClearScript();
-    const auto accounts = scenario->Accounts();
-    const auto account = std::find_if(accounts.begin(), accounts.end(),
-                                      [](const auto& a) { return a.signIn == QLatin1String("password"); });
-    ASSERT_NE(account, accounts.end());
     std::optional<bool> signedIn;
-    service::ServiceManager::Instance().SignIn(account->userId, account->password,
+    service::ServiceManager::Instance().SignIn(scenario.UserId(), scenario.Password(),
                                                [&](bool ok, const QString&) { signedIn = ok; });
     ASSERT_TRUE(PumpUntil([&] { return signedIn.has_value(); }, QStringLiteral("sign-in")));
     ASSERT_TRUE(*signedIn);
@@ -652,23 +573,23 @@ TEST_F(MainMenuTest, AgainstTheDefaultScenario) {
     const service::WorkSummary summary = *menu->Summary();
     ASSERT_TRUE(summary.Success) << summary.Message.toStdString();
     EXPECT_GT(summary.NewCount + summary.Mode2Count, 0);
-    EXPECT_EQ(DetailText(menu->Table(), 0), MainViewController::AttendanceText(summary));
-    EXPECT_EQ(DetailText(menu->Table(), 1), MainViewController::OrdersText(summary));
+    EXPECT_EQ(RowDetailText(menu->Table(), 0), MainViewController::AttendanceText(summary));
+    EXPECT_EQ(RowDetailText(menu->Table(), 1), MainViewController::OrdersText(summary));
     EXPECT_EQ(menu->UserLabel()->Text(),
               service::ServiceManager::Instance().CurrentUser()->UserName + MenuTexts::NameSuffix());
 
     TapRow(menu->Table(), 1);
     auto* submenu = harness.TopAs<ItemsViewController>();
     ASSERT_TRUE(submenu);
-    ASSERT_TRUE(PumpUntil([&] { return DetailText(submenu->TableView(), 2) == QString::number(summary.Mode4Count); },
+    ASSERT_TRUE(PumpUntil([&] { return RowDetailText(submenu->TableView(), 2) == QString::number(summary.Mode4Count); },
                           QStringLiteral("submenu counts")));
-    EXPECT_EQ(DetailText(submenu->TableView(), 0), QString::number(summary.NewCount));
-    EXPECT_EQ(DetailText(submenu->TableView(), 1), QString::number(summary.Mode2Count));
+    EXPECT_EQ(RowDetailText(submenu->TableView(), 0), QString::number(summary.NewCount));
+    EXPECT_EQ(RowDetailText(submenu->TableView(), 1), QString::number(summary.Mode2Count));
 
     // The service forgets the session (a new scenario knows none): back on the menu the technician is
     // signed out and asked to sign in, without an alert.
     new testservice::Scenario(&Service());
-    TapButton(harness.Navigation()->Bar()->BackButton());
+    TapBarButton(harness.Navigation(), BarButton::Back);
     ASSERT_TRUE(PumpUntil([&] { return TopIsSignIn(); }, QStringLiteral("the sign-in screen")));
     EXPECT_FALSE(service::ServiceManager::Instance().IsSignedIn());
     testsupport::PumpEvents();

@@ -11,6 +11,7 @@
 #include <QXmlStreamWriter>
 #include <functional>
 
+#include "Templates.h"
 #include "TestService.h"
 #include "platform/soap/Envelope.h"
 #include "service/BackendService.h"
@@ -276,7 +277,7 @@ TEST_F(BackendServiceTest, EveryCalledOperationSendsAValidRequestWithItsActionAn
         c.start(*client_);
         const testservice::Request request = Sent(c.operation);
         EXPECT_EQ(request.method, "POST");
-        EXPECT_EQ(request.soapAction, "\"http://workorders.example/service/" + c.operation + "\"");
+        EXPECT_EQ(request.soapAction, "\"" + QString::fromLatin1(testservice::kServiceNamespace) + c.operation + "\"");
         EXPECT_EQ(request.Header("Content-Type"), "text/xml; charset=utf-8");
 
         const QByteArray body = EnvelopePart(request.body, u"Body");
@@ -314,7 +315,7 @@ TEST_F(BackendServiceTest, NoHeaderIsSentWhileNoneIsHeld) {
 TEST_F(BackendServiceTest, HeaderFromSignInGoesBackWholeUnderItsOwnName) {
     // A newer service may put more into its header: it goes back as it came.
     service_.Reply("SignIn",
-                   "<SignInResponse xmlns=\"http://workorders.example/service/\"><SignInResult>"
+                   "<SignInResponse xmlns=\"" + QByteArray(testservice::kServiceNamespace) + "\"><SignInResult>"
                    "<UserId>tech01</UserId>"
                    "<Header><SessionId>S-9</SessionId><SessionTicket></SessionTicket>"
                    "<SessionScope level=\"2\"><Area>north</Area></SessionScope></Header>"
@@ -546,9 +547,9 @@ TEST_F(BackendServiceTest, EveryReplyTypeDecodesFromItsFixture) {
 }
 
 TEST_F(BackendServiceTest, AbsentOrNilResultIsNoReply) {
-    service_.Reply("GetOrder", "<GetOrderResponse xmlns=\"http://workorders.example/service/\"/>");
+    service_.Reply("GetOrder", "<GetOrderResponse xmlns=\"" + QByteArray(testservice::kServiceNamespace) + "\"/>");
     service_.Reply("GetOrder",
-                   "<GetOrderResponse xmlns=\"http://workorders.example/service/\">"
+                   "<GetOrderResponse xmlns=\"" + QByteArray(testservice::kServiceNamespace) + "\">"
                    "<GetOrderResult xsi:nil=\"true\"/></GetOrderResponse>");
     for (int i = 0; i < 2; ++i) {
         const auto c = Complete(client_->GetOrderCompleted, [&] { client_->GetOrder("WO-1"); });
@@ -561,7 +562,7 @@ TEST_F(BackendServiceTest, AbsentOrNilResultIsNoReply) {
 TEST_F(BackendServiceTest, FailuresReachTheHandlersAsErrors) {
     service_.Fault("AcceptOrder", "Order already taken");
     service_.HttpStatus("CompleteOrder", 503, "busy");
-    service_.Reply("GetWorkSummary", "<GetOrderResponse xmlns=\"http://workorders.example/service/\"/>");
+    service_.Reply("GetWorkSummary", "<GetOrderResponse xmlns=\"" + QByteArray(testservice::kServiceNamespace) + "\"/>");
     service_.Reply("GetOrder", "<GetOrderResponse xmlns=\"http://other.example/\"/>");
 
     const auto fault = Complete(client_->AcceptOrderCompleted, [&] { client_->AcceptOrder("WO-1", 7); });
@@ -593,11 +594,11 @@ TEST_F(BackendServiceTest, FailuresReachTheHandlersAsErrors) {
 TEST_F(BackendServiceTest, OverlappingCallsOfOneOperationEachGetTheirOwnReply) {
     // The first call is answered last.
     service_.Reply("GetOrder",
-                   "<GetOrderResponse xmlns=\"http://workorders.example/service/\"><GetOrderResult>"
+                   "<GetOrderResponse xmlns=\"" + QByteArray(testservice::kServiceNamespace) + "\"><GetOrderResult>"
                    "<OrderId>WO-A</OrderId><CanComplete>false</CanComplete></GetOrderResult></GetOrderResponse>",
                    400);
     service_.Reply("GetOrder",
-                   "<GetOrderResponse xmlns=\"http://workorders.example/service/\"><GetOrderResult>"
+                   "<GetOrderResponse xmlns=\"" + QByteArray(testservice::kServiceNamespace) + "\"><GetOrderResult>"
                    "<OrderId>WO-B</OrderId><CanComplete>false</CanComplete></GetOrderResult></GetOrderResponse>");
     QList<service::GetOrderCompletion> completions;
     client_->GetOrderCompleted.Add(

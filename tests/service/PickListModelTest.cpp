@@ -5,6 +5,7 @@
 #include <QFile>
 #include <optional>
 
+#include "Templates.h"
 #include "TestService.h"
 #include "platform/soap/DataSet.h"
 #include "platform/soap/Envelope.h"
@@ -23,7 +24,7 @@ struct Row {
 
 // The data set of a code-list result element holding `tables` (each a table name and its rows).
 soap::DataSet ReadDataSet(const QByteArray& resultContent) {
-    const QByteArray body = "<GetTroubleCodesResponse xmlns=\"http://workorders.example/service/\">"
+    const QByteArray body = "<GetTroubleCodesResponse xmlns=\"" + QByteArray(testservice::kServiceNamespace) + "\">"
                             "<GetTroubleCodesResult>" + resultContent + "</GetTroubleCodesResult>"
                             "</GetTroubleCodesResponse>";
     soap::Node reply;

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <cmath>
 
+#include "Templates.h"
 #include "TestService.h"
 #include "platform/soap/Envelope.h"
 #include "service/RecordCodec.h"
@@ -25,7 +26,7 @@ soap::Node Parse(const QByteArray& element) {
 
 template <typename R>
 R ReadXml(const QByteArray& content) {
-    return codec::Read<R>(Parse("<R xmlns=\"http://workorders.example/service/\">" + content + "</R>"));
+    return codec::Read<R>(Parse("<R xmlns=\"" + QByteArray(testservice::kServiceNamespace) + "\">" + content + "</R>"));
 }
 
 QStringList ChildNames(const soap::Node& node) {

@@ -13,6 +13,7 @@
 #include <list>
 #include <optional>
 
+#include "Templates.h"
 #include "Scenario.h"
 #include "TestService.h"
 #include "platform/soap/Client.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-const QString kNs = QStringLiteral("http://workorders.example/service/");
+const QString kNs = QString::fromLatin1(testservice::kServiceNamespace);
 constexpr char16_t kEnvelopeNs[] = u"http://schemas.xmlsoap.org/soap/envelope/";
 const QString kPassword = QStringLiteral("demo1234");
 
@@ -280,7 +281,9 @@ TEST_F(ScenarioTest, UnitRecordedWithKeyForAnExchangeLineAndItsCompanionValue) {
                      .startsWith(service::ServiceTexts::FailureMarker()));
     order = Result(Call(Body("GetOrder", {{"orderId", "WO-2003"}})));
     for (const soap::Node* u : order->Child("Units")->Children("UnitRecord")) {
-        if (u->ChildText("ServerKey") == parts[1]) EXPECT_EQ(u->ChildText("ServerCode"), "V-7");
+        if (u->ChildText("ServerKey") == parts[1]) {
+            EXPECT_EQ(u->ChildText("ServerCode"), "V-7");
+        }
     }
 }
 
@@ -299,8 +302,9 @@ TEST_F(ScenarioTest, CodeListsAreThreeLevelDataSets) {
         }
         EXPECT_EQ(levels, QSet<QString>({"1", "2", "3"})) << operation.toStdString();
         for (const auto& row : data.Tables().first().rows) {  // every child hangs under a parent one level up
-            if (row.Cell("Level") != "1")
+            if (row.Cell("Level") != "1") {
                 EXPECT_EQ(levelOf.value(row.Cell("ParentCode")), row.Cell("Level").toInt() - 1);
+            }
         }
     }
 }

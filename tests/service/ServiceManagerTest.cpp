@@ -8,6 +8,7 @@
 #include <optional>
 #include <tuple>
 
+#include "Templates.h"
 #include "TestService.h"
 #include "service/RememberedSignIn.h"
 #include "platform/device/Config.h"
@@ -16,25 +17,20 @@
 #include "service/ServiceManager.h"
 #include "service/ServiceTexts.h"
 #include "support/Pump.h"
+#include "support/Replies.h"
+#include "support/Settings.h"
 
 namespace {
+
+using testsupport::ConfigOverride;
 
 using service::ServiceManager;
 using service::ServiceTexts;
 
-// A setting for the length of one test.
-struct ConfigOverride {
-    QString key;
-    ConfigOverride(const QString& k, const QString& value) : key(k) { device::Config::Instance().Set(key, value); }
-    ~ConfigOverride() { device::Config::Instance().Clear(key); }
-};
 
 // <OpResponse> holding <OpResult>content</OpResult>; without content, an <OpResponse> without result.
 QByteArray Reply(const QString& operation, const std::optional<QByteArray>& resultContent) {
-    const QByteArray op = operation.toUtf8();
-    QByteArray xml = "<" + op + "Response xmlns=\"http://workorders.example/service/\">";
-    if (resultContent) xml += "<" + op + "Result>" + *resultContent + "</" + op + "Result>";
-    return xml + "</" + op + "Response>";
+    return testsupport::ResultReply(operation, resultContent ? QString::fromUtf8(*resultContent) : QString());
 }
 
 QByteArray Fixture(const QString& name) {
@@ -185,7 +181,7 @@ TEST_F(ServiceManagerTest, OrderListsEmptyVersusAbsent) {
     EXPECT_FALSE(orders.has_value());
     // Mode 4 sends its two values absent.
     const QByteArray request = LastRequest(QStringLiteral("ListOrdersMode4"));
-    EXPECT_TRUE(request.contains("<ListOrdersMode4 xmlns=\"http://workorders.example/service/\"/>")) << request.toStdString();
+    EXPECT_TRUE(request.contains("<ListOrdersMode4 xmlns=\"" + QByteArray(testservice::kServiceNamespace) + "\"/>")) << request.toStdString();
 
     Fresh().Fault(QStringLiteral("ListNewOrders"), QStringLiteral("Session expired"));
     std::tie(ok, message, orders) = list([&](auto cb) { manager.ListNewOrders(cb); }, QStringLiteral("fault"));

@@ -6,24 +6,22 @@
 #include <QTcpServer>
 #include <optional>
 
+#include "Templates.h"
 #include "TestService.h"
 #include "platform/device/Config.h"
 #include "platform/soap/Client.h"
 #include "platform/soap/DataSet.h"
 #include "platform/soap/Envelope.h"
 #include "support/Pump.h"
+#include "support/Settings.h"
 
 namespace {
 
-const QString kNs = QStringLiteral("http://workorders.example/service/");
+using testsupport::ConfigOverride;
+
+const QString kNs = QString::fromLatin1(testservice::kServiceNamespace);
 const QString kEnvelopeNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 
-// A setting for the length of one test.
-struct ConfigOverride {
-    QString key;
-    ConfigOverride(const QString& k, const QString& value) : key(k) { device::Config::Instance().Set(key, value); }
-    ~ConfigOverride() { device::Config::Instance().Clear(key); }
-};
 
 struct Harness {
     testservice::TestService service;
@@ -43,7 +41,7 @@ soap::Node Wrapper(const QString& operation) { return soap::Node(operation, kNs)
 TEST(SoapClient, RequestOnTheWireAndReplyAsNodeTree) {
     Harness h;
     h.service.Reply(QStringLiteral("GetThing"),
-                    "<GetThingResponse xmlns=\"http://workorders.example/service/\">\n"
+                    "<GetThingResponse xmlns=\"" + QByteArray(testservice::kServiceNamespace) + "\">\n"
                     "  <GetThingResult Kind=\"a\">\n"
                     "    <Name> Zh\xE5\xAE\xA4 &amp; co </Name>\n"
                     "    <Empty/>\n"
@@ -100,12 +98,12 @@ TEST(SoapClient, RequestOnTheWireAndReplyAsNodeTree) {
     const testservice::Request& sent = h.service.Requests().first();
     EXPECT_EQ(sent.method, QByteArray("POST"));
     EXPECT_EQ(sent.path, QStringLiteral("/service"));
-    EXPECT_EQ(sent.soapAction, QStringLiteral("\"http://workorders.example/service/GetThing\""));
+    EXPECT_EQ(sent.soapAction, "\"" + QString::fromLatin1(testservice::kServiceNamespace) + "GetThing\"");
     EXPECT_EQ(sent.Header("Content-Type"), QByteArray("text/xml; charset=utf-8"));
     EXPECT_TRUE(sent.body.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
-    EXPECT_TRUE(sent.body.contains("<soap:Header><ServiceSoapHeader xmlns=\"http://workorders.example/service/\">"
+    EXPECT_TRUE(sent.body.contains("<soap:Header><ServiceSoapHeader xmlns=\"" + QByteArray(testservice::kServiceNamespace) + "\">"
                                    "<SessionId>s1</SessionId></ServiceSoapHeader></soap:Header>"));
-    EXPECT_TRUE(sent.body.contains("<soap:Body><GetThing xmlns=\"http://workorders.example/service/\">"
+    EXPECT_TRUE(sent.body.contains("<soap:Body><GetThing xmlns=\"" + QByteArray(testservice::kServiceNamespace) + "\">"
                                    "<OrderId>a&lt;b &amp; \"c\"</OrderId><Photo xsi:nil=\"true\"/>"
                                    "<Record><Count>60</Count><Unqualified xmlns=\"\">u</Unqualified></Record>"
                                    "</GetThing></soap:Body>"))
@@ -115,7 +113,7 @@ TEST(SoapClient, RequestOnTheWireAndReplyAsNodeTree) {
     EXPECT_EQ(sentBody, body);
 
     // Without a header there is no soap:Header at all.
-    h.service.Reply(QStringLiteral("Other"), "<OtherResponse xmlns=\"http://workorders.example/service/\"/>");
+    h.service.Reply(QStringLiteral("Other"), "<OtherResponse xmlns=\"" + QByteArray(testservice::kServiceNamespace) + "\"/>");
     EXPECT_TRUE(h.Call(QStringLiteral("Other"), Wrapper(QStringLiteral("Other"))).Succeeded());
     EXPECT_FALSE(h.service.RequestsFor(QStringLiteral("Other")).first().body.contains("Header"));
 }

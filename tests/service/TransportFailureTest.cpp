@@ -7,11 +7,13 @@
 #include <functional>
 #include <optional>
 
+#include "Templates.h"
 #include "TestService.h"
 #include "platform/device/Config.h"
 #include "service/ServiceManager.h"
 #include "service/ServiceTexts.h"
 #include "support/Pump.h"
+#include "support/Settings.h"
 
 namespace {
 
@@ -20,11 +22,7 @@ using service::ServiceTexts;
 
 const QString kOperation = QStringLiteral("AcceptOrder");
 
-struct ConfigOverride {
-    QString key;
-    ConfigOverride(const QString& k, const QString& value) : key(k) { device::Config::Instance().Set(key, value); }
-    ~ConfigOverride() { device::Config::Instance().Clear(key); }
-};
+using testsupport::ConfigOverride;
 
 // A port on 127.0.0.1 where nothing listens.
 quint16 ClosedPort() {
@@ -60,7 +58,7 @@ TEST(TransportFailure, EveryFailureReachesTheCallbackTranslated) {
     HangingUpServer closing{QByteArray()};
     HangingUpServer plainHttp{"HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n"};
 
-    const QByteArray reply = "<AcceptOrderResponse xmlns=\"http://workorders.example/service/\">"
+    const QByteArray reply = "<AcceptOrderResponse xmlns=\"" + QByteArray(testservice::kServiceNamespace) + "\">"
                              "<AcceptOrderResult>accepted</AcceptOrderResult></AcceptOrderResponse>";
     struct Case {
         const char* name;
@@ -142,14 +140,14 @@ TEST(TransportFailure, EveryFailureReachesTheCallbackTranslated) {
         {"reply in another namespace",
          [&reply](testservice::TestService& s) {
              QByteArray other = reply;
-             other.replace("http://workorders.example/service/", "http://other.example/service/");
+             other.replace(testservice::kServiceNamespace, "http://other.example/service/");
              s.Reply(kOperation, other);
              return s.Url();
          },
          ServiceTexts::UnreadableText()},
         {"reply of another operation",
          [](testservice::TestService& s) {
-             s.Reply(kOperation, "<RefuseOrderResponse xmlns=\"http://workorders.example/service/\">"
+             s.Reply(kOperation, "<RefuseOrderResponse xmlns=\"" + QByteArray(testservice::kServiceNamespace) + "\">"
                                  "<RefuseOrderResult>refused</RefuseOrderResult></RefuseOrderResponse>");
              return s.Url();
          },
@@ -186,7 +184,7 @@ TEST(TransportFailure, AStalledCallDoesNotHoldUpItsOverlappingSibling) {
     testservice::TestService service;
     manager.ResetForTesting(service.Url());
     service.Stall(kOperation);
-    service.Reply(kOperation, "<AcceptOrderResponse xmlns=\"http://workorders.example/service/\">"
+    service.Reply(kOperation, "<AcceptOrderResponse xmlns=\"" + QByteArray(testservice::kServiceNamespace) + "\">"
                               "<AcceptOrderResult>accepted</AcceptOrderResult></AcceptOrderResponse>");
 
     QList<std::pair<bool, QString>> first, second;

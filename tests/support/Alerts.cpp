@@ -34,13 +34,33 @@ void Tap(ui::AlertBase* prompt, int index, const char* kind) {
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
 }
 
+QStringList TitlesOf(const ui::AlertBase* prompt) {
+    QStringList titles;
+    for (int i = 0; prompt && i < prompt->ButtonCount(); ++i) titles.append(prompt->ButtonTitle(i));
+    return titles;
+}
+
+void TapTitled(ui::AlertBase* prompt, const QString& title, const char* kind) {
+    const int index = int(TitlesOf(prompt).indexOf(title));
+    if (prompt && index < 0) {
+        ADD_FAILURE() << "the " << kind << " \"" << TextOf(prompt).toStdString() << "\" has no button \""
+                      << title.toStdString() << "\"";
+        return;
+    }
+    Tap(prompt, index, kind);
+}
+
 }  // namespace
 
 ui::AlertView* VisibleAlert() { return FrontMost<ui::AlertView>(); }
 
 QString AlertText() { return TextOf(VisibleAlert()); }
 
+QStringList AlertButtonTitles() { return TitlesOf(VisibleAlert()); }
+
 void TapAlertButton(int index) { Tap(VisibleAlert(), index, "alert"); }
+
+void TapAlertButton(const QString& title) { TapTitled(VisibleAlert(), title, "alert"); }
 
 bool WaitForAlert(int timeoutMs) {
     return PumpUntil([] { return VisibleAlert() != nullptr; }, QStringLiteral("an alert"), timeoutMs);
@@ -50,7 +70,11 @@ ui::ActionSheet* VisibleActionSheet() { return FrontMost<ui::ActionSheet>(); }
 
 QString ActionSheetText() { return TextOf(VisibleActionSheet()); }
 
+QStringList ActionSheetButtonTitles() { return TitlesOf(VisibleActionSheet()); }
+
 void TapActionSheetButton(int index) { Tap(VisibleActionSheet(), index, "action sheet"); }
+
+void TapActionSheetButton(const QString& title) { TapTitled(VisibleActionSheet(), title, "action sheet"); }
 
 bool WaitForActionSheet(int timeoutMs) {
     return PumpUntil([] { return VisibleActionSheet() != nullptr; }, QStringLiteral("an action sheet"), timeoutMs);

@@ -1,6 +1,9 @@
 #pragma once
+// The alert and the action sheet in front: find them, read their title, message and buttons, tap a
+// button by index or by title, and wait for one to be shown.
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/ui/AlertView.h"
 
@@ -10,16 +13,22 @@ namespace testsupport {
 ui::AlertView* VisibleAlert();
 // The front-most alert's title and message joined by a newline (empty without an alert).
 QString AlertText();
+// The front-most alert's button titles, in index order (cancel first); empty without an alert.
+QStringList AlertButtonTitles();
 // Taps the button at `index` of the front-most alert, as a technician would; a test failure when there
 // is no alert or no such button.
 void TapAlertButton(int index);
+// Taps the front-most alert's button of that title; a test failure when there is none.
+void TapAlertButton(const QString& title);
 // Runs the event loop until an alert is shown; false (and a test failure) after the time-out.
 bool WaitForAlert(int timeoutMs = 10000);
 
 // The same for action sheets: the front-most one, its title and message, a tap, and waiting for one.
 ui::ActionSheet* VisibleActionSheet();
 QString ActionSheetText();
+QStringList ActionSheetButtonTitles();
 void TapActionSheetButton(int index);
+void TapActionSheetButton(const QString& title);
 bool WaitForActionSheet(int timeoutMs = 10000);
 
 }  // namespace testsupport

@@ -33,6 +33,11 @@ AppHarness::AppHarness() : service_(std::make_unique<testservice::TestService>()
     delegate_.SetWindow(window_.get());
 }
 
+ScenarioOverlay& AppHarness::Scenario() {
+    if (!scenario_) scenario_ = std::make_unique<ScenarioOverlay>(*service_);
+    return *scenario_;
+}
+
 AppHarness::~AppHarness() {
     // Alerts close with their window, so nothing outlives the test that showed it.
     window_.reset();

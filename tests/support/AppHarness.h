@@ -1,9 +1,11 @@
 #pragma once
+// The client with a window and a local test service, as each screen test starts it.
 
 #include <QPointer>
 #include <memory>
 
 #include "TestService.h"
+#include "support/ScenarioOverlay.h"
 #include "app/AppDelegate.h"
 #include "app/BaseNavigationController.h"
 #include "platform/ui/Window.h"
@@ -20,6 +22,8 @@ public:
     ~AppHarness();
 
     testservice::TestService& Service() { return *service_; }
+    // The default scenario behind the service, made on first use, with the test's own data over it.
+    ScenarioOverlay& Scenario();
     app::AppDelegate& Delegate() { return delegate_; }
     ui::Window& Window() { return *window_; }
     // The shell, shown, with `root` as its root screen (a plain screen when null).
@@ -33,6 +37,7 @@ public:
 
 private:
     std::unique_ptr<testservice::TestService> service_;
+    std::unique_ptr<ScenarioOverlay> scenario_;
     app::AppDelegate delegate_;
     std::unique_ptr<ui::Window> window_;
     QPointer<app::BaseNavigationController> navigation_;

@@ -1,4 +1,5 @@
 #pragma once
+// Running one test again in a process of its own, for a test that needs another environment.
 
 #include <QProcessEnvironment>
 #include <QString>

@@ -1,4 +1,6 @@
 #pragma once
+// Running the event loop from a test: until a condition holds (a time-out fails the test), or for the
+// work already pending.
 
 #include <QString>
 #include <functional>

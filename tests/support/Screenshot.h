@@ -1,4 +1,5 @@
 #pragma once
+// Pictures of what a window shows, written to the test output folder for a person to look at.
 
 #include <QImage>
 #include <QString>

@@ -1,4 +1,5 @@
 #pragma once
+// A position source driven by hand: fixes and failures reported when the test says.
 
 #include <QGeoPositionInfoSource>
 #include <QPointer>

@@ -18,13 +18,12 @@ namespace testservice {
 // orders of every type and status with their lines and recorded units, two code lists, attendance) that
 // answers every operation the client calls, so that the whole client can be tried against it.
 //
-// Replies are built from the XML templates under :/templates/ (tools/test-service/templates) by
-// placeholder substitution, and the data comes from templates/scenario.json. Neither is derived from
-// the client's own record code: the values the client compares (order types, status texts, markers,
-// the failure marker) are written out there on purpose, so that a disagreement shows up in tests.
+// Replies are built from the XML templates (Templates.h), and the data comes from
+// templates/scenario.json. Neither is derived from the client's own record code: the values the client
+// compares (order types, status texts, markers, the failure marker) are written out there on purpose,
+// so that a disagreement shows up in tests.
 //
-// Placeholders: {{Name}} is replaced by the value, XML-escaped; {{&Name}} by XML as it stands. A line
-// holding a placeholder without a value is left out, which is how absent elements stay absent.
+// A test may lay its own data over the default one (AddOrder, AddLine, AddUnit) and Reset() to it.
 //
 // Sign-in hands out a ServiceSoapHeader (SessionId, SessionTicket). An operation that declares the
 // header and arrives without a header the scenario issued gets a fault whose text carries the
@@ -53,6 +52,18 @@ public:
 
     QList<Account> Accounts() const;
 
+    // An order in the form of scenario.json's "orders": the order defaults, then `fields` (with "status",
+    // a status role, "dispatched" when left out; "lines" and "units" as arrays). It replaces an order of
+    // the same OrderId.
+    void AddOrder(const QJsonObject& fields);
+    // A line or a recorded unit (fields as in scenario.json) added to an order; false when there is no
+    // such order.
+    bool AddLine(const QString& orderId, const QJsonObject& line);
+    bool AddUnit(const QString& orderId, const QJsonObject& unit);
+    QStringList OrderIds() const;
+    // Back to the default data (orders, passwords, attendance); sessions stay signed in.
+    void Reset();
+
 private:
     struct Element;
     struct Call;
@@ -73,14 +84,7 @@ private:
     using Values = QHash<QString, QString>;
 
     void Load();
-
-    // Templates and values.
-    static QString Template(const QString& name);
-    static QStringList TemplateElements(const QString& name);  // a record template's elements, in order
-    static QString Fill(const QString& text, const Values& values);
-    static QString Record(const QString& templateName, const Values& values);
-    static Values ValuesOf(const QJsonObject& object);
-    static QString DateTimeText(const QDateTime& time);
+    static Element UnitElement(const QString& orderId, const QJsonObject& unit);
 
     // Replies.
     static Response Reply(const QString& operation, const QString& result);  // null result: none
