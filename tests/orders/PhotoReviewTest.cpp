@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-#include <QTest>
 
 #include "app/CommonTexts.h"
 #include "app/GlobalData.h"
@@ -21,17 +20,14 @@
 #include "support/Pump.h"
 #include "support/ScriptedCamera.h"
 #include "support/Screenshot.h"
+#include "support/Touch.h"
 
 namespace {
 
 using orders::ShowImageViewController;
 
-// A finger on the middle of `view`: the front-most widget there takes it.
-void Tap(QWidget* view) {
-    const QPoint centre = view->rect().center();
-    QWidget* target = view->childAt(centre);
-    if (!target) target = view;
-    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(view, centre));
+void Tap(ui::View* view) {
+    testsupport::Tap(view);
     testsupport::PumpEvents();
 }
 
