@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -123,6 +125,15 @@ void ClearText(ui::TextView* view) { ClearEditor(EditorOf(view)); }
 void ReplaceText(ui::TextField* field, const QString& text) {
     ClearText(field);
     if (!text.isEmpty()) Type(field, text);
+}
+
+void Paste(ui::TextField* field, const QString& text) {
+    QLineEdit* editor = EditorOf(field);
+    if (!Reachable(editor, "text input")) return;
+    FocusEditor(editor);
+    QGuiApplication::clipboard()->setText(text);
+    editor->end(false);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
 }
 
 void ReplaceText(ui::TextView* view, const QString& text) {

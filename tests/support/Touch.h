@@ -54,6 +54,8 @@ void ClearText(ui::TextField* field);
 void ClearText(ui::TextView* view);
 // Clears, then types.
 void ReplaceText(ui::TextField* field, const QString& text);
+// Pastes `text` from the clipboard at the cursor, as one edit.
+void Paste(ui::TextField* field, const QString& text);
 void ReplaceText(ui::TextView* view, const QString& text);
 
 // Taps row `row` of a picker's component (scrolled into sight first).

@@ -1,0 +1,90 @@
+#include "app/BarCodeInput.h"
+
+#include <QPointer>
+
+#include "app/CommonTexts.h"
+#include "app/Navigation.h"
+#include "platform/media/BarcodeScanner.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "service/ServiceValues.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kCodeAlreadyThere = 8;
+
+void ShowNotAllowed() {
+    ShowMessage(CommonTexts::NoticeTitle(), BarCodeInput::NotAllowedMessage(), CommonTexts::Ok());
+}
+
+void StartScan(QObject* screen, media::BarcodeScanner* scanner, ui::Button* button, ui::TextField* field) {
+    button->SetEnabled(false);
+    QPointer<ui::Button> guardedButton(button);
+    QPointer<ui::TextField> guardedField(field);
+    scanner->Scan(screen, [guardedButton, guardedField](const std::optional<QString>& text) {
+        if (text && guardedField) guardedField->SetText(*text);
+        if (guardedButton) guardedButton->SetEnabled(true);
+    });
+}
+
+}  // namespace
+
+bool BarCodeInput::IsAllowedCode(const QString& text) {
+    for (const QChar character : text) {
+        if (!QString(service::AllowedCodeChars).contains(character)) return false;
+    }
+    return true;
+}
+
+bool BarCodeInput::BarCodeDelegate::ShouldReturn(ui::TextField* field) {
+    field->ResignFirstResponder();
+    return false;
+}
+
+bool BarCodeInput::BarCodeDelegate::ShouldChangeCharacters(ui::TextField* /*field*/, ui::TextRange /*range*/,
+                                                           const QString& replacement) {
+    if (replacement.isNull()) return false;
+    if (replacement.isEmpty()) return true;
+    const QString trimmed = replacement.trimmed();
+    if (trimmed.isEmpty()) return false;
+    if (!IsAllowedCode(trimmed)) {
+        ShowNotAllowed();
+        return false;
+    }
+    return true;
+}
+
+bool BarCodeInput::BarCodeDelegate::ShouldEndEditing(ui::TextField* field) {
+    const QString text = field->Text();
+    if (text.isEmpty() || IsAllowedCode(text)) return true;
+    ShowNotAllowed();
+    return false;
+}
+
+void BarCodeInput::Wire(ui::TextField* field) {
+    field->SetDelegate(std::make_unique<BarCodeDelegate>());
+    field->SetKeyboardType(ui::TextField::KeyboardType::AsciiCapable);
+}
+
+void BarCodeInput::ScanCode(QObject* screen, media::BarcodeScanner* scanner, ui::Button* button, ui::TextField* field,
+                            const QString& rescanQuestion) {
+    if (!screen || !scanner || !button || !field) return;
+    if (field->Text().trimmed().size() <= kCodeAlreadyThere) {
+        StartScan(screen, scanner, button, field);
+        return;
+    }
+    auto* alert = new ui::AlertView(CommonTexts::Confirm(), rescanQuestion, CommonTexts::Cancel(), {CommonTexts::Confirm()});
+    QPointer<QObject> guardedScreen(screen);
+    QPointer<media::BarcodeScanner> guardedScanner(scanner);
+    QPointer<ui::Button> guardedButton(button);
+    QPointer<ui::TextField> guardedField(field);
+    alert->SetClickedHandler([=](int index) {
+        if (index == 0 || !guardedScreen || !guardedScanner || !guardedButton || !guardedField) return;
+        StartScan(guardedScreen, guardedScanner, guardedButton, guardedField);
+    });
+    alert->Show();
+}
+
+}  // namespace app
