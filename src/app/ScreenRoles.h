@@ -62,6 +62,13 @@ public:
     virtual void SetPhoto(int slot, const QString& path) = 0;
 };
 
+// The photo review, opened on a slot's stored photograph.
+class PhotoReviewScreen {
+public:
+    virtual ~PhotoReviewScreen() = default;
+    virtual void SetReviewedPhoto(int slot, const QString& imagePath) = 0;
+};
+
 // A screen that opened the companion application and takes the value it hands back: it finds its unit by
 // `code` and sends `value` to the service.
 class CompanionReceiver {

@@ -34,7 +34,7 @@ double ButtonTop() { return device::Screen::MainBounds().height() - kButtonHeigh
 
 ShowImageViewController::ShowImageViewController(QObject* parent) : ui::ViewController(parent) {}
 
-void ShowImageViewController::SetPhoto(int slot, const QString& imagePath) {
+void ShowImageViewController::SetReviewedPhoto(int slot, const QString& imagePath) {
     slot_ = slot;
     imagePath_ = imagePath;
 }

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "app/ScreenRoles.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
@@ -15,13 +16,13 @@ namespace orders {
 
 // One stored photograph of a unit, full screen: keep it, or take it again and hand the new one to the
 // entry or repair screen that opened the review (the first of them from the bottom of the stack).
-class ShowImageViewController : public ui::ViewController {
+class ShowImageViewController : public ui::ViewController, public app::PhotoReviewScreen {
     Q_OBJECT
 public:
     explicit ShowImageViewController(QObject* parent = nullptr);
 
     // Set by the opener before the push.
-    void SetPhoto(int slot, const QString& imagePath);
+    void SetReviewedPhoto(int slot, const QString& imagePath) override;
     int Slot() const { return slot_; }
     QString ImagePath() const { return imagePath_; }
 

@@ -72,7 +72,7 @@ protected:
     }
     ShowImageViewController* PushReview(int slot, const QString& path) {
         auto* review = ui::Storyboard::Main().Instantiate<ShowImageViewController>(app::StoryboardIds::ShowImage());
-        review->SetPhoto(slot, path);
+        review->SetReviewedPhoto(slot, path);
         harness.Navigation()->PushViewController(review, false);
         testsupport::PumpEvents();
         return review;
