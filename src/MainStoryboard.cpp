@@ -1,5 +1,6 @@
 #include "MainStoryboard.h"
 
+#include "acquisition/Screens.h"
 #include "app/Screens.h"
 #include "orders/Screens.h"
 #include "platform/ui/Storyboard.h"
@@ -10,4 +11,5 @@ void LoadMainStoryboard() {
     storyboard.Clear();
     app::RegisterScreens(storyboard);
     orders::RegisterScreens(storyboard);
+    acquisition::RegisterScreens(storyboard);
 }

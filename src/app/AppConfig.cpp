@@ -20,6 +20,11 @@ QString AppConfig::UrlSchemePrefix() { return Value("url-scheme-prefix", "workor
 
 QString AppConfig::CompanionUrlPrefix() { return Value("companion-url-prefix", "wocompanion://"); }
 
+QString AppConfig::CompanionAddressFormat() {
+    return Value("companion-address-format",
+                 "wocompanion://record?user={0}&code={1}&order={2}&name={3}&phone={4}&extra={5}");
+}
+
 QUrl AppConfig::CompanionDownloadUrl() {
     return QUrl(Value("companion-download-url", "https://downloads.workorders.example/companion"));
 }

@@ -20,6 +20,10 @@ struct AppConfig {
     static QString UrlSchemePrefix();
     // The companion application's URL-scheme prefix: a value appended to it opens the companion.
     static QString CompanionUrlPrefix();
+    // The address that opens the companion application on a unit: placeholders {0} to {5} stand for
+    // the user's value, the indoor code, the order's value, the customer's name, the telephone and the
+    // order's second value.
+    static QString CompanionAddressFormat();
     // The page that tells how to turn location services on and allow this client to use them; the
     // location-failure notice opens it.
     static QUrl LocationSettingsUrl();
