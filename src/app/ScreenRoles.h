@@ -77,4 +77,13 @@ public:
     virtual void LookupAndSubmit(const QString& code, const QString& value) = 0;
 };
 
+// The completion screen, opened on a loaded order with what the service's completion prompt said: its
+// hint, the text for its send button, and whether the prompt carried a message.
+class CompletionScreen {
+public:
+    virtual ~CompletionScreen() = default;
+    virtual void SetItem(std::shared_ptr<service::ItemRecord> order, const QString& hint, const QString& buttonText,
+                         bool messagePresent) = 0;
+};
+
 }  // namespace app

@@ -87,6 +87,113 @@ public:
         static QString RetakeButton() { return tr("Take again"); }
         static QString ButtonImage() { return QStringLiteral("signin_button.png"); }
     };
+
+    // The order detail page.
+    struct Detail {
+        Q_DECLARE_TR_FUNCTIONS(Detail)
+    public:
+        static QString InitialLoading() { return tr("Waiting for the order"); }
+        static QString Loading() { return tr("Loading..."); }
+        // After every caption.
+        static QString CaptionSuffix() { return tr(":"); }
+        // After the order number when the order belongs to another station's technicians.
+        static QString OtherStationSuffix() { return tr(" (other station)"); }
+        // The service's order caption carries the work description between these two markers.
+        static QString CutOutOpen() { return QStringLiteral("]"); }
+        static QString CutOutClose() { return QStringLiteral("["); }
+        // A format, not translated.
+        static QString DatePattern() { return QStringLiteral("yyyy-MM-dd HH:mm"); }
+        static QString SingleLineCaption() { return tr("Item:"); }
+        static QString NumberedLineCaption() { return tr("Item "); }
+        static QString CountCaption() { return tr("Qty"); }
+        static QString RefreshedMessage() { return tr("The order is up to date."); }
+        static QString LoadErrorTitle() { return tr("Cannot load"); }
+
+        // Section titles 2 to 5; the first section is titled by the order number's caption.
+        static QString CustomerSection() { return tr("Customer"); }
+        static QString PurchaseSection() { return tr("Site and purchase"); }
+        static QString ProductSection() { return tr("Products"); }
+        static QString InstallationSection() { return tr("Installation"); }
+
+        // Field captions, short enough for the 70 points before the value.
+        static QString WorkCaption() { return tr("Work"); }
+        static QString ServiceCaption() { return tr("Service"); }
+        static QString OrderCaption() { return tr("Order"); }
+        static QString DispatchCaption() { return tr("Sent"); }
+        static QString NameCaption() { return tr("Name"); }
+        static QString PhoneCaption() { return tr("Phone"); }
+        static QString OtherPhoneCaption() { return tr("Phone 2"); }
+        static QString AddressCaption() { return tr("Address"); }
+        static QString SaleUnitCaption() { return tr("Shop"); }
+        static QString InvoiceCaption() { return tr("Invoice"); }
+        static QString PurchaseCaption() { return tr("Bought"); }
+        static QString ShippingCaption() { return tr("Shipped"); }
+        static QString ProductCaption() { return tr("Product"); }
+        static QString ModelCaption() { return tr("Model"); }
+        static QString QuantityCaption() { return tr("Units"); }
+        static QString OrderTimeCaption() { return tr("Ordered"); }
+        static QString AirSwitchCaption() { return tr("Switch"); }
+        static QString BracketCaption() { return tr("Bracket"); }
+        static QString ExtendTubeCaption() { return tr("Tubing"); }
+        static QString WallHoleCaption() { return tr("Holes"); }
+        static QString AirWorkCaption() { return tr("Tasks"); }
+        static QString RemarkCaption() { return tr("Remark"); }
+
+        // A field whose element name holds this after its first character is dialled.
+        static QString TelephoneMarker() { return QStringLiteral("phone"); }
+        static QString PhoneAlertTitle() { return tr("Contact the customer"); }
+        static QString CallOption() { return tr("Call"); }
+        static QString MessageOption() { return tr("Send a message"); }
+        static QString CallUrlPrefix() { return QStringLiteral("tel:"); }
+        static QString MessageUrlPrefix() { return QStringLiteral("sms:"); }
+    };
+
+    // The order detail's action bar and the checks before completion.
+    struct Actions {
+        Q_DECLARE_TR_FUNCTIONS(Actions)
+    public:
+        static QString Accept() { return tr("Accept"); }
+        static QString Refuse() { return tr("Refuse"); }
+        static QString Arrive() { return tr("Arrived"); }
+        static QString Record() { return tr("Record"); }
+        static QString Complete() { return tr("Complete"); }
+        static QString Change() { return tr("Change"); }
+        static QString ButtonImage() { return QStringLiteral("action_button.png"); }
+        static QString DisabledButtonImage() { return QStringLiteral("action_button_disabled.png"); }
+        static QString DonePrefix() { return tr("\u2713 "); }
+
+        static QString AcceptQuestion() { return tr("Accept this order?"); }
+        static QString AlreadyArrived() { return tr("Your arrival at this order is already reported."); }
+        static QString NotLoaded() { return tr("The order is not loaded yet. Please wait a moment."); }
+        static QString Reporting() { return tr("Reporting..."); }
+        static QString Reported() { return tr("Reported"); }
+        static QString ArrivalDone() { return tr("Your arrival is reported."); }
+        static QString CompleteQuestion() { return tr("Complete this order?"); }
+        static QString ChoiceTitle() { return tr("Complete the order"); }
+        static QString ChoiceMessage() { return tr("Complete with the customer's satisfaction code, or directly?"); }
+        static QString CodedCompletion() { return tr("With code"); }
+        static QString DirectCompletion() { return tr("Directly"); }
+        static QString CompletionDone() { return tr("The order is completed."); }
+        static QString CompletionStartFailed() { return tr("Cannot start the completion"); }
+
+        // The unit check before completion. Labels: caption, opening bracket, code, closing bracket.
+        static QString FirstCodeCaption() { return tr("Indoor unit"); }
+        static QString SecondCodeCaption() { return tr("Indoor unit 1"); }
+        static QString ThirdCodeCaption() { return tr("Outdoor unit["); }
+        static QString OpenBracket() { return QStringLiteral("["); }
+        static QString CloseBracket() { return QStringLiteral("]"); }
+        static QString UnitsMissing() { return tr("Not every unit of this order is recorded yet."); }
+        static QString ThirdSectionCodeMissing() { return tr("%1: the outdoor section code is missing."); }
+        static QString SecondSectionCodeMissing() { return tr("%1: the second section code is missing."); }
+        static QString OuterCodeMissing() { return tr("%1: the outdoor unit code is missing."); }
+        static QString ThirdPhotoMissing() { return tr("%1: the outdoor unit photo is missing."); }
+        static QString SecondInnerCodeMissing() { return tr("%1: the second indoor unit code is missing."); }
+        static QString SecondUnitPhotoMissing() { return tr("%1: the second indoor unit photo is missing."); }
+        // Caption, then the indoor code.
+        static QString TwoValuePhotoMissing() { return tr("%1[%2]: the outdoor unit photo is missing."); }
+        static QString FirstPhotoMissing() { return tr("%1: the installation photo is missing."); }
+    };
 };
+
 
 }  // namespace orders

@@ -1,0 +1,379 @@
+// The order detail's action bar: the status rules, accept, arrival, refuse, change, record, the unit check
+// before completion, completion, and the way back to the list.
+#include "app/AppTexts.h"
+#include "app/CommonTexts.h"
+#include "app/GlobalData.h"
+#include "app/Guarded.h"
+#include "app/LocationHelper.h"
+#include "app/Navigation.h"
+#include "app/StoryboardIds.h"
+#include "orders/ItemInstallViewController.h"
+#include "orders/OrderTexts.h"
+#include "platform/device/Bundle.h"
+#include "service/ServiceManager.h"
+#include "service/ServiceValues.h"
+
+namespace orders {
+
+namespace {
+
+using Texts = OrderTexts::Actions;
+using app::CommonTexts;
+using LocationTexts = app::AppTexts::Location;
+
+bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
+
+// An absent code differs from a present one, even an empty one.
+bool CodesDiffer(const QString& a, const QString& b) { return a.isNull() != b.isNull() || a != b; }
+
+}  // namespace
+
+int KindCodes::FromText(const QString& statusText) {
+    if (statusText == service::StatusText1) return 1;
+    if (statusText == service::StatusText2) return 2;
+    if (statusText == service::StatusText3) return 2;
+    if (statusText == service::StatusText4) return 3;
+    if (statusText == service::StatusText5) return 4;
+    if (statusText == service::StatusText6) return 5;
+    return 6;
+}
+
+// ---- The bar ----
+
+void ItemInstallViewController::BuildActionBar() {
+    const int offset = app::GlobalData::Instance().GetLayoutOffset();
+    actionBar_ = new ui::View(QRectF(0, 430 + offset, 320, 146));
+    actionBar_->SetBackgroundColor(Qt::white);
+    RootView()->AddSubview(actionBar_);
+    btnAccept_ = CreateActionButton(Texts::Accept(), 0, 2);
+    btnRefuse_ = CreateActionButton(Texts::Refuse(), 1, 2);
+    btnArrive_ = CreateActionButton(Texts::Arrive(), 0, 4);
+    btnRecord_ = CreateActionButton(Texts::Record(), 1, 4);
+    btnComplete_ = CreateActionButton(Texts::Complete(), 2, 4);
+    btnChange_ = CreateActionButton(Texts::Change(), 3, 4);
+}
+
+ui::Button* ItemInstallViewController::CreateActionButton(const QString& title, int index, int count) {
+    const int width = 320 / (count == 0 ? 4 : count);
+    auto* button = new ui::Button(ui::Button::Type::Custom, QRectF(index * width, 0, width, 50));
+    button->SetTitle(title, ui::Button::State::Normal);
+    button->SetFontSize(14);
+    button->SetTitleColor(Qt::white, ui::Button::State::Normal);
+    button->SetBackgroundImage(device::Bundle::Image(Texts::ButtonImage()), ui::Button::State::Normal);
+    button->SetHidden(true);
+    actionBar_->AddSubview(button);
+    return button;
+}
+
+void ItemInstallViewController::SetButtonEnabled(ui::Button* button, bool enabled) {
+    button->SetEnabled(enabled);
+    button->SetBackgroundImage(device::Bundle::Image(enabled ? Texts::ButtonImage() : Texts::DisabledButtonImage()),
+                               ui::Button::State::Normal);
+}
+
+void ItemInstallViewController::WireActionButtons() {
+    btnAccept_->AddTouchUpInside(app::Guarded(this, [this] { OnAcceptButton(); }));
+    btnRefuse_->AddTouchUpInside(app::Guarded(this, [this] { OnRefuseButton(); }));
+    btnChange_->AddTouchUpInside(app::Guarded(this, [this] { OnChangeButton(); }));
+    btnRecord_->AddTouchUpInside(app::Guarded(this, [this] { OnRecordButton(); }));
+    btnComplete_->AddTouchUpInside(app::Guarded(this, [this] { OnCompleteButton(); }));
+    btnArrive_->AddTouchUpInside(app::Guarded(this, [this] { OnArriveButton(); }));
+    // The helper drops the receiver with this screen.
+    app::LocationHelper::Instance().SetLocationResolved(this, [this](const service::LocationInfo& location) {
+        if (arrivalAlert_) arrivalAlert_->SetMessage(location.Address);
+    });
+}
+
+ItemInstallViewController::ActionRules ItemInstallViewController::StatusRules(
+    int statusCode, const service::ItemRecord* item, const std::optional<service::UserRecord>& user,
+    bool matchDiffered) {
+    ActionRules rules;
+    const bool arrived = item && !IsBlank(item->ArrivalText);
+    switch (statusCode) {
+        case 1:
+            rules.accept.shown = rules.refuse.shown = true;
+            break;
+        case 2:
+        case 5:
+            rules.arrive = {true, !arrived, false};
+            rules.record = {true, arrived, false};
+            rules.complete = {true, item && item->CanComplete, false};
+            // Enabled again after a change request was answered; the match rule below still holds.
+            rules.change = {true, true, false};
+            break;
+        case 4:
+            rules.arrive = rules.record = rules.complete = rules.change = {true, false, false};
+            break;
+        default:
+            break;
+    }
+    rules.matchDiffers = matchDiffered;
+    if (item) {
+        if (CodesDiffer(item->MatchCode, user ? user->MatchCode : QString())) rules.matchDiffers = true;
+        rules.arriveTitle = (arrived ? Texts::DonePrefix() : QString()) + Texts::Arrive();
+        rules.completeTitle = (statusCode == 4 ? Texts::DonePrefix() : QString()) + Texts::Complete();
+    }
+    if (rules.matchDiffers) rules.complete.matchDisabled = rules.change.matchDisabled = true;
+    return rules;
+}
+
+void ItemInstallViewController::ApplyStatus() {
+    if (!btnAccept_) return;
+    const ActionRules rules = StatusRules(statusCode_, item_.get(), service::ServiceManager::Instance().CurrentUser(),
+                                          matchDiffers_);
+    matchDiffers_ = rules.matchDiffers;
+    const auto apply = [](ui::Button* button, const ButtonRule& rule) {
+        button->SetHidden(!rule.shown);
+        if (rule.enabled) SetButtonEnabled(button, *rule.enabled);
+        if (rule.matchDisabled) button->SetEnabled(false);
+    };
+    apply(btnAccept_, rules.accept);
+    apply(btnRefuse_, rules.refuse);
+    apply(btnArrive_, rules.arrive);
+    apply(btnRecord_, rules.record);
+    apply(btnComplete_, rules.complete);
+    apply(btnChange_, rules.change);
+    if (!rules.arriveTitle.isNull()) btnArrive_->SetTitle(rules.arriveTitle, ui::Button::State::Normal);
+    if (!rules.completeTitle.isNull()) btnComplete_->SetTitle(rules.completeTitle, ui::Button::State::Normal);
+}
+
+bool ItemInstallViewController::ShouldPerformSegue(const QString& /*identifier*/, const QObject* sender) {
+    if (!item_) {
+        app::ShowMessage(CommonTexts::NoticeTitle(), Texts::NotLoaded(), CommonTexts::Dismiss());
+        return false;
+    }
+    if (sender && sender == btnArrive_.data() && !IsBlank(item_->ArrivalText)) {
+        app::ShowMessage(CommonTexts::NoticeTitle(), Texts::AlreadyArrived(), CommonTexts::Dismiss());
+        return false;
+    }
+    return true;
+}
+
+// ---- Accept ----
+
+void ItemInstallViewController::OnAcceptButton() {
+    auto* alert = new ui::AlertView(CommonTexts::AlertTitle(), Texts::AcceptQuestion(), CommonTexts::Cancel(),
+                                    {CommonTexts::Confirm()});
+    alert->SetClickedHandler(app::Guarded(this, [this](int index) {
+        if (index == 0 || !btnAccept_) return;
+        btnAccept_->SetEnabled(false);
+        service::ServiceManager::Instance().AcceptOrder(itemId_, app::Guarded(this, [this](bool ok, const QString& message) {
+            if (ok) {
+                BackToList();
+                return;
+            }
+            app::ShowMessage(CommonTexts::FailureTitle(), message, CommonTexts::Dismiss());
+            if (btnAccept_) btnAccept_->SetEnabled(true);
+        }));
+    }));
+    alert->Show();
+}
+
+// ---- Screens opened with the order ----
+
+void ItemInstallViewController::OpenWithItem(const QString& identifier) {
+    if (!NavigationController() || !item_) return;
+    app::PushRole<app::OrderScreen>(this, identifier, [this](app::OrderScreen& screen) { screen.SetItem(item_); });
+}
+
+void ItemInstallViewController::OnRefuseButton() { OpenWithItem(app::StoryboardIds::RefuseItem()); }
+
+void ItemInstallViewController::OnChangeButton() { OpenWithItem(app::StoryboardIds::ChangeItem()); }
+
+void ItemInstallViewController::OnRecordButton() {
+    if (!item_) return;
+    if (item_->OrderType == service::OrderTypeExchange) {
+        OpenWithItem(app::StoryboardIds::ExchangeDAQRecord());
+    } else if (item_->OrderType == service::OrderTypeRepairRecord) {
+        OpenWithItem(app::StoryboardIds::Repair());  // a new repair record
+    } else {
+        OpenWithItem(app::StoryboardIds::DAQSum());
+    }
+}
+
+// ---- Arrival ----
+
+void ItemInstallViewController::OnArriveButton() {
+    if (!ShouldPerformSegue(QString(), btnArrive_)) return;
+    ShowArrivalConfirm();
+    app::LocationHelper::Instance().StartUpdating();
+}
+
+void ItemInstallViewController::ShowArrivalConfirm() {
+    auto* alert = new ui::AlertView(LocationTexts::ConfirmTitle(),
+                                    app::LocationHelper::Instance().GetLocationTextWithState(), CommonTexts::Cancel(),
+                                    {LocationTexts::ConfirmButton(), LocationTexts::LocateAgainButton()});
+    alert->SetClickedHandler(app::Guarded(this, [this](int index) { OnArrivalConfirm(index); }));
+    // Held weakly: a location resolved after the alert closed finds nothing to update.
+    arrivalAlert_ = alert;
+    alert->Show();
+}
+
+void ItemInstallViewController::OnArrivalConfirm(int index) {
+    if (index == 0) return;
+    app::LocationHelper& location = app::LocationHelper::Instance();
+    if (index == 1) {
+        if (!location.HasLocation() || !item_ || !btnArrive_) {
+            ShowArrivalConfirm();
+            return;
+        }
+        btnArrive_->SetTitle(Texts::Reporting(), ui::Button::State::Disabled);
+        btnArrive_->SetEnabled(false);
+        service::ServiceManager::Instance().ReportArrival(
+            item_->OrderId, location.CopyLocation(),
+            app::Guarded(this, [this](bool ok, const QString& message) { OnArrivalReply(ok, message); }));
+        return;
+    }
+    location.StartUpdating();
+    ShowArrivalConfirm();
+}
+
+void ItemInstallViewController::OnArrivalReply(bool ok, const QString& message) {
+    if (btnArrive_) btnArrive_->SetTitle(Texts::Reported(), ui::Button::State::Disabled);
+    if (ok) {
+        app::ShowMessage(CommonTexts::SuccessTitle(), Texts::ArrivalDone(), CommonTexts::Ok());
+        LoadItem(itemId_);
+        return;
+    }
+    app::ShowMessage(CommonTexts::FailureTitle(), message, CommonTexts::Ok());
+    if (btnArrive_) btnArrive_->SetEnabled(true);
+}
+
+// ---- Completion ----
+
+QString ItemInstallViewController::UnitCheckMessage(const service::ItemRecord& item) {
+    if (item.OrderType == service::OrderTypeRepair) return QString();
+    const bool exchange = item.OrderType == service::OrderTypeExchange;
+
+    qint64 recorded = 0;
+    for (const service::UnitRecord& unit : item.Units) {
+        if (!exchange || !IsBlank(unit.LinkedRecordKey)) ++recorded;
+    }
+    qint64 required = 0;
+    for (const service::OrderLine& line : item.Lines) {
+        if (line.LineKind != service::LineKindExcluded) required += line.Quantity;
+    }
+    if (recorded < required) return Texts::UnitsMissing();
+
+    const bool markerA = item.ProductType.contains(service::ProductMarkerA);
+    const bool markerB = !markerA && item.ProductType.contains(service::ProductMarkerB);
+    QString message;
+    for (const service::UnitRecord& u : item.Units) {
+        if (exchange && IsBlank(u.LinkedRecordKey)) continue;
+        const bool outerOnly = u.UnitStatus == service::UnitStatusOuterOnly;
+        const bool noOuter = u.UnitStatus == service::UnitStatusNoOuter;
+        const QString prefix = markerA || (markerB && u.SwitchState1) ? Texts::SecondCodeCaption() : Texts::FirstCodeCaption();
+        QString unitLabel = prefix + Texts::OpenBracket() + u.InnerCode + Texts::CloseBracket();
+        QString sectionLabel = prefix + Texts::OpenBracket() + u.SectionACode1 + Texts::CloseBracket();
+        if (outerOnly) {
+            unitLabel = Texts::ThirdCodeCaption() + u.OuterCode + Texts::CloseBracket();
+            sectionLabel = Texts::ThirdCodeCaption() + u.SectionACode3 + Texts::CloseBracket();
+        }
+        // Each message is filled in one pass, so a code holding a placeholder stays as it is.
+        if (exchange) {
+            if (markerA) {
+                if (!u.SwitchState1 && IsBlank(u.SectionACode3) && !noOuter)
+                    return Texts::ThirdSectionCodeMissing().arg(sectionLabel);
+                if (u.SwitchState2 && IsBlank(u.SectionACode2) && !outerOnly)
+                    return Texts::SecondSectionCodeMissing().arg(sectionLabel);
+            } else if (markerB) {
+                if (!u.SwitchState1 && IsBlank(u.SectionACode3)) return Texts::ThirdSectionCodeMissing().arg(sectionLabel);
+            }
+            if (IsBlank(u.InnerCode)) continue;
+        }
+        const bool outerNeeded = !u.SwitchState1 && !noOuter;
+        const bool secondNeeded = u.SwitchState2 && !outerOnly;
+        if (markerA) {
+            if (outerNeeded && IsBlank(u.OuterCode)) return Texts::OuterCodeMissing().arg(unitLabel);
+            if (outerNeeded && IsBlank(u.PhotoPath3)) return Texts::ThirdPhotoMissing().arg(unitLabel);
+            if (secondNeeded && IsBlank(u.InnerCode2)) return Texts::SecondInnerCodeMissing().arg(unitLabel);
+            if (secondNeeded && IsBlank(u.PhotoPath3)) return Texts::SecondUnitPhotoMissing().arg(unitLabel);
+        } else if (markerB) {
+            if (outerNeeded && IsBlank(u.OuterCode)) return Texts::OuterCodeMissing().arg(unitLabel);
+            if (outerNeeded && IsBlank(u.PhotoPath3)) return Texts::TwoValuePhotoMissing().arg(prefix, u.InnerCode);
+        }
+        if (message.isEmpty() && IsBlank(u.PhotoPath1) && !outerOnly) message = Texts::FirstPhotoMissing().arg(unitLabel);
+    }
+    return message;
+}
+
+bool ItemInstallViewController::CheckUnits() {
+    if (!item_) return false;
+    const QString message = UnitCheckMessage(*item_);
+    if (IsBlank(message)) return true;
+    app::ShowMessage(CommonTexts::AlertTitle(), message, CommonTexts::Ok());
+    return false;
+}
+
+void ItemInstallViewController::OnCompleteButton() {
+    // A coded completion being started already answers this tap.
+    if (!NavigationController() || !item_ || completionStarting_) return;
+    if (!CheckUnits()) return;
+    if (item_->OrderType == service::OrderTypeRepair) {
+        ShowCompletionConfirm();
+        return;
+    }
+    auto* alert = new ui::AlertView(Texts::ChoiceTitle(), Texts::ChoiceMessage(), Texts::CodedCompletion(),
+                                    {Texts::DirectCompletion()});
+    alert->SetClickedHandler(app::Guarded(this, [this](int index) {
+        if (index != 0) {
+            ShowCompletionConfirm();
+            return;
+        }
+        if (completionStarting_ || !item_) return;
+        completionStarting_ = true;
+        service::ServiceManager::Instance().StartCompletion(
+            item_->OrderId, app::Guarded(this, [this](bool ok, const QString& message, const QString& hint,
+                                                      const QString& extra) { OnCompletionPrompt(ok, message, hint, extra); }));
+    }));
+    alert->Show();
+}
+
+void ItemInstallViewController::ShowCompletionConfirm() {
+    // The confirm text stands in the cancel position (index 0).
+    auto* alert = new ui::AlertView(CommonTexts::NoticeTitle(), Texts::CompleteQuestion(), CommonTexts::Confirm(),
+                                    {CommonTexts::Cancel()});
+    alert->SetClickedHandler(app::Guarded(this, [this](int index) {
+        if (index != 0) return;
+        service::ServiceManager::Instance().CompleteOrder(
+            itemId_, app::Guarded(this, [this](bool ok, const QString& message) { OnCompleteReply(ok, message); }));
+    }));
+    alert->Show();
+}
+
+void ItemInstallViewController::OnCompleteReply(bool ok, const QString& message) {
+    if (!ok) {
+        app::ShowMessage(CommonTexts::FailureTitle(), message, CommonTexts::Dismiss());
+        return;
+    }
+    app::ShowMessage(CommonTexts::SuccessTitle(), Texts::CompletionDone(), CommonTexts::Dismiss());
+    BackToList();
+}
+
+void ItemInstallViewController::OnCompletionPrompt(bool ok, const QString& message, const QString& hint,
+                                                   const QString& extra) {
+    completionStarting_ = false;
+    if (!ok) {
+        app::ShowMessage(Texts::CompletionStartFailed(), message, CommonTexts::Dismiss());
+        return;
+    }
+    app::PushRole<app::CompletionScreen>(this, app::StoryboardIds::CompletItem(), [&](app::CompletionScreen& screen) {
+        screen.SetItem(item_, hint, extra, !IsBlank(message));
+    });
+}
+
+// ---- Back to the list ----
+
+void ItemInstallViewController::BackToList() {
+    if (!NavigationController()) return;
+    ui::ViewController* target = app::FindFromBottom(this, app::StoryboardIds::SubItems());
+    if (target) {
+        if (auto* list = dynamic_cast<app::ListRefreshScreen*>(target))
+            list->RefreshList(item_ ? item_->OrderId : itemId_);
+    } else {
+        target = app::FindFromBottom(this, app::StoryboardIds::NewPendingItems());
+    }
+    if (target) app::PopTo(this, target);
+}
+
+}  // namespace orders
