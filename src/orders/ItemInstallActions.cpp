@@ -59,9 +59,11 @@ ui::Button* ItemInstallViewController::CreateActionButton(const QString& title, 
     button->SetTitle(title, ui::Button::State::Normal);
     button->SetFontSize(14);
     button->SetTitleColor(Qt::white, ui::Button::State::Normal);
+    // White on the disabled image too, rather than faded into it.
+    button->SetTitleColor(Qt::white, ui::Button::State::Disabled);
     button->SetBackgroundImage(device::Bundle::Image(Texts::ButtonImage()), ui::Button::State::Normal);
-    button->SetHidden(true);
     actionBar_->AddSubview(button);
+    button->SetHidden(true);  // after adding: a view added is shown
     return button;
 }
 

@@ -42,12 +42,6 @@ QString DisplayText(const QString& value) {
     return time.isValid() ? QLocale().toString(time, Texts::DatePattern()) : value;
 }
 
-QFont PageFont(double pointSize) {
-    QFont font;
-    font.setPointSizeF(pointSize);
-    return font;
-}
-
 }  // namespace
 
 ItemInstallViewController::ItemInstallViewController(QObject* parent) : ui::ViewController(parent) {}
@@ -131,7 +125,7 @@ void ItemInstallViewController::ViewDidLoad() {
     NavigationItem()->SetBackBarButtonItem(new ui::BarButtonItem(QStringLiteral(""), ui::BarButtonItem::Style::Plain, {}));
     auto* refresh = new ui::BarButtonItem(OrderTexts::RefreshTitle(), ui::BarButtonItem::Style::Done,
                                           app::Guarded(this, [this] { RefreshItem(); }));
-    refresh->SetTintColor(Qt::white);
+    // The bar's default tint: white would not read on this client's light bar.
     NavigationItem()->SetRightBarButtonItem(refresh);
 
     loadingLabel_ = AddPageLabel(QRectF(120, 15, 200, 20), Texts::InitialLoading(), kFontSize, kCaptionColor);
@@ -220,7 +214,7 @@ void ItemInstallViewController::OnItemLoaded(bool ok, const QString& message,
 ui::Label* ItemInstallViewController::AddPageLabel(const QRectF& frame, const QString& text, double pointSize,
                                                    const QColor& color) {
     auto* label = new ui::Label(frame);
-    label->SetFont(PageFont(pointSize));
+    label->SetFontSize(pointSize);
     label->SetTextColor(color);
     label->SetText(text);
     content_->AddSubview(label);
@@ -295,7 +289,7 @@ void ItemInstallViewController::AddTelephoneButtons(const QString& value, double
     for (int i = 0; i < numbers.size(); ++i) {
         auto* button = new ui::Button(ui::Button::Type::Custom, QRectF(90 + 100 * i, y, 100, RowHeight));
         button->SetTitleColor(Qt::blue, ui::Button::State::Normal);
-        button->SetFont(PageFont(kFontSize));
+        button->SetFontSize(kFontSize);
         button->SetContentHorizontalAlignment(ui::Button::Alignment::Left);
         button->SetTitle(numbers[i], ui::Button::State::Normal);
         button->AddTouchUpInside(app::Guarded(this, [this, number = numbers[i]] { OnPhoneButton(number); }));

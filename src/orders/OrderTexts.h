@@ -111,7 +111,7 @@ public:
 
         // Section titles 2 to 5; the first section is titled by the order number's caption.
         static QString CustomerSection() { return tr("Customer"); }
-        static QString PurchaseSection() { return tr("Site and purchase"); }
+        static QString PurchaseSection() { return tr("Site & sale"); }
         static QString ProductSection() { return tr("Products"); }
         static QString InstallationSection() { return tr("Installation"); }
 
