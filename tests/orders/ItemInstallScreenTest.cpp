@@ -3,13 +3,14 @@
 // and the way back to the list.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
 
 #include "MainStoryboard.h"
 #include "ReverseGeocoder.h"
-#include "Scenario.h"
 #include "app/AppTexts.h"
 #include "app/CommonTexts.h"
 #include "app/LocationHelper.h"
@@ -21,10 +22,7 @@
 #include "platform/device/Application.h"
 #include "platform/ui/Storyboard.h"
 #include "service/ServiceManager.h"
-#include "support/Alerts.h"
-#include "support/AppHarness.h"
-#include "support/Pump.h"
-#include "support/Screenshot.h"
+#include "support/Vocabulary.h"
 
 namespace {
 
@@ -87,41 +85,29 @@ public:
     bool messagePresent = false;
 };
 
-QByteArray Envelope(const QString& operation, const QByteArray& result) {
-    const QByteArray op = operation.toUtf8();
-    return "<" + op + "Response xmlns=\"http://workorders.example/service/\"><" + op + "Result>" + result + "</" + op +
-           "Result></" + op + "Response>";
-}
-
-QByteArray Element(const QString& name, const QString& value) {
-    const QByteArray n = name.toUtf8();
-    return "<" + n + ">" + value.toHtmlEscaped().toUtf8() + "</" + n + ">";
-}
-
-// A GetOrder reply with these elements and lines (description, count), for cases the scenario lacks.
-QByteArray OrderReply(const QList<QPair<QString, QString>>& elements, const QList<QPair<QString, QString>>& lines = {}) {
-    QByteArray record;
-    for (const auto& element : elements) record += Element(element.first, element.second);
-    record += "<Lines>";
-    for (const auto& line : lines) {
-        record += "<OrderLine>" + Element("ProductName", line.first) + Element("ProductCount", line.second) +
-                  "<Quantity>1</Quantity></OrderLine>";
-    }
-    record += "</Lines><Units/>";
-    return Envelope(QStringLiteral("GetOrder"), record);
-}
-
 void Tap(ui::Button* button) {
     ASSERT_TRUE(button);
     ASSERT_FALSE(button->IsHidden());
-    QTest::mouseClick(button->Control(), Qt::LeftButton, Qt::NoModifier, button->Control()->rect().center());
+    testsupport::Tap(button);
     testsupport::PumpEvents();
+}
+
+// An order of the scenario's defaults with these fields and lines (description, count).
+QJsonObject Order(QJsonObject fields, const QList<QPair<QString, QString>>& lines = {}) {
+    QJsonArray array;
+    int n = 0;
+    for (const auto& line : lines) {
+        array.append(QJsonObject{{"LineKey", QStringLiteral("L%1").arg(++n)}, {"LineKind", "To record"}, {"Quantity", 1},
+                                 {"ProductName", line.first}, {"ProductCount", line.second}});
+    }
+    fields.insert("lines", array);
+    return fields;
 }
 
 class ItemInstallScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        new testservice::Scenario(&harness.Service());  // owned by the service
+        harness.Scenario();
         geocoder_ = new testservice::ReverseGeocoder(&harness.Service());
         auto& storyboard = ui::Storyboard::Main();
         storyboard.Register<PendingStandIn>(StoryboardIds::NewPendingItems());
@@ -240,7 +226,7 @@ TEST_F(ItemInstallScreenTest, FullPageOneSetOfViewsThroughAppearRefreshAndAppear
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->Item()->OrderId, "WO-2001");
     EXPECT_EQ(Requests("GetOrder"), 1);
-    EXPECT_TRUE(Service().RequestsFor("GetOrder").last().body.contains("WO-2001"));
+    EXPECT_EQ(testsupport::LastSent(Service(), "GetOrder").Arg("orderId"), "WO-2001");
     EXPECT_EQ(Requests("GetItemCodes"), 1);
     EXPECT_EQ(Requests("GetTroubleCodes"), 1);
     EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
@@ -313,13 +299,15 @@ TEST_F(ItemInstallScreenTest, TelephoneButtonsOpenTheChosenUrl) {
 
 TEST_F(ItemInstallScreenTest, ScriptedOrdersMarkersLinesBlankSectionsAndTelephones) {
     // No markers in field 1, one line, a blank installation section, a number split in four, a blank phone.
-    Service().Reply("GetOrder", OrderReply({{"OrderId", "X-1"},
-                                            {"OrderCaption", "plain caption"},
-                                            {"ContactPhone", "Tel 12345 654321 x9"},
-                                            {"OtherPhone", "  "},
-                                            {"AirSwitch", " "},
-                                            {"Remark", ""}},
-                                           {{"Only line", "1 set"}}));
+    harness.Scenario().AddOrder(Order({{"OrderId", "X-1"},
+                                       {"OrderType", "Installation"},
+                                       {"status", "dispatched"},
+                                       {"OrderCaption", "plain caption"},
+                                       {"ContactPhone", "Tel 12345 654321 x9"},
+                                       {"OtherPhone", "  "},
+                                       {"AirSwitch", " "},
+                                       {"Remark", ""}},
+                                      {{"Only line", "1 set"}}));
     ItemInstallViewController* detail = Open(QStringLiteral("X-1"));
     ASSERT_TRUE(detail);
     EXPECT_EQ(ValueText(detail, Detail::WorkCaption()), "plain caption");
@@ -336,9 +324,12 @@ TEST_F(ItemInstallScreenTest, ScriptedOrdersMarkersLinesBlankSectionsAndTelephon
 
     // Three lines, a long remark that wraps, and field 1 with reversed markers.
     const QString remark = QStringLiteral("A remark long enough to need two or three lines in its two hundred points.");
-    Service().ClearScript();
-    Service().Reply("GetOrder", OrderReply({{"OrderId", "X-1"}, {"OrderCaption", "rev[x]y"}, {"Remark", remark}},
-                                           {{"A", "1"}, {"B", "2"}, {"C", "3"}}));
+    harness.Scenario().AddOrder(Order({{"OrderId", "X-1"},
+                                       {"OrderType", "Installation"},
+                                       {"status", "dispatched"},
+                                       {"OrderCaption", "rev[x]y"},
+                                       {"Remark", remark}},
+                                      {{"A", "1"}, {"B", "2"}, {"C", "3"}}));
     detail->RefreshItem();
     ASSERT_TRUE(WaitForAlert());
     TapAlertButton(0);
@@ -362,7 +353,7 @@ TEST_F(ItemInstallScreenTest, FailedLoadsKeepThePageAndTheNextSuccessSaysRefresh
     ItemInstallViewController* detail = Open(QStringLiteral("WO-1001"));
     ASSERT_TRUE(detail);
     const auto first = detail->Item();
-    Service().Fault("GetOrder", QStringLiteral("Service <b>busy</b>"));
+    harness.Scenario().Fault("GetOrder", QStringLiteral("Service <b>busy</b>"));
     detail->RefreshItem();
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Title(), CommonTexts::FailureTitle());
@@ -422,7 +413,7 @@ TEST_F(ItemInstallScreenTest, AcceptCancelFailureAndSuccessBackToThePendingList)
     testsupport::PumpEvents();
     EXPECT_EQ(Requests("AcceptOrder"), 0);
 
-    Service().Fault("AcceptOrder", QStringLiteral("Order WO-1001 is locked"));
+    harness.Scenario().Failed("AcceptOrder", QStringLiteral("Order WO-1001 is locked"));
     Tap(detail->AcceptButton());
     TapAlertButton(1);
     EXPECT_FALSE(detail->AcceptButton()->IsEnabled());
@@ -439,7 +430,7 @@ TEST_F(ItemInstallScreenTest, AcceptCancelFailureAndSuccessBackToThePendingList)
     auto* pending = harness.TopAs<PendingStandIn>();
     ASSERT_TRUE(pending);
     EXPECT_TRUE(pending->refreshed.isEmpty());  // only a grouped list is refreshed
-    EXPECT_TRUE(Service().RequestsFor("AcceptOrder").last().body.contains("WO-1001"));
+    EXPECT_EQ(testsupport::LastSent(Service(), "AcceptOrder").Arg("orderId"), "WO-1001");
 }
 
 TEST_F(ItemInstallScreenTest, RepairCompletesAfterOneConfirmationAndGoesToTheGroupedList) {
@@ -474,10 +465,13 @@ TEST_F(ItemInstallScreenTest, CodedCompletionOpensOneCompletionScreenWithTheShar
     ASSERT_TRUE(detail);
     ASSERT_TRUE(detail->CompleteButton()->IsEnabled());
     // The prompt comes late: a second start meanwhile is ignored.
-    Service().Reply("StartCompletion",
-                    Envelope("StartCompletion", "<ExtraText>Enter the code</ExtraText><Message>Code sent</Message>"
-                                                "<HintText>Ask for the four-digit code</HintText><Success>true</Success>"),
-                    500);
+    harness.Scenario().Reply("StartCompletion",
+                             testsupport::RecordReply("StartCompletion", "CompletionPrompt.xml",
+                                                      {{"ExtraText", "Enter the code"},
+                                                       {"Message", "Code sent"},
+                                                       {"HintText", "Ask for the four-digit code"},
+                                                       {"Success", true}}),
+                             500);
     Tap(detail->CompleteButton());
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Title(), Actions::ChoiceTitle());
@@ -506,10 +500,11 @@ TEST_F(ItemInstallScreenTest, UnitCheckRefusesAndTheStartFailureIsShown) {
     TapAlertButton(0);
     EXPECT_EQ(Requests("StartCompletion") + Requests("CompleteOrder"), 0);
 
-    // WO-2001: no unit needed for the check here, but the service refuses to start.
-    Service().Reply("GetOrder", OrderReply({{"OrderId", "WO-2001"}, {"OrderType", "Installation"},
-                                            {"StatusText", "Accepted"}, {"MatchCode", "HZW-01"},
-                                            {"ArrivalText", "here"}, {"CanComplete", "true"}}));
+    // The same order without lines passes the check; the service then refuses to start.
+    harness.Scenario()
+        .AddOrder(Order({{"OrderId", "WO-2002"}, {"OrderType", "Installation"}, {"status", "accepted"}, {"ArrivalText", "here"}}))
+        .Reply("StartCompletion", testsupport::RecordReply("StartCompletion", "CompletionPrompt.xml",
+                                                           {{"Success", false}, {"Message", "Not <now>"}}));
     detail->RefreshItem();
     ASSERT_TRUE(WaitForAlert());
     TapAlertButton(0);
@@ -518,6 +513,7 @@ TEST_F(ItemInstallScreenTest, UnitCheckRefusesAndTheStartFailureIsShown) {
     TapAlertButton(0);  // with the code
     ASSERT_TRUE(PumpUntil([&] { return VisibleAlert() && VisibleAlert()->Title() == Actions::CompletionStartFailed(); },
                           "start failure"));
+    EXPECT_EQ(VisibleAlert()->Message(), "Not <now>");
     TapAlertButton(0);
     EXPECT_EQ(harness.Top(), detail);
 }
@@ -587,8 +583,10 @@ TEST_F(ItemInstallScreenTest, ArrivalWithoutLocationRelocateAndReported) {
     PumpUntil([&] { return !app::LocationHelper::Instance().Updating(); }, "fix");
     TapAlertButton(1);
     ASSERT_TRUE(PumpUntil([&] { return VisibleAlert() && VisibleAlert()->Message() == Actions::ArrivalDone(); }, "reported"));
-    EXPECT_TRUE(Service().RequestsFor("ReportArrival").last().body.contains("WO-2001"));
-    EXPECT_TRUE(Service().RequestsFor("ReportArrival").last().body.contains(geocoder_->Address().toHtmlEscaped().toUtf8()));
+    const testsupport::SentRequest report = testsupport::LastSent(Service(), "ReportArrival");
+    EXPECT_EQ(report.Arg("orderId"), "WO-2001");
+    EXPECT_EQ(report.Arg("location/Address"), geocoder_->Address());
+    EXPECT_TRUE(report.Has("location/Longitude"));
     TapAlertButton(0);
     ASSERT_TRUE(PumpUntil([&] { return detail->RecordButton()->IsEnabled(); }, "reloaded"));
     EXPECT_FALSE(detail->ArriveButton()->IsEnabled());
@@ -602,7 +600,8 @@ TEST_F(ItemInstallScreenTest, ArrivalWithoutLocationRelocateAndReported) {
 }
 
 TEST_F(ItemInstallScreenTest, AReplyAfterThePopIsDropped) {
-    Service().Reply("GetOrder", OrderReply({{"OrderId", "WO-1001"}}), 300);
+    harness.Scenario().Reply("GetOrder", testsupport::RecordReply("GetOrder", "ItemRecord.xml", {{"OrderId", "WO-1001"}}),
+                             300);
     QPointer<ItemInstallViewController> detail = Open(QStringLiteral("WO-1001"), {StoryboardIds::NewPendingItems()}, false);
     ASSERT_TRUE(detail);
     harness.Navigation()->PopViewController(false);
