@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <memory>
 
+#include "BenchApplication.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -18,21 +19,8 @@ namespace {
 
 constexpr double kCardHeight = 90;
 
-// The widgets need an application; headless unless told otherwise.
-void EnsureApplication() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "wo_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-}
-
-// Layout timers and releases, as the event loop runs them after a change.
-void RunEventLoopTurn() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using bench::EnsureApplication;
+using bench::RunEventLoopTurn;
 
 // What the screen shows once the change is in: laid out, then drawn (into an image, at once: the
 // window's own update waits for a frame timer).
