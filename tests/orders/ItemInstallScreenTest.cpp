@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
@@ -358,6 +359,11 @@ TEST_F(ItemInstallScreenTest, FailedLoadsKeepThePageAndTheNextSuccessSaysRefresh
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Title(), CommonTexts::FailureTitle());
     EXPECT_TRUE(VisibleAlert()->Message().contains("<b>busy</b>"));
+    // Shown as the text it is, never as markup.
+    bool shownPlain = false;
+    for (QLabel* label : VisibleAlert()->Overlay()->findChildren<QLabel*>())
+        if (label->text().contains("<b>busy</b>")) shownPlain = label->textFormat() == Qt::PlainText;
+    EXPECT_TRUE(shownPlain);
     TapAlertButton(0);
     EXPECT_EQ(detail->Item(), first);
     EXPECT_EQ(ValueText(detail, Detail::OrderCaption()), "WO-1001");
