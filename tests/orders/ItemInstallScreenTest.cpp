@@ -23,6 +23,7 @@
 #include "platform/device/Application.h"
 #include "platform/ui/Storyboard.h"
 #include "service/ServiceManager.h"
+#include "support/ScriptedPositionSource.h"
 #include "support/Vocabulary.h"
 
 namespace {
@@ -564,6 +565,8 @@ TEST_F(ItemInstallScreenTest, OtherStationsOrderDisablesCompleteAndChange) {
 }
 
 TEST_F(ItemInstallScreenTest, ArrivalWithoutLocationRelocateAndReported) {
+    testsupport::ScriptedPositionSource::Scope scripted;
+    app::LocationHelper::ResetForTesting();
     ItemInstallViewController* detail = Open(QStringLiteral("WO-2001"));
     ASSERT_TRUE(detail);
     ASSERT_TRUE(detail->ArriveButton()->IsEnabled());
@@ -572,19 +575,27 @@ TEST_F(ItemInstallScreenTest, ArrivalWithoutLocationRelocateAndReported) {
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Title(), app::AppTexts::Location::ConfirmTitle());
     EXPECT_EQ(VisibleAlert()->ButtonTitle(1), app::AppTexts::Location::ConfirmButton());
-    QPointer<ui::AlertView> first = VisibleAlert();
-    if (!app::LocationHelper::Instance().HasLocation()) {
-        TapAlertButton(1);  // no location yet: asked again
-        ASSERT_TRUE(WaitForAlert());
-        EXPECT_EQ(Requests("ReportArrival"), 0);
-    }
+    EXPECT_EQ(VisibleAlert()->ButtonTitle(2), app::AppTexts::Location::LocateAgainButton());
+    auto* source = testsupport::ScriptedPositionSource::Current();
+    ASSERT_TRUE(source);
+    const int starts = source->StartCount();
+
+    // No location yet: sending asks again and sends nothing; locating again restarts the updates.
+    TapAlertButton(1);
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), app::AppTexts::Location::ConfirmTitle());
+    EXPECT_EQ(Requests("ReportArrival"), 0);
+    TapAlertButton(2);
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), app::AppTexts::Location::ConfirmTitle());
+    EXPECT_TRUE(source->IsRunning());
+    EXPECT_GE(source->StartCount(), starts);
+    source->Report(30.2592, 120.1375);
+
     // The resolved address reaches the open confirmation.
     ASSERT_TRUE(PumpUntil([&] { return app::LocationHelper::Instance().HasLocation() && VisibleAlert() &&
                                        VisibleAlert()->Message() == geocoder_->Address(); },
                           "address in the confirmation"));
-    TapAlertButton(2);  // locate again: the confirmation comes back
-    ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(VisibleAlert()->Title(), app::AppTexts::Location::ConfirmTitle());
     testsupport::SaveScreenshot(&harness.Window(), QStringLiteral("order-detail-arrival"));
     PumpUntil([&] { return !app::LocationHelper::Instance().Updating(); }, "fix");
     TapAlertButton(1);
@@ -603,6 +614,28 @@ TEST_F(ItemInstallScreenTest, ArrivalWithoutLocationRelocateAndReported) {
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Message(), Actions::AlreadyArrived());
     TapAlertButton(0);
+    // A fix resolved after every confirmation closed reaches none of them.
+    app::LocationHelper::Instance().StartUpdating();
+    source->Report(30.2600, 120.1400);
+    testsupport::PumpEvents(10);
+    EXPECT_EQ(detail->ArrivalAlert(), nullptr);
+    EXPECT_EQ(VisibleAlert(), nullptr);
+}
+
+TEST_F(ItemInstallScreenTest, AMemoryWarningBelowAnotherScreenRebuildsThePageOnReturn) {
+    QPointer<ItemInstallViewController> detail = Open(QStringLiteral("WO-2002"));
+    ASSERT_TRUE(detail);
+    harness.Navigation()->PushViewController(new ui::ViewController, false);
+    testsupport::PumpEvents();
+    detail->DidReceiveMemoryWarning();
+    testsupport::PumpEvents();
+    EXPECT_FALSE(detail->IsViewLoaded());
+    EXPECT_EQ(detail->Content(), nullptr);
+    harness.Navigation()->PopViewController(false);
+    ASSERT_TRUE(PumpUntil([&] { return Requests("GetOrder") == 2 && !Cards(detail).isEmpty(); }, "page again"));
+    EXPECT_EQ(ValueText(detail, Detail::OrderCaption()), "WO-2002");
+    EXPECT_FALSE(detail->ArriveButton()->IsHidden());
+    EXPECT_TRUE(detail->RecordButton()->IsEnabled());
 }
 
 TEST_F(ItemInstallScreenTest, AReplyAfterThePopIsDropped) {
