@@ -13,6 +13,7 @@
 #include "orders/OrderTexts.h"
 #include "platform/device/Application.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Style.h"
 #include "service/ServiceManager.h"
 
 namespace orders {
@@ -286,10 +287,16 @@ void ItemInstallViewController::ShowItem(const service::ItemRecord& record) {
 
 void ItemInstallViewController::AddTelephoneButtons(const QString& value, double y) {
     const QStringList numbers = TelephoneNumbers(value.isNull() ? QString() : value);
+    double x = 90;
     for (int i = 0; i < numbers.size(); ++i) {
-        auto* button = new ui::Button(ui::Button::Type::Custom, QRectF(90 + 100 * i, y, 100, RowHeight));
-        button->SetTitleColor(Qt::blue, ui::Button::State::Normal);
+        // 100 points each, or what a longer number needs, so that two numbers side by side stay whole
+        // within the card.
+        const double needed = ui::Label::MeasureText(numbers[i], ui::Style::Font(kFontSize), 0).width() + 2;
+        const double width = std::min(std::max(100.0, needed), 306.0 - x);
+        auto* button = new ui::Button(ui::Button::Type::Custom, QRectF(x, y, width, RowHeight));
         button->SetFontSize(kFontSize);
+        x += width + 4;
+        button->SetTitleColor(Qt::blue, ui::Button::State::Normal);
         button->SetContentHorizontalAlignment(ui::Button::Alignment::Left);
         button->SetTitle(numbers[i], ui::Button::State::Normal);
         button->AddTouchUpInside(app::Guarded(this, [this, number = numbers[i]] { OnPhoneButton(number); }));
