@@ -313,20 +313,21 @@ int ItemInstallViewController::AddOrderLines(const service::ItemRecord& record, 
         const QString caption = count == 1 ? Texts::SingleLineCaption()
                                            : Texts::NumberedLineCaption() + QString::number(k) + Texts::CaptionSuffix();
         AddPageLabel(QRectF(20, r, 100, RowHeight), caption, kFontSize, kCaptionColor);
-        ui::Label* description = AddPageLabel(QRectF(90, r, 150, RowHeight), QString(), kFontSize, kValueColor);
+        ui::Label* description = AddPageLabel(QRectF(90, r, 142, RowHeight), QString(), kFontSize, kValueColor);
         int extra = 0;
         const QString text = line.FieldText(LineDescriptionField());
         if (!text.isNull()) {
-            const double measured = ui::Label::MeasureText(text, description->Font(), 150).height();
+            const double measured = ui::Label::MeasureText(text, description->Font(), 142).height();
             if (measured > RowHeight) {
                 extra = int(measured) - RowHeight + 5;
                 description->SetLines(0);
-                description->SetFrame(QRectF(90, r, 150, measured + 5));
+                description->SetFrame(QRectF(90, r, 142, measured + 5));
             }
             description->SetText(text);
         }
-        AddPageLabel(QRectF(240, r, 100, RowHeight), Texts::CountCaption(), kFontSize, kCaptionColor);
-        AddPageLabel(QRectF(280, r, 200, RowHeight), line.FieldText(LineCountField()), kFontSize, kValueColor);
+        // Left of the phone's place (280): in this font a count like "1 set" would run over the card's edge.
+        AddPageLabel(QRectF(236, r, 30, RowHeight), Texts::CountCaption(), kFontSize, kCaptionColor);
+        AddPageLabel(QRectF(264, r, 42, RowHeight), line.FieldText(LineCountField()), kFontSize, kValueColor);
         extraHeight += extra;
         y += RowPitch + extra;
     }
