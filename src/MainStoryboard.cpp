@@ -1,5 +1,6 @@
 #include "MainStoryboard.h"
 
+#include "account/Screens.h"
 #include "acquisition/Screens.h"
 #include "app/Screens.h"
 #include "orders/Screens.h"
@@ -12,4 +13,5 @@ void LoadMainStoryboard() {
     app::RegisterScreens(storyboard);
     orders::RegisterScreens(storyboard);
     acquisition::RegisterScreens(storyboard);
+    account::RegisterScreens(storyboard);
 }

@@ -33,4 +33,8 @@ QUrl AppConfig::LocationSettingsUrl() {
     return QUrl(Value("location-settings-url", "https://help.gnome.org/users/gnome-help/stable/privacy-location.html"));
 }
 
+QString AppConfig::Op40UserId() { return Value("op40-user-id", ""); }
+
+QString AppConfig::LocationStoreName() { return Value("location-store-name", "杭州西湖服务站"); }
+
 }  // namespace app

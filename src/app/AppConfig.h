@@ -27,6 +27,11 @@ struct AppConfig {
     // The page that tells how to turn location services on and allow this client to use them; the
     // location-failure notice opens it.
     static QUrl LocationSettingsUrl();
+
+    // The user whose settings list offers the Op40 request; blank (no such user) unless set.
+    static QString Op40UserId();
+    // The store whose technicians' settings list shows the current location.
+    static QString LocationStoreName();
 };
 
 }  // namespace app

@@ -445,11 +445,11 @@ void ServiceManager::GetItemCodes(bool flag, CodeListCallback callback) {
 // ---------------------------------------------------------------------------------------------------
 // Sign-out, device, errors, versions
 
-void ServiceManager::Logout() {
+void ServiceManager::Logout(std::function<void(const QString& error)> forgetFailed) {
     isSignedIn_ = false;
     currentUser_.reset();
     client_->HeaderValue.reset();
-    ClearSavedPassword();
+    ClearSavedPassword(std::move(forgetFailed));
 }
 
 void ServiceManager::ClearSavedPassword(std::function<void(const QString& error)> failed) {

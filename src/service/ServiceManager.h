@@ -103,8 +103,9 @@ public:
     void GetTroubleCodes(bool flag, CodeListCallback callback);
     void GetItemCodes(bool flag, CodeListCallback callback);
 
-    // Signs out and forgets the remembered password (the remembered user id stays).
-    void Logout();
+    // Signs out and forgets the remembered password (the remembered user id stays); `forgetFailed` (if
+    // given) hears the store's reason when the password could not be forgotten.
+    void Logout(std::function<void(const QString& error)> forgetFailed = {});
     // Sets the remembered password of the sign-in screen to the empty text, in the secure store;
     // `failed` (if given) hears the store's reason when that did not work.
     static void ClearSavedPassword(std::function<void(const QString& error)> failed = {});
