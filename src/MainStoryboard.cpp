@@ -3,6 +3,7 @@
 #include "account/Screens.h"
 #include "acquisition/Screens.h"
 #include "app/Screens.h"
+#include "attendance/Screens.h"
 #include "orders/Screens.h"
 #include "platform/ui/Storyboard.h"
 
@@ -14,4 +15,5 @@ void LoadMainStoryboard() {
     orders::RegisterScreens(storyboard);
     acquisition::RegisterScreens(storyboard);
     account::RegisterScreens(storyboard);
+    attendance::RegisterScreens(storyboard);
 }

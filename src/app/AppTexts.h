@@ -87,6 +87,10 @@ public:
         static QString ConfirmButton() { return tr("Send"); }
         static QString LocateAgainButton() { return tr("Locate again"); }
     };
+
+    // Closes each part of a composed row text: the exchange records' details and the attendance
+    // report's "kind; title".
+    static QString PartEnd() { return tr("; "); }
 };
 
 }  // namespace app

@@ -1,0 +1,181 @@
+#include "attendance/SignTableViewController.h"
+
+#include "app/AppTexts.h"
+#include "app/CommonFiles.h"
+#include "app/CommonTexts.h"
+#include "app/Guarded.h"
+#include "app/LocationHelper.h"
+#include "app/Navigation.h"
+#include "app/StoryboardIds.h"
+#include "attendance/AttendanceTexts.h"
+#include "platform/device/Screen.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "service/ServiceManager.h"
+
+namespace attendance {
+
+namespace {
+
+using Texts = AttendanceTexts::Menu;
+using app::CommonTexts;
+
+}  // namespace
+
+// ---- MySignDataSource ----
+
+MySignDataSource::MySignDataSource(SignTableViewController* owner) : owner_(owner) {}
+
+void MySignDataSource::ListenForLocations() {
+    app::LocationHelper::Instance().SetLocationResolved(
+        owner_, [weak = weak_from_this()](const service::LocationInfo& location) {
+            const auto self = weak.lock();
+            if (self && self->confirmAlert_) self->confirmAlert_->SetMessage(location.Address);
+        });
+}
+
+int MySignDataSource::RowsInSection(ui::TableView* /*tableView*/, int /*section*/) { return 3; }
+
+ui::TableViewCell* MySignDataSource::GetCell(ui::TableView* tableView, const ui::IndexPath& indexPath) {
+    const QString cellId = owner_ ? owner_->CellId() : QString();
+    const app::TableItem item = owner_ ? owner_->Rows().value(indexPath.row) : app::TableItem();
+    ui::TableViewCell* cell = tableView->DequeueReusableCell(cellId);
+    if (!cell) cell = new ui::TableViewCell(ui::TableViewCell::CellStyle::Value1, cellId);
+    cell->TextLabel()->SetText(item.Title);
+    cell->DetailTextLabel()->SetText(item.Subtitle);
+    return cell;
+}
+
+void MySignDataSource::RowSelected(ui::TableView* tableView, const ui::IndexPath& indexPath) {
+    SignTableViewController* owner = owner_;
+    if (!owner) return;
+    tableView->DeselectRow(indexPath, true);
+    const int row = indexPath.row;
+    if (row == SignTableViewController::ReportRow) {
+        app::PushFromStoryboard(owner, app::StoryboardIds::SignReport());
+        return;
+    }
+    const QString state = owner->Rows().value(row).Subtitle;
+    if (state == Texts::InProgress()) return;
+    if (state == Texts::Done()) {
+        auto* question = new ui::AlertView(CommonTexts::NoticeTitle(), Texts::SignAgainQuestion(), CommonTexts::Cancel(),
+                                           {Texts::SignAgainButton()});
+        question->SetClickedHandler(app::Guarded(owner, [weak = weak_from_this(), row](int index) {
+            const auto self = weak.lock();
+            if (!self || index != 1) return;
+            self->ConfirmSign(row);
+            app::LocationHelper::Instance().StartUpdating();
+        }));
+        question->Show();
+        return;
+    }
+    ConfirmSign(row);
+    app::LocationHelper::Instance().StartUpdating();
+}
+
+void MySignDataSource::ConfirmSign(int row) {
+    SignTableViewController* owner = owner_;
+    if (!owner) return;
+    using Location = app::AppTexts::Location;
+    auto* alert = new ui::AlertView(Location::ConfirmTitle(), app::LocationHelper::Instance().GetLocationTextWithState(),
+                                    CommonTexts::Cancel(), {Location::ConfirmButton(), Location::LocateAgainButton()});
+    alert->SetClickedHandler(app::Guarded(owner, [weak = weak_from_this(), row](int index) {
+        if (const auto self = weak.lock()) self->OnSignChoice(row, index);
+    }));
+    confirmAlert_ = alert;
+    alert->Show();
+}
+
+void MySignDataSource::OnSignChoice(int row, int index) {
+    SignTableViewController* owner = owner_;
+    if (!owner) return;
+    app::LocationHelper& helper = app::LocationHelper::Instance();
+    if (index == 1) {
+        if (!helper.HasLocation()) {
+            ConfirmSign(row);
+            return;
+        }
+        const service::LocationInfo copy = helper.CopyLocation();
+        owner->SetRowState(row, Texts::InProgress());
+        auto done = app::Guarded(owner, [weak = weak_from_this(), row](bool ok, const QString& message) {
+            if (const auto self = weak.lock()) self->OnSignDone(row, ok, message);
+        });
+        service::ServiceManager& manager = service::ServiceManager::Instance();
+        if (row == SignTableViewController::CheckInRow) manager.CheckIn(copy, done);
+        else manager.CheckOut(copy, done);
+    } else if (index == 2) {
+        helper.StartUpdating();
+        ConfirmSign(row);
+    }
+}
+
+void MySignDataSource::OnSignDone(int row, bool ok, const QString& message) {
+    SignTableViewController* owner = owner_;
+    if (!owner) return;
+    if (ok) {
+        owner->SetRowState(row, Texts::Done());
+        owner->ReturnToMenu(row == SignTableViewController::CheckInRow);
+        return;
+    }
+    owner->SetRowState(row, Texts::NotDone());
+    app::ShowMessage(CommonTexts::FailureTitle(), message, CommonTexts::Dismiss());
+}
+
+// ---- SignTableViewController ----
+
+SignTableViewController::SignTableViewController(QObject* parent)
+    : ui::ViewController(parent),
+      cellId_(Texts::CellId()),
+      rows_{app::TableItem{Texts::CheckInTitle(), Texts::Placeholder(), QImage()},
+            app::TableItem{Texts::CheckOutTitle(), Texts::Placeholder(), QImage()},
+            app::TableItem{Texts::ReportTitle(), QStringLiteral(""), QImage()}} {
+    SetTitle(Texts::Title());
+}
+
+void SignTableViewController::ViewDidLoad() {
+    ui::ViewController::ViewDidLoad();
+    ui::View* root = RootView();
+    app::CommonFiles::AddBackgroundImage(root);
+    const double top = 64;
+    myTable_ = new ui::TableView(QRectF(0, top, 320, device::Screen::MainBounds().height() - top),
+                                 ui::TableView::TableStyle::Plain, root);
+    if (!source_) {
+        source_ = std::make_shared<MySignDataSource>(this);
+        source_->ListenForLocations();
+    }
+    myTable_->SetSource(source_);
+    NavigationItem()->SetBackBarButtonItem(new ui::BarButtonItem(QStringLiteral(""), ui::BarButtonItem::Style::Plain, {}));
+}
+
+void SignTableViewController::ViewWillAppear(bool animated) {
+    ui::ViewController::ViewWillAppear(animated);
+    if (myTable_) myTable_->ReloadData();
+}
+
+void SignTableViewController::SetSignState(bool checkedOut, bool checkedIn) {
+    rows_[CheckInRow].Subtitle = checkedIn ? Texts::Done() : Texts::NotDone();
+    rows_[CheckOutRow].Subtitle = checkedOut ? Texts::Done() : Texts::NotDone();
+    if (myTable_) myTable_->ReloadData();
+}
+
+void SignTableViewController::SetRowState(int row, const QString& subtitle) {
+    if (row < 0 || row >= rows_.size()) return;
+    rows_[row].Subtitle = subtitle;
+    if (myTable_) myTable_->ReloadData();
+}
+
+void SignTableViewController::ReturnToMenu(bool isCheckIn) {
+    ui::NavigationController* navigation = NavigationController();
+    if (!navigation) return;
+    // The screen below this one, wherever this one stands: a report opened above it changes nothing.
+    const QList<ui::ViewController*> stack = navigation->ViewControllers();
+    const qsizetype here = stack.indexOf(this);
+    if (here < 1) return;
+    ui::ViewController* below = stack.at(here - 1);
+    auto* menu = dynamic_cast<app::SignFlagScreen*>(below);
+    if (!menu || !app::IsOfIdentifier(app::StoryboardIds::MainMenu(), below)) return;
+    menu->SetSignFlag(isCheckIn);
+    app::PopTo(this, below);
+}
+
+}  // namespace attendance
