@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/device/Documents.h"
+#include "support/Unremovable.h"
 
 namespace {
 
@@ -99,17 +100,17 @@ TEST_F(DocumentsFolderTest, RefusesABlankOrRootBase) {
 }
 
 TEST_F(DocumentsFolderTest, AnItemThatCannotBeRemovedIsReported) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold back the superuser";
-    const QString locked = Base() + QStringLiteral("/locked");
-    ASSERT_TRUE(QDir().mkpath(locked));
-    Write(locked + QStringLiteral("/a.jpg"), 10);
+    const QString kept = Base() + QStringLiteral("/locked");
+    ASSERT_TRUE(QDir().mkpath(kept));
+    Write(kept + QStringLiteral("/a.jpg"), 10);
     Write(Base() + QStringLiteral("/b.jpg"), 10);
-    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-
     QStringList remaining;
-    EXPECT_FALSE(Documents::Clear(Base(), &remaining));
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_TRUE(remaining.contains(locked + QStringLiteral("/a.jpg")));
+    {
+        testsupport::Unremovable lock(kept + QStringLiteral("/a.jpg"));
+        if (!lock.IsLocked()) GTEST_SKIP() << "no file can be made unremovable here";
+        EXPECT_FALSE(Documents::Clear(Base(), &remaining));
+    }
+    EXPECT_EQ(remaining, QStringList({kept, kept + QStringLiteral("/a.jpg")}));
     EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("/b.jpg")));
 }
 
