@@ -1,0 +1,388 @@
+// The attendance menu and report, driven as a technician would from the main menu against the local
+// test service: the location confirmation, check-in and check-out over the wire, the return to the
+// main menu, and the report's days.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QXmlStreamReader>
+#include <cstdlib>
+#include <ctime>
+
+#include "ReverseGeocoder.h"
+#include "app/AppTexts.h"
+#include "app/CommonTexts.h"
+#include "app/LocationHelper.h"
+#include "app/Navigation.h"
+#include "app/StoryboardIds.h"
+#include "attendance/AttendanceTexts.h"
+#include "attendance/SignReportViewController.h"
+#include "attendance/SignTableViewController.h"
+#include "orders/MainViewController.h"
+#include "platform/device/Config.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "service/ServiceManager.h"
+#include "support/Alerts.h"
+#include "support/AppHarness.h"
+#include "support/Pump.h"
+#include "support/ScreenSteps.h"
+#include "support/Screenshot.h"
+#include "support/ScriptedPositionSource.h"
+
+namespace {
+
+using attendance::SignReportViewController;
+using attendance::SignTableViewController;
+using MenuTexts = attendance::AttendanceTexts::Menu;
+using ReportTexts = attendance::AttendanceTexts::Report;
+using LocationTexts = app::AppTexts::Location;
+using app::CommonTexts;
+using testsupport::AlertText;
+using testsupport::PumpUntil;
+using testsupport::RowDetail;
+using testsupport::TapAlertButton;
+using testsupport::VisibleAlert;
+
+QByteArray Result(const QString& operation, const QByteArray& inner) {
+    const QByteArray op = operation.toUtf8();
+    return "<" + op + "Response xmlns=\"http://workorders.example/service/\"><" + op + "Result>" + inner + "</" + op +
+           "Result></" + op + "Response>";
+}
+
+QByteArray SummaryReply(bool checkedIn, bool checkedOut) {
+    const auto flag = [](bool value) { return QByteArray(value ? "true" : "false"); };
+    return Result(QStringLiteral("GetWorkSummary"),
+                  "<Message/><CheckedIn>" + flag(checkedIn) + "</CheckedIn><CheckedOut>" + flag(checkedOut) +
+                      "</CheckedOut><NewCount>0</NewCount><Mode2Count>0</Mode2Count><Mode4Count>0</Mode4Count>"
+                      "<Success>true</Success><Mode3Count>0</Mode3Count>");
+}
+
+// The text of the first element of that local name in a request body; null when there is none.
+QString ElementText(const QByteArray& body, const QString& name) {
+    QXmlStreamReader reader(body);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == name) {
+            return reader.readElementText();
+        }
+    }
+    return QString();
+}
+
+class AttendanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        device::Config::Instance().Set(QStringLiteral("bundle-version"), QStringLiteral("1.0.0"));
+        Service().Reply(QStringLiteral("GetAppVersion"),
+                        Result(QStringLiteral("GetAppVersion"),
+                               "<LatestVersion>1.0.0</LatestVersion><MinimumVersion>1.0.0</MinimumVersion>"
+                               "<DownloadUrl>https://downloads.example/wo</DownloadUrl><UpdateMessage/>"));
+        geocoder_.SetAddress(QStringLiteral("West Road 12"));
+    }
+
+    testservice::TestService& Service() { return harness.Service(); }
+    int Requests(const QString& operation) { return int(Service().RequestsFor(operation).size()); }
+
+    void SignIn() {
+        Service().Reply(QStringLiteral("SignIn"),
+                        Result(QStringLiteral("SignIn"),
+                               "<UserId>T-0042</UserId><StoreName>North station</StoreName><UserName>Li Wei</UserName>"
+                               "<Header><SessionId>S-1</SessionId><SessionTicket>K-1</SessionTicket></Header>"
+                               "<Success>true</Success>"));
+        bool done = false;
+        service::ServiceManager::Instance().SignIn(QStringLiteral("T-0042"), QStringLiteral("secret"),
+                                                   [&](bool ok, const QString&) { done = ok; });
+        ASSERT_TRUE(PumpUntil([&] { return done; }, QStringLiteral("sign-in")));
+    }
+
+    // Signed in, the main menu with today's flags, and the attendance screen opened from it. The menu's
+    // later summaries come late, so that what the attendance screen set is what the menu holds.
+    SignTableViewController* OpenAttendance(bool checkedIn, bool checkedOut) {
+        SignIn();
+        Service().Reply(QStringLiteral("GetWorkSummary"), SummaryReply(checkedIn, checkedOut));
+        Service().Reply(QStringLiteral("GetWorkSummary"), SummaryReply(checkedIn, checkedOut), 20000);
+        menu_ = ui::Storyboard::Main().Instantiate<orders::MainViewController>(app::StoryboardIds::MainMenu());
+        harness.Show(menu_);
+        EXPECT_TRUE(PumpUntil([&] { return menu_->Summary().has_value(); }, QStringLiteral("summary")));
+        EXPECT_TRUE(testsupport::TapTableRow(menu_->Table(), {0, 0}));
+        auto* screen = harness.TopAs<SignTableViewController>();
+        EXPECT_TRUE(screen);
+        return screen;
+    }
+
+    // Gives the helper a position and waits for its address.
+    void ResolveLocation() {
+        app::LocationHelper::Instance().StartUpdating();
+        testsupport::ScriptedPositionSource::Current()->Report(30.0, 120.0);
+        ASSERT_TRUE(PumpUntil([] { return !app::LocationHelper::Instance().Updating(); }, QStringLiteral("address")));
+    }
+
+    testsupport::ScriptedPositionSource::Scope scripted_;
+    testsupport::AppHarness harness;
+    testservice::ReverseGeocoder geocoder_{&harness.Service()};
+    QPointer<orders::MainViewController> menu_;
+};
+
+TEST_F(AttendanceTest, CheckInConfirmsTheArrivingAddressSendsItAndReturnsToTheMenuWithItsFlag) {
+    SignTableViewController* screen = OpenAttendance(false, false);
+    ASSERT_TRUE(screen);
+    ui::TableView* table = screen->MyTable();
+    EXPECT_EQ(RowDetail(table, {0, 0}), MenuTexts::NotDone());
+    EXPECT_EQ(RowDetail(table, {0, 1}), MenuTexts::NotDone());
+    testsupport::SaveScreenshot(&harness.Window(), QStringLiteral("attendance-menu"));
+
+    // No position yet: the confirmation comes back and nothing is sent.
+    ASSERT_TRUE(testsupport::TapTableRow(table, {0, 0}));
+    ASSERT_TRUE(VisibleAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), LocationTexts::ConfirmTitle());
+    EXPECT_EQ(VisibleAlert()->ButtonTitle(1), LocationTexts::ConfirmButton());
+    EXPECT_EQ(VisibleAlert()->ButtonTitle(2), LocationTexts::LocateAgainButton());
+    TapAlertButton(1);
+    ASSERT_TRUE(VisibleAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), LocationTexts::ConfirmTitle());
+    EXPECT_EQ(Requests(QStringLiteral("CheckIn")), 0);
+
+    // The address arrives in the confirmation that is open.
+    ResolveLocation();
+    ASSERT_TRUE(VisibleAlert());
+    EXPECT_EQ(VisibleAlert()->Message(), QStringLiteral("West Road 12"));
+    testsupport::SaveScreenshot(&harness.Window(), QStringLiteral("attendance-confirmation"));
+
+    Service().Reply(QStringLiteral("CheckIn"), Result(QStringLiteral("CheckIn"), "Checked in at 08:01."), 300);
+    TapAlertButton(1);
+    EXPECT_EQ(RowDetail(table, {0, 0}), MenuTexts::InProgress());
+    ASSERT_TRUE(PumpUntil([&] { return harness.Top() == menu_; }, QStringLiteral("back at the menu")));
+    ASSERT_EQ(Requests(QStringLiteral("CheckIn")), 1);
+    const QByteArray body = Service().RequestsFor(QStringLiteral("CheckIn")).first().body;
+    EXPECT_EQ(ElementText(body, QStringLiteral("Address")), QStringLiteral("West Road 12"));
+    EXPECT_NEAR(ElementText(body, QStringLiteral("Latitude")).toDouble(), 29.997534331696095, 1e-6);
+    EXPECT_NEAR(ElementText(body, QStringLiteral("Longitude")).toDouble(), 120.00466044559735, 1e-6);
+    EXPECT_TRUE(menu_->Summary()->CheckedIn);
+    EXPECT_FALSE(menu_->Summary()->CheckedOut);
+    EXPECT_EQ(harness.Navigation()->ViewControllers().size(), 1);
+    EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
+}
+
+TEST_F(AttendanceTest, ASecondTapWhileSendingDoesNothingAndTheReportOpenedMeanwhileStillReturns) {
+    SignTableViewController* screen = OpenAttendance(false, false);
+    ASSERT_TRUE(screen);
+    ResolveLocation();
+    Service().Reply(QStringLiteral("GetAttendanceEntries"), Result(QStringLiteral("GetAttendanceEntries"), ""));
+    Service().Reply(QStringLiteral("CheckOut"), Result(QStringLiteral("CheckOut"), "Checked out."), 1500);
+
+    ASSERT_TRUE(testsupport::TapTableRow(screen->MyTable(), {0, 1}));
+    TapAlertButton(1);
+    EXPECT_EQ(RowDetail(screen->MyTable(), {0, 1}), MenuTexts::InProgress());
+    ASSERT_TRUE(testsupport::TapTableRow(screen->MyTable(), {0, 1}));
+    EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
+
+    // The report is opened while the check-out is under way; its success still returns to the menu.
+    ASSERT_TRUE(testsupport::TapTableRow(screen->MyTable(), {0, 2}));
+    ASSERT_TRUE(harness.TopAs<SignReportViewController>());
+    ASSERT_TRUE(PumpUntil([&] { return harness.Top() == menu_; }, QStringLiteral("back at the menu")));
+    EXPECT_EQ(Requests(QStringLiteral("CheckOut")), 1);
+    EXPECT_TRUE(menu_->Summary()->CheckedOut);
+    EXPECT_EQ(harness.Navigation()->ViewControllers().size(), 1);
+}
+
+TEST_F(AttendanceTest, SignAgainIsAskedFirstAndItsCancelChangesNothing) {
+    SignTableViewController* screen = OpenAttendance(true, false);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(RowDetail(screen->MyTable(), {0, 0}), MenuTexts::Done());
+
+    ASSERT_TRUE(testsupport::TapTableRow(screen->MyTable(), {0, 0}));
+    ASSERT_TRUE(VisibleAlert());
+    EXPECT_EQ(VisibleAlert()->Message(), MenuTexts::SignAgainQuestion());
+    TapAlertButton(0);
+    EXPECT_EQ(VisibleAlert(), nullptr);
+    EXPECT_EQ(RowDetail(screen->MyTable(), {0, 0}), MenuTexts::Done());
+
+    ASSERT_TRUE(testsupport::TapTableRow(screen->MyTable(), {0, 0}));
+    TapAlertButton(1);
+    ASSERT_TRUE(VisibleAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), LocationTexts::ConfirmTitle());
+    TapAlertButton(0);
+    EXPECT_EQ(Requests(QStringLiteral("CheckIn")), 0);
+}
+
+TEST_F(AttendanceTest, AFailedCheckInShowsTheMessageAndTheRowIsNotDone) {
+    SignTableViewController* screen = OpenAttendance(true, false);
+    ASSERT_TRUE(screen);
+    ResolveLocation();
+    Service().Reply(QStringLiteral("CheckIn"), Result(QStringLiteral("CheckIn"), "[FAILED]You are too far from the store."));
+
+    ASSERT_TRUE(testsupport::TapTableRow(screen->MyTable(), {0, 0}));
+    TapAlertButton(1);  // sign again
+    TapAlertButton(1);  // confirm the location
+    ASSERT_TRUE(PumpUntil([&] { return VisibleAlert() && VisibleAlert()->Title() == CommonTexts::FailureTitle(); },
+                          QStringLiteral("failure alert")));
+    EXPECT_TRUE(AlertText().contains(QStringLiteral("You are too far from the store.")));
+    EXPECT_EQ(VisibleAlert()->ButtonTitle(0), CommonTexts::Dismiss());
+    EXPECT_EQ(RowDetail(screen->MyTable(), {0, 0}), MenuTexts::NotDone());
+    EXPECT_EQ(harness.Top(), screen);
+    EXPECT_TRUE(menu_->Summary()->CheckedIn);  // as the menu had it
+}
+
+TEST_F(AttendanceTest, AReplyAfterTheScreenWasLeftIsDropped) {
+    QPointer<SignTableViewController> screen = OpenAttendance(false, false);
+    ASSERT_TRUE(screen);
+    ResolveLocation();
+    Service().Reply(QStringLiteral("CheckIn"), Result(QStringLiteral("CheckIn"), "Checked in."), 800);
+    ASSERT_TRUE(testsupport::TapTableRow(screen->MyTable(), {0, 0}));
+    TapAlertButton(1);
+    harness.Navigation()->PopViewController(false);
+    ASSERT_TRUE(PumpUntil([&] { return screen.isNull(); }, QStringLiteral("screen released")));
+    testsupport::PumpEvents();
+    QTest::qWait(1200);
+    EXPECT_EQ(harness.Top(), menu_);
+    EXPECT_FALSE(menu_->Summary()->CheckedIn);
+    EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
+}
+
+// ---- The report ----
+
+struct ReportCase {
+    const char* why;
+    QList<service::AttendanceEntry> entries;
+    QDate start;
+    QStringList keys;        // sections in order
+    QList<int> rowsPerKey;   // rows under each
+};
+
+QDateTime Local(int y, int m, int d, int h = 0, int min = 0, int s = 0) {
+    return QDateTime(QDate(y, m, d), QTime(h, min, s), Qt::LocalTime);
+}
+
+service::AttendanceEntry Entry(const QString& title, const QDateTime& time, bool checkIn = true) {
+    service::AttendanceEntry entry;
+    entry.Title = title;
+    entry.EntryTime = time;
+    entry.EntryKind = checkIn;
+    return entry;
+}
+
+TEST(AttendanceReportSections, GroupByTheEntrysLocalDayFromTheChosenDay) {
+    // A zone far from UTC, so that an entry given in UTC lands on another local day.
+    const QByteArray savedZone = qgetenv("TZ");
+    qputenv("TZ", "Asia/Shanghai");
+    tzset();
+    const QDateTime utcLate(QDate(2026, 5, 9), QTime(20, 30), Qt::UTC);  // 04:30 on the 10th in Shanghai
+    const QList<ReportCase> cases = {
+        {"no time is never shown", {Entry("a", QDateTime())}, QDate(2026, 5, 1), {}, {}},
+        {"midnight of the chosen day counts", {Entry("a", Local(2026, 5, 10))}, QDate(2026, 5, 10), {"2026-05-10"}, {1}},
+        {"a second before does not", {Entry("a", Local(2026, 5, 9, 23, 59, 59))}, QDate(2026, 5, 10), {}, {}},
+        {"a later day first in the reply comes first",
+         {Entry("a", Local(2026, 5, 12, 9)), Entry("b", Local(2026, 5, 10, 8)), Entry("c", Local(2026, 5, 12, 18), false)},
+         QDate(2026, 5, 10), {"2026-05-12", "2026-05-10"}, {2, 1}},
+        {"an entry in UTC is grouped by its local day", {Entry("a", utcLate)}, QDate(2026, 5, 10), {"2026-05-10"}, {1}},
+    };
+    for (const ReportCase& c : cases) {
+        const auto sections = SignReportViewController::BuildSections(c.entries, c.start);
+        EXPECT_EQ(sections.SectionKeys, c.keys) << c.why;
+        for (int i = 0; i < c.keys.size() && i < c.rowsPerKey.size(); ++i) {
+            EXPECT_EQ(sections.Groups.value(c.keys[i]).size(), c.rowsPerKey[i]) << c.why;
+        }
+    }
+    const auto rows = SignReportViewController::BuildSections({Entry("Store 7", utcLate, false)}, QDate(2026, 5, 1));
+    const app::TableItem item = rows.Groups.value(QStringLiteral("2026-05-10")).value(0);
+    EXPECT_EQ(item.Title, ReportTexts::CheckOutKind() + app::AppTexts::PartEnd() + QStringLiteral("Store 7"));
+    EXPECT_EQ(item.Subtitle, QStringLiteral("04:30"));
+    if (savedZone.isNull()) qunsetenv("TZ");
+    else qputenv("TZ", savedZone);
+    tzset();
+}
+
+class AttendanceReportTest : public AttendanceTest {
+protected:
+    static QByteArray EntryXml(const QString& title, const QDateTime& time, bool checkIn) {
+        return "<AttendanceEntry><Title>" + title.toUtf8() + "</Title>" +
+               (time.isValid() ? "<EntryTime>" + time.toString(Qt::ISODate).toUtf8() + "</EntryTime>" : QByteArray()) +
+               "<EntryKind>" + (checkIn ? "true" : "false") + "</EntryKind></AttendanceEntry>";
+    }
+
+    SignReportViewController* OpenReport() {
+        SignIn();
+        harness.Show();
+        app::PushFromStoryboard(harness.Top(), app::StoryboardIds::SignReport());
+        auto* report = harness.TopAs<SignReportViewController>();
+        EXPECT_TRUE(report);
+        return report;
+    }
+};
+
+TEST_F(AttendanceReportTest, LoadsSixtyDaysShowsDaysAndNoticesEverySearchButNotTheFirstLoad) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime recent = now.addDays(-2);
+    const QDateTime older = now.addDays(-20);
+    Service().Reply(QStringLiteral("GetAttendanceEntries"),
+                    Result(QStringLiteral("GetAttendanceEntries"),
+                           EntryXml("Store 7", recent, true) + EntryXml("Store 7", recent.addSecs(60), false) +
+                               EntryXml("Old", older, true) + EntryXml("No time", QDateTime(), true)));
+    SignReportViewController* report = OpenReport();
+    ASSERT_TRUE(report);
+    ASSERT_TRUE(PumpUntil([&] { return !report->SectionKeys().isEmpty(); }, QStringLiteral("report")));
+    EXPECT_EQ(ElementText(Service().RequestsFor(QStringLiteral("GetAttendanceEntries")).first().body,
+                          QStringLiteral("days")),
+              QStringLiteral("60"));
+    EXPECT_EQ(report->SectionKeys(), QStringList({SignReportViewController::FormatDate(recent)}));
+    EXPECT_EQ(report->MyTable()->NumberOfRowsInSection(0), 2);
+    EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
+
+    // The picker: 60 days back to now, starting 10 days back, hidden until the day button is tapped.
+    ui::DatePicker* picker = report->Picker();
+    EXPECT_TRUE(picker->IsHidden());
+    EXPECT_EQ(picker->Date().date(), now.addSecs(-864000).date());
+    EXPECT_EQ(picker->MinimumDate().date(), now.addSecs(-5184000).date());
+    EXPECT_EQ(picker->MaximumDate().date(), now.date());
+    EXPECT_EQ(report->DateButton()->Title(ui::Button::State::Normal), SignReportViewController::FormatDate(now.addDays(-10)));
+    testsupport::SaveScreenshot(&harness.Window(), QStringLiteral("attendance-report"));
+
+    ASSERT_TRUE(testsupport::TapControl(report->DateButton()));
+    EXPECT_FALSE(picker->IsHidden());
+    EXPECT_TRUE(report->DateButton()->IsHidden());
+    EXPECT_EQ(report->MyTable()->Frame().y(), 250);
+    testsupport::SaveScreenshot(&harness.Window(), QStringLiteral("attendance-report-picker"));
+    picker->SetDate(now.addDays(-90));  // held at the earliest day
+    EXPECT_EQ(picker->Date().date(), now.addSecs(-5184000).date());
+    picker->SetDate(older.date());
+    ASSERT_TRUE(testsupport::TapControl(report->SearchButton()));
+    EXPECT_EQ(report->MyTable()->Frame().y(), 100);
+    EXPECT_TRUE(picker->IsHidden());
+    EXPECT_EQ(report->SectionKeys(),
+              QStringList({SignReportViewController::FormatDate(recent), SignReportViewController::FormatDate(older)}));
+    ASSERT_TRUE(VisibleAlert());
+    EXPECT_EQ(VisibleAlert()->Message(), ReportTexts::SearchNotice());
+    TapAlertButton(0);
+
+    // Every search tells, even one that finds nothing new; no second request is made.
+    ASSERT_TRUE(testsupport::TapControl(report->SearchButton()));
+    ASSERT_TRUE(VisibleAlert());
+    EXPECT_EQ(VisibleAlert()->Message(), ReportTexts::SearchNotice());
+    TapAlertButton(0);
+    EXPECT_EQ(Requests(QStringLiteral("GetAttendanceEntries")), 1);
+}
+
+TEST_F(AttendanceReportTest, AFailedLoadShowsTheMessageAndSearchingChangesNothing) {
+    Service().Fault(QStringLiteral("GetAttendanceEntries"), QStringLiteral("The report is not available."));
+    SignReportViewController* report = OpenReport();
+    ASSERT_TRUE(report);
+    ASSERT_TRUE(testsupport::WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), CommonTexts::AlertTitle());
+    EXPECT_TRUE(AlertText().contains(QStringLiteral("The report is not available.")));
+    TapAlertButton(0);
+    ASSERT_TRUE(testsupport::TapControl(report->SearchButton()));
+    EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
+    EXPECT_TRUE(report->SectionKeys().isEmpty());
+}
+
+TEST_F(AttendanceReportTest, AnEmptyReplyIsAnEmptyReportAndTheSearchStillTells) {
+    Service().Reply(QStringLiteral("GetAttendanceEntries"), Result(QStringLiteral("GetAttendanceEntries"), ""));
+    SignReportViewController* report = OpenReport();
+    ASSERT_TRUE(report);
+    ASSERT_TRUE(PumpUntil([&] { return report->SelectedDate().isValid(); }, QStringLiteral("report loaded")));
+    EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
+    ASSERT_TRUE(testsupport::TapControl(report->SearchButton()));
+    ASSERT_TRUE(VisibleAlert());
+    EXPECT_EQ(VisibleAlert()->Message(), ReportTexts::SearchNotice());
+}
+
+}  // namespace
