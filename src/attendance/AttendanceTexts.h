@@ -36,7 +36,7 @@ public:
     struct Report {
         Q_DECLARE_TR_FUNCTIONS(AttendanceReportTexts)
     public:
-        static QString Title() { return tr("Attendance report"); }
+        static QString Title() { return tr("Report"); }
         static QString CellId() { return QStringLiteral("DutyReportCell"); }
 
         static QString DateCaption() { return tr("From"); }

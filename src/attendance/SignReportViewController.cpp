@@ -22,7 +22,10 @@ constexpr int kDays = 60;
 constexpr qint64 kStartBack = 864000;      // ten days, in seconds
 constexpr qint64 kEarliestBack = 5184000;  // sixty days
 constexpr double kTableTop = 100;
-constexpr double kTableTopUnderPicker = 250;
+// Our calendar picker needs 186 points under the top row, so the table gives way below it.
+constexpr double kPickerTop = 96;
+constexpr double kPickerHeight = 186;
+constexpr double kTableTopUnderPicker = kPickerTop + kPickerHeight;
 
 }  // namespace
 
@@ -73,9 +76,10 @@ void SignReportViewController::ViewDidLoad() {
     lbDate_ = new ui::Label(QRectF(10, 68, 60, 28), root);
     lbDate_->SetText(Texts::DateCaption());
     btText_ = new ui::Button(ui::Button::Type::Custom, QRectF(70, 68, 150, 28), root);
+    btText_->SetTitleColor(Qt::black, ui::Button::State::Normal);
     btSearch_ = new ui::Button(ui::Button::Type::System, QRectF(230, 68, 80, 28), root);
     btSearch_->SetTitle(Texts::SearchTitle(), ui::Button::State::Normal);
-    myPicker_ = new ui::DatePicker(QRectF(0, 100, 320, kTableTopUnderPicker - 100), root);
+    myPicker_ = new ui::DatePicker(QRectF(0, kPickerTop, 320, kPickerHeight), root);
     myTable_ = new ui::TableView(QRectF(0, kTableTop, 320, device::Screen::MainBounds().height() - kTableTop),
                                  ui::TableView::TableStyle::Plain, root);
 

@@ -339,7 +339,7 @@ TEST_F(AttendanceReportTest, LoadsSixtyDaysShowsDaysAndNoticesEverySearchButNotT
     ASSERT_TRUE(testsupport::TapControl(report->DateButton()));
     EXPECT_FALSE(picker->IsHidden());
     EXPECT_TRUE(report->DateButton()->IsHidden());
-    EXPECT_EQ(report->MyTable()->Frame().y(), 250);
+    EXPECT_EQ(report->MyTable()->Frame().y(), report->Picker()->Frame().bottom());
     testsupport::SaveScreenshot(&harness.Window(), QStringLiteral("attendance-report-picker"));
     picker->SetDate(now.addDays(-90));  // held at the earliest day
     EXPECT_EQ(picker->Date().date(), now.addSecs(-5184000).date());
