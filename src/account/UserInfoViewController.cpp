@@ -1,5 +1,7 @@
 #include "account/UserInfoViewController.h"
 
+#include <QDir>
+
 #include "account/AccountTexts.h"
 #include "app/AppConfig.h"
 #include "app/CommonFiles.h"
@@ -177,13 +179,15 @@ void UserInfoViewController::AskToClearCache() {
 }
 
 void UserInfoViewController::ClearCache() {
+    const QString documents = device::Documents::Directory();
     QStringList remaining;
-    if (device::Documents::Clear(device::Documents::Directory(), &remaining)) {
+    if (device::Documents::Clear(documents, &remaining)) {
         app::ShowMessage(CommonTexts::Confirm(), Texts::CacheCleared(), CommonTexts::Confirm());
-    } else {
-        app::ShowMessage(CommonTexts::FailureTitle(), Texts::CacheNotCleared() + remaining.value(0),
-                         CommonTexts::Confirm());
+        return;
     }
+    // Folders come before their contents: the last one left is what held the clearing back.
+    const QString stuck = remaining.isEmpty() ? documents : QDir(documents).relativeFilePath(remaining.constLast());
+    app::ShowMessage(CommonTexts::FailureTitle(), Texts::CacheNotCleared() + stuck, CommonTexts::Confirm());
 }
 
 void UserInfoViewController::ShowLocation() {
