@@ -25,7 +25,7 @@
 #include "support/Alerts.h"
 #include "support/AppHarness.h"
 #include "support/Pump.h"
-#include "support/ScreenSteps.h"
+#include "support/Vocabulary.h"
 #include "support/Screenshot.h"
 #include "support/Unremovable.h"
 
@@ -40,10 +40,15 @@ using testsupport::RowText;
 using testsupport::TapAlertButton;
 using testsupport::VisibleAlert;
 
-QByteArray Result(const QString& operation, const QByteArray& inner) {
-    const QByteArray op = operation.toUtf8();
-    return "<" + op + "Response xmlns=\"http://workorders.example/service/\"><" + op + "Result>" + inner + "</" + op +
-           "Result></" + op + "Response>";
+// A tap, and the work it starts on the main thread.
+void TapRowNow(ui::TableView* table, const ui::IndexPath& path) {
+    testsupport::TapRow(table, path);
+    testsupport::PumpEvents();
+}
+
+[[maybe_unused]] void TapNow(ui::View* view) {
+    testsupport::Tap(view);
+    testsupport::PumpEvents();
 }
 
 service::UserRecord User(const QString& id, const QString& store) {
@@ -106,14 +111,9 @@ protected:
         config.Set(QStringLiteral("op40-user-id"), QStringLiteral("T-0042"));
         config.Set(QStringLiteral("location-store-name"), QStringLiteral("North station"));
         Service().Reply(QStringLiteral("GetAppVersion"),
-                        Result(QStringLiteral("GetAppVersion"),
-                               "<LatestVersion>2.3.4</LatestVersion><MinimumVersion>2.3.4</MinimumVersion>"
-                               "<DownloadUrl>https://downloads.example/wo</DownloadUrl><UpdateMessage/>"));
+                        testsupport::AppVersionReply(QStringLiteral("2.3.4"), QStringLiteral("2.3.4")));
         Service().Reply(QStringLiteral("GetWorkSummary"),
-                        Result(QStringLiteral("GetWorkSummary"),
-                               "<Message/><CheckedIn>false</CheckedIn><CheckedOut>false</CheckedOut><NewCount>0</NewCount>"
-                               "<Mode2Count>0</Mode2Count><Mode4Count>0</Mode4Count><Success>true</Success>"
-                               "<Mode3Count>0</Mode3Count>"));
+                        testsupport::WorkSummaryReply());
     }
 
     void TearDown() override {
@@ -125,10 +125,7 @@ protected:
 
     void SignIn() {
         Service().Reply(QStringLiteral("SignIn"),
-                        Result(QStringLiteral("SignIn"),
-                               "<UserId>T-0042</UserId><StoreName>North station</StoreName><UserName>Li Wei</UserName>"
-                               "<Header><SessionId>S-1</SessionId><SessionTicket>K-1</SessionTicket></Header>"
-                               "<Success>true</Success>"));
+                        testsupport::SignInReply(QStringLiteral("T-0042"), {{"StoreName", "North station"}, {"UserName", "Li Wei"}}));
         bool done = false;
         service::ServiceManager::Instance().SignIn(QStringLiteral("T-0042"), QStringLiteral("secret"),
                                                    [&](bool ok, const QString&) { done = ok; });
@@ -139,7 +136,8 @@ protected:
     UserInfoViewController* OpenFromMenu() {
         menu_ = ui::Storyboard::Main().Instantiate<orders::MainViewController>(app::StoryboardIds::MainMenu());
         harness.Show(menu_);
-        EXPECT_TRUE(testsupport::TapControl(harness.Navigation()->Bar()->RightButton()));
+        testsupport::TapBarButton(harness.Navigation(), testsupport::BarButton::Right);
+        testsupport::PumpEvents();
         return harness.TopAs<UserInfoViewController>();
     }
 
@@ -152,7 +150,9 @@ protected:
 
     bool TapRowTitled(UserInfoViewController* screen, const QString& title) {
         const int row = int(Titles(screen->SettingsRows()).indexOf(title));
-        return row >= 0 && testsupport::TapTableRow(screen->TableView(), {0, row});
+        if (row < 0) return false;
+        TapRowNow(screen->TableView(), {0, row});
+        return true;
     }
 
     static void Write(const QString& path, qint64 size) {
@@ -201,17 +201,17 @@ TEST_F(ProfileTest, TheTestRequestSendsTheUserIdAndTellsTheAnswer) {
     SignIn();
     UserInfoViewController* screen = Open();
     ASSERT_TRUE(screen);
-    Service().Reply(QStringLiteral("Op40"), Result(QStringLiteral("Op40"), "Received."));
-    Service().Reply(QStringLiteral("Op40"), Result(QStringLiteral("Op40"), "[FAILED]Not today."));
+    Service().Reply(QStringLiteral("Op40"), testsupport::TextReply(QStringLiteral("Op40"), QStringLiteral("Received.")));
+    Service().Reply(QStringLiteral("Op40"), testsupport::FailedReply(QStringLiteral("Op40"), QStringLiteral("Not today.")));
 
     ASSERT_TRUE(TapRowTitled(screen, Texts::Op40Row()));
     ASSERT_TRUE(testsupport::WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Title(), CommonTexts::SuccessTitle());
     EXPECT_EQ(VisibleAlert()->Message(), Texts::Op40Done());
     TapAlertButton(0);
-    const QByteArray body = Service().RequestsFor(QStringLiteral("Op40")).first().body;
-    EXPECT_TRUE(body.contains("T-0042"));
-    EXPECT_TRUE(body.contains("S-1"));
+    const testsupport::SentRequest sent = testsupport::LastSent(Service(), QStringLiteral("Op40"));
+    EXPECT_EQ(sent.Arg(QStringLiteral("userId")), QStringLiteral("T-0042"));
+    EXPECT_EQ(sent.HeaderField(QStringLiteral("SessionId")), QStringLiteral("S-1"));
 
     ASSERT_TRUE(TapRowTitled(screen, Texts::Op40Row()));
     ASSERT_TRUE(testsupport::WaitForAlert());
@@ -313,11 +313,11 @@ TEST_F(ProfileTest, SignOutForgetsThePasswordDropsTheHeaderAndShowsTheSignIn) {
         },
         QStringLiteral("password forgotten")));
 
-    Service().Reply(QStringLiteral("Op40"), Result(QStringLiteral("Op40"), "Received."));
+    Service().Reply(QStringLiteral("Op40"), testsupport::TextReply(QStringLiteral("Op40"), QStringLiteral("Received.")));
     bool done = false;
     service::ServiceManager::Instance().Op40([&](bool, const QString&) { done = true; });
     ASSERT_TRUE(PumpUntil([&] { return done; }, QStringLiteral("request after sign-out")));
-    EXPECT_FALSE(Service().RequestsFor(QStringLiteral("Op40")).last().body.contains("S-1"));
+    EXPECT_EQ(testsupport::LastSent(Service(), QStringLiteral("Op40")).HeaderField(QStringLiteral("SessionId")), std::nullopt);
 }
 
 }  // namespace

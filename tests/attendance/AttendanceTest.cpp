@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
-#include <QXmlStreamReader>
+#include <QTest>
 #include <cstdlib>
 #include <ctime>
 
@@ -25,7 +25,7 @@
 #include "support/Alerts.h"
 #include "support/AppHarness.h"
 #include "support/Pump.h"
-#include "support/ScreenSteps.h"
+#include "support/Vocabulary.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedPositionSource.h"
 
@@ -39,33 +39,23 @@ using LocationTexts = app::AppTexts::Location;
 using app::CommonTexts;
 using testsupport::AlertText;
 using testsupport::PumpUntil;
-using testsupport::RowDetail;
+using testsupport::RowDetailText;
 using testsupport::TapAlertButton;
 using testsupport::VisibleAlert;
 
-QByteArray Result(const QString& operation, const QByteArray& inner) {
-    const QByteArray op = operation.toUtf8();
-    return "<" + op + "Response xmlns=\"http://workorders.example/service/\"><" + op + "Result>" + inner + "</" + op +
-           "Result></" + op + "Response>";
+// A tap, and the work it starts on the main thread.
+void TapRowNow(ui::TableView* table, const ui::IndexPath& path) {
+    testsupport::TapRow(table, path);
+    testsupport::PumpEvents();
+}
+
+[[maybe_unused]] void TapNow(ui::View* view) {
+    testsupport::Tap(view);
+    testsupport::PumpEvents();
 }
 
 QByteArray SummaryReply(bool checkedIn, bool checkedOut) {
-    const auto flag = [](bool value) { return QByteArray(value ? "true" : "false"); };
-    return Result(QStringLiteral("GetWorkSummary"),
-                  "<Message/><CheckedIn>" + flag(checkedIn) + "</CheckedIn><CheckedOut>" + flag(checkedOut) +
-                      "</CheckedOut><NewCount>0</NewCount><Mode2Count>0</Mode2Count><Mode4Count>0</Mode4Count>"
-                      "<Success>true</Success><Mode3Count>0</Mode3Count>");
-}
-
-// The text of the first element of that local name in a request body; null when there is none.
-QString ElementText(const QByteArray& body, const QString& name) {
-    QXmlStreamReader reader(body);
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == name) {
-            return reader.readElementText();
-        }
-    }
-    return QString();
+    return testsupport::WorkSummaryReply({{"CheckedIn", checkedIn}, {"CheckedOut", checkedOut}});
 }
 
 class AttendanceTest : public ::testing::Test {
@@ -73,9 +63,7 @@ protected:
     void SetUp() override {
         device::Config::Instance().Set(QStringLiteral("bundle-version"), QStringLiteral("1.0.0"));
         Service().Reply(QStringLiteral("GetAppVersion"),
-                        Result(QStringLiteral("GetAppVersion"),
-                               "<LatestVersion>1.0.0</LatestVersion><MinimumVersion>1.0.0</MinimumVersion>"
-                               "<DownloadUrl>https://downloads.example/wo</DownloadUrl><UpdateMessage/>"));
+                        testsupport::AppVersionReply(QStringLiteral("1.0.0"), QStringLiteral("1.0.0")));
         geocoder_.SetAddress(QStringLiteral("West Road 12"));
     }
 
@@ -84,10 +72,7 @@ protected:
 
     void SignIn() {
         Service().Reply(QStringLiteral("SignIn"),
-                        Result(QStringLiteral("SignIn"),
-                               "<UserId>T-0042</UserId><StoreName>North station</StoreName><UserName>Li Wei</UserName>"
-                               "<Header><SessionId>S-1</SessionId><SessionTicket>K-1</SessionTicket></Header>"
-                               "<Success>true</Success>"));
+                        testsupport::SignInReply(QStringLiteral("T-0042"), {{"StoreName", "North station"}, {"UserName", "Li Wei"}}));
         bool done = false;
         service::ServiceManager::Instance().SignIn(QStringLiteral("T-0042"), QStringLiteral("secret"),
                                                    [&](bool ok, const QString&) { done = ok; });
@@ -103,7 +88,7 @@ protected:
         menu_ = ui::Storyboard::Main().Instantiate<orders::MainViewController>(app::StoryboardIds::MainMenu());
         harness.Show(menu_);
         EXPECT_TRUE(PumpUntil([&] { return menu_->Summary().has_value(); }, QStringLiteral("summary")));
-        EXPECT_TRUE(testsupport::TapTableRow(menu_->Table(), {0, 0}));
+        TapRowNow(menu_->Table(), {0, 0});
         auto* screen = harness.TopAs<SignTableViewController>();
         EXPECT_TRUE(screen);
         return screen;
@@ -126,12 +111,12 @@ TEST_F(AttendanceTest, CheckInConfirmsTheArrivingAddressSendsItAndReturnsToTheMe
     SignTableViewController* screen = OpenAttendance(false, false);
     ASSERT_TRUE(screen);
     ui::TableView* table = screen->MyTable();
-    EXPECT_EQ(RowDetail(table, {0, 0}), MenuTexts::NotDone());
-    EXPECT_EQ(RowDetail(table, {0, 1}), MenuTexts::NotDone());
+    EXPECT_EQ(RowDetailText(table, {0, 0}), MenuTexts::NotDone());
+    EXPECT_EQ(RowDetailText(table, {0, 1}), MenuTexts::NotDone());
     testsupport::SaveScreenshot(&harness.Window(), QStringLiteral("attendance-menu"));
 
     // No position yet: the confirmation comes back and nothing is sent.
-    ASSERT_TRUE(testsupport::TapTableRow(table, {0, 0}));
+    TapRowNow(table, {0, 0});
     ASSERT_TRUE(VisibleAlert());
     EXPECT_EQ(VisibleAlert()->Title(), LocationTexts::ConfirmTitle());
     EXPECT_EQ(VisibleAlert()->ButtonTitle(1), LocationTexts::ConfirmButton());
@@ -147,15 +132,17 @@ TEST_F(AttendanceTest, CheckInConfirmsTheArrivingAddressSendsItAndReturnsToTheMe
     EXPECT_EQ(VisibleAlert()->Message(), QStringLiteral("West Road 12"));
     testsupport::SaveScreenshot(&harness.Window(), QStringLiteral("attendance-confirmation"));
 
-    Service().Reply(QStringLiteral("CheckIn"), Result(QStringLiteral("CheckIn"), "Checked in at 08:01."), 300);
+    Service().Reply(QStringLiteral("CheckIn"), testsupport::TextReply(QStringLiteral("CheckIn"), QStringLiteral("Checked in at 08:01.")), 300);
     TapAlertButton(1);
-    EXPECT_EQ(RowDetail(table, {0, 0}), MenuTexts::InProgress());
+    EXPECT_EQ(RowDetailText(table, {0, 0}), MenuTexts::InProgress());
     ASSERT_TRUE(PumpUntil([&] { return harness.Top() == menu_; }, QStringLiteral("back at the menu")));
     ASSERT_EQ(Requests(QStringLiteral("CheckIn")), 1);
-    const QByteArray body = Service().RequestsFor(QStringLiteral("CheckIn")).first().body;
-    EXPECT_EQ(ElementText(body, QStringLiteral("Address")), QStringLiteral("West Road 12"));
-    EXPECT_NEAR(ElementText(body, QStringLiteral("Latitude")).toDouble(), 29.997534331696095, 1e-6);
-    EXPECT_NEAR(ElementText(body, QStringLiteral("Longitude")).toDouble(), 120.00466044559735, 1e-6);
+    const testsupport::SentRequest sent = testsupport::LastSent(Service(), QStringLiteral("CheckIn"));
+    EXPECT_TRUE(sent.IsValid()) << sent.Error().toStdString();
+    EXPECT_EQ(sent.Arg(QStringLiteral("location/Address")), QStringLiteral("West Road 12"));
+    EXPECT_NEAR(sent.Arg(QStringLiteral("location/Latitude")).value_or(QString()).toDouble(), 29.997534331696095, 1e-6);
+    EXPECT_NEAR(sent.Arg(QStringLiteral("location/Longitude")).value_or(QString()).toDouble(), 120.00466044559735, 1e-6);
+    EXPECT_EQ(sent.HeaderField(QStringLiteral("SessionId")), QStringLiteral("S-1"));
     EXPECT_TRUE(menu_->Summary()->CheckedIn);
     EXPECT_FALSE(menu_->Summary()->CheckedOut);
     EXPECT_EQ(harness.Navigation()->ViewControllers().size(), 1);
@@ -166,17 +153,17 @@ TEST_F(AttendanceTest, ASecondTapWhileSendingDoesNothingAndTheReportOpenedMeanwh
     SignTableViewController* screen = OpenAttendance(false, false);
     ASSERT_TRUE(screen);
     ResolveLocation();
-    Service().Reply(QStringLiteral("GetAttendanceEntries"), Result(QStringLiteral("GetAttendanceEntries"), ""));
-    Service().Reply(QStringLiteral("CheckOut"), Result(QStringLiteral("CheckOut"), "Checked out."), 1500);
+    Service().Reply(QStringLiteral("GetAttendanceEntries"), testsupport::ResultReply(QStringLiteral("GetAttendanceEntries"), QStringLiteral("")));
+    Service().Reply(QStringLiteral("CheckOut"), testsupport::TextReply(QStringLiteral("CheckOut"), QStringLiteral("Checked out.")), 1500);
 
-    ASSERT_TRUE(testsupport::TapTableRow(screen->MyTable(), {0, 1}));
+    TapRowNow(screen->MyTable(), {0, 1});
     TapAlertButton(1);
-    EXPECT_EQ(RowDetail(screen->MyTable(), {0, 1}), MenuTexts::InProgress());
-    ASSERT_TRUE(testsupport::TapTableRow(screen->MyTable(), {0, 1}));
+    EXPECT_EQ(RowDetailText(screen->MyTable(), {0, 1}), MenuTexts::InProgress());
+    TapRowNow(screen->MyTable(), {0, 1});
     EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
 
     // The report is opened while the check-out is under way; its success still returns to the menu.
-    ASSERT_TRUE(testsupport::TapTableRow(screen->MyTable(), {0, 2}));
+    TapRowNow(screen->MyTable(), {0, 2});
     ASSERT_TRUE(harness.TopAs<SignReportViewController>());
     ASSERT_TRUE(PumpUntil([&] { return harness.Top() == menu_; }, QStringLiteral("back at the menu")));
     EXPECT_EQ(Requests(QStringLiteral("CheckOut")), 1);
@@ -187,16 +174,16 @@ TEST_F(AttendanceTest, ASecondTapWhileSendingDoesNothingAndTheReportOpenedMeanwh
 TEST_F(AttendanceTest, SignAgainIsAskedFirstAndItsCancelChangesNothing) {
     SignTableViewController* screen = OpenAttendance(true, false);
     ASSERT_TRUE(screen);
-    EXPECT_EQ(RowDetail(screen->MyTable(), {0, 0}), MenuTexts::Done());
+    EXPECT_EQ(RowDetailText(screen->MyTable(), {0, 0}), MenuTexts::Done());
 
-    ASSERT_TRUE(testsupport::TapTableRow(screen->MyTable(), {0, 0}));
+    TapRowNow(screen->MyTable(), {0, 0});
     ASSERT_TRUE(VisibleAlert());
     EXPECT_EQ(VisibleAlert()->Message(), MenuTexts::SignAgainQuestion());
     TapAlertButton(0);
     EXPECT_EQ(VisibleAlert(), nullptr);
-    EXPECT_EQ(RowDetail(screen->MyTable(), {0, 0}), MenuTexts::Done());
+    EXPECT_EQ(RowDetailText(screen->MyTable(), {0, 0}), MenuTexts::Done());
 
-    ASSERT_TRUE(testsupport::TapTableRow(screen->MyTable(), {0, 0}));
+    TapRowNow(screen->MyTable(), {0, 0});
     TapAlertButton(1);
     ASSERT_TRUE(VisibleAlert());
     EXPECT_EQ(VisibleAlert()->Title(), LocationTexts::ConfirmTitle());
@@ -208,16 +195,16 @@ TEST_F(AttendanceTest, AFailedCheckInShowsTheMessageAndTheRowIsNotDone) {
     SignTableViewController* screen = OpenAttendance(true, false);
     ASSERT_TRUE(screen);
     ResolveLocation();
-    Service().Reply(QStringLiteral("CheckIn"), Result(QStringLiteral("CheckIn"), "[FAILED]You are too far from the store."));
+    Service().Reply(QStringLiteral("CheckIn"), testsupport::FailedReply(QStringLiteral("CheckIn"), QStringLiteral("You are too far from the store.")));
 
-    ASSERT_TRUE(testsupport::TapTableRow(screen->MyTable(), {0, 0}));
+    TapRowNow(screen->MyTable(), {0, 0});
     TapAlertButton(1);  // sign again
     TapAlertButton(1);  // confirm the location
     ASSERT_TRUE(PumpUntil([&] { return VisibleAlert() && VisibleAlert()->Title() == CommonTexts::FailureTitle(); },
                           QStringLiteral("failure alert")));
     EXPECT_TRUE(AlertText().contains(QStringLiteral("You are too far from the store.")));
     EXPECT_EQ(VisibleAlert()->ButtonTitle(0), CommonTexts::Dismiss());
-    EXPECT_EQ(RowDetail(screen->MyTable(), {0, 0}), MenuTexts::NotDone());
+    EXPECT_EQ(RowDetailText(screen->MyTable(), {0, 0}), MenuTexts::NotDone());
     EXPECT_EQ(harness.Top(), screen);
     EXPECT_TRUE(menu_->Summary()->CheckedIn);  // as the menu had it
 }
@@ -226,8 +213,8 @@ TEST_F(AttendanceTest, AReplyAfterTheScreenWasLeftIsDropped) {
     QPointer<SignTableViewController> screen = OpenAttendance(false, false);
     ASSERT_TRUE(screen);
     ResolveLocation();
-    Service().Reply(QStringLiteral("CheckIn"), Result(QStringLiteral("CheckIn"), "Checked in."), 800);
-    ASSERT_TRUE(testsupport::TapTableRow(screen->MyTable(), {0, 0}));
+    Service().Reply(QStringLiteral("CheckIn"), testsupport::TextReply(QStringLiteral("CheckIn"), QStringLiteral("Checked in.")), 800);
+    TapRowNow(screen->MyTable(), {0, 0});
     TapAlertButton(1);
     harness.Navigation()->PopViewController(false);
     ASSERT_TRUE(PumpUntil([&] { return screen.isNull(); }, QStringLiteral("screen released")));
@@ -293,10 +280,13 @@ TEST(AttendanceReportSections, GroupByTheEntrysLocalDayFromTheChosenDay) {
 
 class AttendanceReportTest : public AttendanceTest {
 protected:
-    static QByteArray EntryXml(const QString& title, const QDateTime& time, bool checkIn) {
-        return "<AttendanceEntry><Title>" + title.toUtf8() + "</Title>" +
-               (time.isValid() ? "<EntryTime>" + time.toString(Qt::ISODate).toUtf8() + "</EntryTime>" : QByteArray()) +
-               "<EntryKind>" + (checkIn ? "true" : "false") + "</EntryKind></AttendanceEntry>";
+    // An entry as the service lists it; an invalid time leaves the element out.
+    static QString EntryXml(const QString& title, const QDateTime& time, bool checkIn) {
+        return QStringLiteral("<AttendanceEntry><Title>") + title + QStringLiteral("</Title>") +
+               (time.isValid() ? QStringLiteral("<EntryTime>") + time.toString(Qt::ISODate) + QStringLiteral("</EntryTime>")
+                               : QString()) +
+               QStringLiteral("<EntryKind>") + (checkIn ? QStringLiteral("true") : QStringLiteral("false")) +
+               QStringLiteral("</EntryKind></AttendanceEntry>");
     }
 
     SignReportViewController* OpenReport() {
@@ -314,14 +304,13 @@ TEST_F(AttendanceReportTest, LoadsSixtyDaysShowsDaysAndNoticesEverySearchButNotT
     const QDateTime recent = now.addDays(-2);
     const QDateTime older = now.addDays(-20);
     Service().Reply(QStringLiteral("GetAttendanceEntries"),
-                    Result(QStringLiteral("GetAttendanceEntries"),
-                           EntryXml("Store 7", recent, true) + EntryXml("Store 7", recent.addSecs(60), false) +
-                               EntryXml("Old", older, true) + EntryXml("No time", QDateTime(), true)));
+                    testsupport::ResultReply(QStringLiteral("GetAttendanceEntries"),
+                           EntryXml(QStringLiteral("Store 7"), recent, true) + EntryXml(QStringLiteral("Store 7"), recent.addSecs(60), false) +
+                               EntryXml(QStringLiteral("Old"), older, true) + EntryXml(QStringLiteral("No time"), QDateTime(), true)));
     SignReportViewController* report = OpenReport();
     ASSERT_TRUE(report);
     ASSERT_TRUE(PumpUntil([&] { return !report->SectionKeys().isEmpty(); }, QStringLiteral("report")));
-    EXPECT_EQ(ElementText(Service().RequestsFor(QStringLiteral("GetAttendanceEntries")).first().body,
-                          QStringLiteral("days")),
+    EXPECT_EQ(testsupport::LastSent(Service(), QStringLiteral("GetAttendanceEntries")).Arg(QStringLiteral("days")),
               QStringLiteral("60"));
     EXPECT_EQ(report->SectionKeys(), QStringList({SignReportViewController::FormatDate(recent)}));
     EXPECT_EQ(report->MyTable()->NumberOfRowsInSection(0), 2);
@@ -336,7 +325,7 @@ TEST_F(AttendanceReportTest, LoadsSixtyDaysShowsDaysAndNoticesEverySearchButNotT
     EXPECT_EQ(report->DateButton()->Title(ui::Button::State::Normal), SignReportViewController::FormatDate(now.addDays(-10)));
     testsupport::SaveScreenshot(&harness.Window(), QStringLiteral("attendance-report"));
 
-    ASSERT_TRUE(testsupport::TapControl(report->DateButton()));
+    TapNow(report->DateButton());
     EXPECT_FALSE(picker->IsHidden());
     EXPECT_TRUE(report->DateButton()->IsHidden());
     EXPECT_EQ(report->MyTable()->Frame().y(), report->Picker()->Frame().bottom());
@@ -344,7 +333,7 @@ TEST_F(AttendanceReportTest, LoadsSixtyDaysShowsDaysAndNoticesEverySearchButNotT
     picker->SetDate(now.addDays(-90));  // held at the earliest day
     EXPECT_EQ(picker->Date().date(), now.addSecs(-5184000).date());
     picker->SetDate(older.date());
-    ASSERT_TRUE(testsupport::TapControl(report->SearchButton()));
+    TapNow(report->SearchButton());
     EXPECT_EQ(report->MyTable()->Frame().y(), 100);
     EXPECT_TRUE(picker->IsHidden());
     EXPECT_EQ(report->SectionKeys(),
@@ -354,7 +343,7 @@ TEST_F(AttendanceReportTest, LoadsSixtyDaysShowsDaysAndNoticesEverySearchButNotT
     TapAlertButton(0);
 
     // Every search tells, even one that finds nothing new; no second request is made.
-    ASSERT_TRUE(testsupport::TapControl(report->SearchButton()));
+    TapNow(report->SearchButton());
     ASSERT_TRUE(VisibleAlert());
     EXPECT_EQ(VisibleAlert()->Message(), ReportTexts::SearchNotice());
     TapAlertButton(0);
@@ -369,18 +358,18 @@ TEST_F(AttendanceReportTest, AFailedLoadShowsTheMessageAndSearchingChangesNothin
     EXPECT_EQ(VisibleAlert()->Title(), CommonTexts::AlertTitle());
     EXPECT_TRUE(AlertText().contains(QStringLiteral("The report is not available.")));
     TapAlertButton(0);
-    ASSERT_TRUE(testsupport::TapControl(report->SearchButton()));
+    TapNow(report->SearchButton());
     EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
     EXPECT_TRUE(report->SectionKeys().isEmpty());
 }
 
 TEST_F(AttendanceReportTest, AnEmptyReplyIsAnEmptyReportAndTheSearchStillTells) {
-    Service().Reply(QStringLiteral("GetAttendanceEntries"), Result(QStringLiteral("GetAttendanceEntries"), ""));
+    Service().Reply(QStringLiteral("GetAttendanceEntries"), testsupport::ResultReply(QStringLiteral("GetAttendanceEntries"), QStringLiteral("")));
     SignReportViewController* report = OpenReport();
     ASSERT_TRUE(report);
     ASSERT_TRUE(PumpUntil([&] { return report->SelectedDate().isValid(); }, QStringLiteral("report loaded")));
     EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
-    ASSERT_TRUE(testsupport::TapControl(report->SearchButton()));
+    TapNow(report->SearchButton());
     ASSERT_TRUE(VisibleAlert());
     EXPECT_EQ(VisibleAlert()->Message(), ReportTexts::SearchNotice());
 }
