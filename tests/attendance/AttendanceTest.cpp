@@ -209,6 +209,42 @@ TEST_F(AttendanceTest, AFailedCheckInShowsTheMessageAndTheRowIsNotDone) {
     EXPECT_TRUE(menu_->Summary()->CheckedIn);  // as the menu had it
 }
 
+TEST_F(AttendanceTest, LocateAgainAsksForAFixAndConfirmsAgain) {
+    SignTableViewController* screen = OpenAttendance(false, false);
+    ASSERT_TRUE(screen);
+    ResolveLocation();
+    const int starts = testsupport::ScriptedPositionSource::Current()->StartCount();
+    TapRowNow(screen->MyTable(), {0, 1});
+    EXPECT_EQ(VisibleAlert()->Message(), QStringLiteral("West Road 12"));
+    TapAlertButton(2);
+    ASSERT_TRUE(VisibleAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), LocationTexts::ConfirmTitle());
+    // A fix is pending while the address is shown.
+    EXPECT_EQ(VisibleAlert()->Message(), QStringLiteral("West Road 12") + LocationTexts::UpdatingSuffix());
+    EXPECT_GT(testsupport::ScriptedPositionSource::Current()->StartCount(), starts);
+    TapAlertButton(0);
+    EXPECT_EQ(Requests(QStringLiteral("CheckOut")), 0);
+    EXPECT_EQ(RowDetailText(screen->MyTable(), {0, 1}), MenuTexts::NotDone());
+}
+
+TEST_F(AttendanceTest, WithLocationServicesOffTheNoticeComesAndTheConfirmationStillShows) {
+    testsupport::ConfigOverride off(QStringLiteral("location-services"), QStringLiteral("off"));
+    app::LocationHelper::ResetForTesting();
+    SignTableViewController* screen = OpenAttendance(false, false);
+    ASSERT_TRUE(screen);
+    testsupport::PumpEvents();
+    while (VisibleAlert()) TapAlertButton(0);  // the notice at the helper's creation, if it came now
+    TapRowNow(screen->MyTable(), {0, 0});
+    ASSERT_EQ(ui::AlertView::Visible().size(), 2);
+    EXPECT_EQ(ui::AlertView::Visible().first()->Title(), LocationTexts::ConfirmTitle());
+    EXPECT_EQ(VisibleAlert()->Message(), LocationTexts::ServicesOffMessage());
+    TapAlertButton(0);
+    TapAlertButton(1);  // confirm without any location: asked again, nothing sent
+    ASSERT_TRUE(VisibleAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), LocationTexts::ConfirmTitle());
+    EXPECT_EQ(Requests(QStringLiteral("CheckIn")), 0);
+}
+
 TEST_F(AttendanceTest, AReplyAfterTheScreenWasLeftIsDropped) {
     QPointer<SignTableViewController> screen = OpenAttendance(false, false);
     ASSERT_TRUE(screen);
