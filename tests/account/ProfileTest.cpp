@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -22,7 +23,9 @@
 #include "platform/ui/Storyboard.h"
 #include "service/RememberedSignIn.h"
 #include "service/ServiceManager.h"
+#include "app/AppTexts.h"
 #include "support/Alerts.h"
+#include "support/ChildProcess.h"
 #include "support/AppHarness.h"
 #include "support/Pump.h"
 #include "support/Vocabulary.h"
@@ -318,6 +321,32 @@ TEST_F(ProfileTest, SignOutForgetsThePasswordDropsTheHeaderAndShowsTheSignIn) {
     service::ServiceManager::Instance().Op40([&](bool, const QString&) { done = true; });
     ASSERT_TRUE(PumpUntil([&] { return done; }, QStringLiteral("request after sign-out")));
     EXPECT_EQ(testsupport::LastSent(Service(), QStringLiteral("Op40")).HeaderField(QStringLiteral("SessionId")), std::nullopt);
+}
+
+constexpr char kNoSecretService[] = "WO_TEST_NO_SECRET_SERVICE";
+
+TEST_F(ProfileTest, NoCredentialStoreHalf) {
+    if (!qEnvironmentVariableIsSet(kNoSecretService)) GTEST_SKIP() << "runs only as a process without a Secret Service";
+    SignIn();
+    UserInfoViewController* screen = OpenFromMenu();
+    ASSERT_TRUE(screen);
+    TapRowNow(screen->TableView(), {0, 0});
+    EXPECT_FALSE(service::ServiceManager::Instance().IsSignedIn());
+    ASSERT_TRUE(PumpUntil([] { return AlertText().startsWith(CommonTexts::NoticeTitle() + QLatin1Char('\n') +
+                                                            app::AppTexts::SignIn::PasswordNotForgotten()); },
+                          QStringLiteral("the notice that the password stays")));
+}
+
+TEST(ProfileWithoutCredentialStore, SignOutSaysWhenTheSavedPasswordCannotBeForgotten) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // A bus address where nothing listens: no Secret Service, as on a desktop without a keyring.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=") + runtime.path() + QStringLiteral("/no-bus"));
+    environment.remove(QStringLiteral("GNOME_KEYRING_CONTROL"));
+    environment.insert(QString::fromLatin1(kNoSecretService), QStringLiteral("1"));
+    testsupport::RunTestInChildProcess(QStringLiteral("ProfileTest.NoCredentialStoreHalf"), environment);
 }
 
 }  // namespace
