@@ -132,9 +132,8 @@ void SignReportViewController::OnSearchTapped() {
     myPicker_->SetHidden(true);
     lbDate_->SetHidden(false);
     btText_->SetHidden(false);
-    // Before the first load the chosen day waits; the report starts from it once the entries are in.
-    if (entries_) selectedDate_ = myPicker_->Date();
-    btText_->SetTitle(FormatDate(myPicker_->Date()), ui::Button::State::Normal);
+    selectedDate_ = myPicker_->Date();
+    btText_->SetTitle(FormatDate(selectedDate_), ui::Button::State::Normal);
     MoveTable(kTableTop);
     BuildReport();
 }
