@@ -91,6 +91,21 @@ public:
     // Closes each part of a composed row text: the exchange records' details and the attendance
     // report's "kind; title".
     static QString PartEnd() { return tr("; "); }
+
+    // The telephone alert of the order screens (and its options on the about screen): call the
+    // number or write it a message. The URL prefixes are schemes, not translated.
+    struct Phone {
+        Q_DECLARE_TR_FUNCTIONS(PhoneTexts)
+    public:
+        static QString Title() { return tr("Contact the customer"); }
+        static QString CallOption() { return tr("Call"); }
+        static QString MessageOption() { return tr("Send a text message"); }
+        static QString CallUrlPrefix() { return QStringLiteral("tel:"); }
+        static QString MessageUrlPrefix() { return QStringLiteral("sms:"); }
+    };
+
+    // The background of the order screens' buttons (pending cards, order detail, record lists).
+    static QString ButtonBackgroundImage() { return QStringLiteral("button_background.png"); }
 };
 
 }  // namespace app

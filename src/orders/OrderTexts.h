@@ -193,6 +193,101 @@ public:
         static QString TwoValuePhotoMissing() { return tr("%1[%2]: the outdoor unit photo is missing."); }
         static QString FirstPhotoMissing() { return tr("%1: the installation photo is missing."); }
     };
+
+    // A send button's caption while its request runs (change and completion screens).
+    static QString SendingCaption() { return tr("Sending..."); }
+
+    // The two order lists: the pending cards and the grouped lists by day.
+    struct Lists {
+        Q_DECLARE_TR_FUNCTIONS(Lists)
+    public:
+        static QString PendingCellId() { return QStringLiteral("MyPendingCell"); }
+        static QString GroupedCellId() { return QStringLiteral("SubItemCell"); }
+
+        static QString PendingMode1Title() { return tr("New orders"); }
+        static QString PendingMode2Title() { return tr("Orders to work on"); }
+        static QString GroupedMode1Title() { return tr("New orders by day"); }
+        static QString GroupedMode2Title() { return tr("Orders in progress"); }
+        // Mode 4 and any unknown mode, on both lists.
+        static QString Mode4Title() { return tr("Completed orders"); }
+
+        // The summary: "<prefix><total><suffix>", then one "<type prefix><count><count suffix>" per type.
+        static QString TotalPrefix() { return tr("Total: "); }
+        static QString TotalSuffix() { return tr(" orders"); }
+        static QString TypeBPrefix() { return tr("Express "); }
+        static QString TypeAPrefix() { return tr("Installation "); }
+        static QString ExchangePrefix() { return tr("Exchange "); }
+        static QString RepairPrefix() { return tr("Repair "); }
+        static QString CountSuffix() { return QStringLiteral(""); }
+
+        // The pending card.
+        static QString NamePrefix() { return tr("Customer: "); }
+        static QString PhonePrefix() { return tr("Tel: "); }
+        static QString AddressPrefix() { return tr("Address: "); }
+        static QString TimePrefix() { return tr("Appointment: "); }
+        static QString OpenTitle() { return tr("Open order >"); }
+        static QString AcceptTitle() { return tr("Accept"); }
+        static QString RefuseTitle() { return tr("Refuse"); }
+
+        // A grouped row without title: "<name><separator><phone>".
+        static QString NamePhoneSeparator() { return tr("  "); }
+
+        // Section titles and card times (eleven characters); a format, not translated.
+        static QString DatePattern() { return QStringLiteral("MM-dd HH:mm"); }
+
+        // Row icons by order type: express, installation, repair (grouped rows only), any other.
+        static QString Icon1() { return QStringLiteral("row_icon_express.png"); }
+        static QString Icon2() { return QStringLiteral("row_icon_install.png"); }
+        static QString Icon3() { return QStringLiteral("row_icon_repair.png"); }
+        static QString Icon4() { return QStringLiteral("row_icon_other.png"); }
+    };
+
+    // The refusal screen.
+    struct Refuse {
+        Q_DECLARE_TR_FUNCTIONS(Refuse)
+    public:
+        static QString Title() { return tr("Refuse order"); }
+        static QString Prompt() { return tr("Why do you refuse this order?"); }
+        // The four reasons; the last one lets the technician type the reason. The titles open with wide
+        // spaces that leave room for the check box; they are not part of the reason sent.
+        static QString Reason1() { return tr("\u2003\u2003Customer cannot be reached"); }
+        static QString Reason2() { return tr("\u2003\u2003Outside my service area"); }
+        static QString Reason3() { return tr("\u2003\u2003Appointment time not possible"); }
+        static QString Reason4() { return tr("\u2003\u2003Other reason (type it below)"); }
+        static QString RemovedCharacter() { return QStringLiteral("\u2003"); }
+        static QString SendTitle() { return tr("Refuse order"); }
+        static QString NoReason() { return tr("Please choose or type a reason for refusing."); }
+        static QString Done() { return tr("The order was refused."); }
+        static QString UncheckedImage() { return QStringLiteral("check_off.png"); }
+        static QString CheckedImage() { return QStringLiteral("check_on.png"); }
+    };
+
+    // The change-request screen.
+    struct Change {
+        Q_DECLARE_TR_FUNCTIONS(Change)
+    public:
+        static QString Title() { return tr("Request a change"); }
+        static QString Tip() { return tr("Describe the change you need (time, address, product...)"); }
+        static QString SendTitle() { return tr("Send request"); }
+        static QString EmptyRequest() { return tr("Please describe the change you need."); }
+        static QString Done() { return tr("Your change request was sent."); }
+    };
+
+    // The coded completion screen.
+    struct Complete {
+        Q_DECLARE_TR_FUNCTIONS(Complete)
+    public:
+        static QString Title() { return tr("Complete order"); }
+        static QString CodePlaceholder() { return tr("Customer's satisfaction code"); }
+        static QString SendTitle() { return tr("Complete"); }
+        static QString FailureTitle() { return tr("Completion failed"); }
+        // The hint alert: "<lead><separator><hint><closing>".
+        static QString HintTitle() { return tr("Completion"); }
+        static QString LeadWithMessage() { return tr("The customer has been sent a satisfaction code."); }
+        static QString LeadWithoutMessage() { return tr("Ask the customer for the satisfaction code."); }
+        static QString HintSeparator() { return tr("\n"); }
+        static QString HintClosing() { return tr("\nEnter the code below to complete the order."); }
+    };
 };
 
 

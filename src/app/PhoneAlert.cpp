@@ -1,0 +1,22 @@
+#include "app/PhoneAlert.h"
+
+#include "app/AppTexts.h"
+#include "app/CommonTexts.h"
+#include "platform/device/Application.h"
+#include "platform/ui/AlertView.h"
+
+namespace app {
+
+void ShowPhoneAlert(const QString& number) {
+    if (number.trimmed().isEmpty()) return;
+    using Texts = AppTexts::Phone;
+    auto* alert = new ui::AlertView(Texts::Title(), QString(), CommonTexts::Cancel(),
+                                    {Texts::CallOption(), Texts::MessageOption()});
+    alert->SetClickedHandler([number](int index) {
+        if (index == 1) device::Application::Instance().OpenUrl(Texts::CallUrlPrefix() + number);
+        if (index == 2) device::Application::Instance().OpenUrl(Texts::MessageUrlPrefix() + number);
+    });
+    alert->Show();
+}
+
+}  // namespace app

@@ -1,0 +1,76 @@
+#include "orders/ChangeItemViewController.h"
+
+#include "app/CommonFiles.h"
+#include "app/CommonTexts.h"
+#include "app/Guarded.h"
+#include "app/Navigation.h"
+#include "orders/ActionReturn.h"
+#include "orders/OrderTexts.h"
+#include "orders/ShadedButton.h"
+#include "platform/ui/Style.h"
+#include "service/ServiceManager.h"
+
+namespace orders {
+
+namespace {
+
+using Texts = OrderTexts::Change;
+
+}  // namespace
+
+ChangeItemViewController::ChangeItemViewController(QObject* parent) : ui::ViewController(parent) {}
+
+void ChangeItemViewController::ViewDidLoad() {
+    ui::View* root = RootView();
+    SetTitle(Texts::Title());
+    app::CommonFiles::AddBackgroundImage(root);
+    const QRectF textFrame(20, 84, 280, 150);
+    text_ = new ui::TextView(textFrame, root);
+    text_->SetFontSize(15);
+    // The hint lies over the empty text view until the technician starts typing.
+    btTip_ = new ui::Button(ui::Button::Type::Custom, textFrame.adjusted(8, 8, -8, -8), root);
+    btTip_->SetTitle(Texts::Tip(), ui::Button::State::Normal);
+    btTip_->SetTitleColor(ui::Style::PlaceholderColor(), ui::Button::State::Normal);
+    btTip_->SetTitleLines(0);
+    btTip_->SetFontSize(15);
+    btRefuse_ = MakeShadedButton(QRectF(20, 250, 130, 40), Texts::SendTitle(), root);
+    btCancel_ = MakeShadedButton(QRectF(170, 250, 130, 40), app::CommonTexts::Cancel(), root);
+
+    text_->SetDelegate(std::make_unique<app::CommonFiles::TextViewDele>());
+    app::CommonFiles::AddGrayBorder(text_);
+    btRefuse_->SetTitle(OrderTexts::SendingCaption(), ui::Button::State::Disabled);
+    btRefuse_->AddTouchUpInside(app::Guarded(this, [this] { OnSend(); }));
+    btCancel_->AddTouchUpInside(app::Guarded(this, [this] { BackToItem(); }));
+    btTip_->AddTouchUpInside(app::Guarded(this, [this] {
+        btTip_->SetHidden(true);
+        text_->BecomeFirstResponder();
+    }));
+    root->AddTapGesture(app::Guarded(this, [this] {
+        if (text_) text_->ResignFirstResponder();
+    }));
+    ui::ViewController::ViewDidLoad();
+}
+
+void ChangeItemViewController::OnSend() {
+    const QString request = text_->Text();
+    if (request.trimmed().isEmpty()) {
+        app::ShowMessage(app::CommonTexts::NoticeTitle(), Texts::EmptyRequest(), app::CommonTexts::Dismiss());
+        return;
+    }
+    btRefuse_->SetEnabled(false);
+    service::ServiceManager::Instance().ChangeOrder(
+        item_ ? item_->OrderId : QString(), request,
+        app::Guarded(this, [this](bool ok, const QString& message) { OnSent(ok, message); }));
+}
+
+void ChangeItemViewController::OnSent(bool ok, const QString& message) {
+    if (btRefuse_) btRefuse_->SetEnabled(true);
+    app::ShowMessage(app::CommonTexts::NoticeTitle(), ok ? Texts::Done() : message, app::CommonTexts::Dismiss());
+    if (ok) BackToList();
+}
+
+void ChangeItemViewController::BackToList() { ReturnToGroupedList(this, item_ ? item_->OrderId : QString()); }
+
+void ChangeItemViewController::BackToItem() { ReturnToItem(this, false); }
+
+}  // namespace orders
