@@ -70,7 +70,7 @@ public:
         static QString CellId() { return QStringLiteral("OrderSubmenuCell"); }
 
         static QString NewOrdersTitle() { return tr("New orders"); }
-        static QString List2Title() { return tr("Orders in progress"); }
+        static QString List2Title() { return tr("In progress"); }
         static QString List4Title() { return tr("Completed orders"); }
         static QString List2Icon() { return QStringLiteral("icon_list2.png"); }
         static QString List4Icon() { return QStringLiteral("icon_list4.png"); }
@@ -205,11 +205,11 @@ public:
         static QString GroupedCellId() { return QStringLiteral("SubItemCell"); }
 
         static QString PendingMode1Title() { return tr("New orders"); }
-        static QString PendingMode2Title() { return tr("Orders to work on"); }
-        static QString GroupedMode1Title() { return tr("New orders by day"); }
-        static QString GroupedMode2Title() { return tr("Orders in progress"); }
+        static QString PendingMode2Title() { return tr("To work on"); }
+        static QString GroupedMode1Title() { return tr("New by day"); }
+        static QString GroupedMode2Title() { return tr("In progress"); }
         // Mode 4 and any unknown mode, on both lists.
-        static QString Mode4Title() { return tr("Completed orders"); }
+        static QString Mode4Title() { return tr("Completed"); }
 
         // The summary: "<prefix><total><suffix>", then one "<type prefix><count><count suffix>" per type.
         static QString TotalPrefix() { return tr("Total: "); }

@@ -1,0 +1,459 @@
+// The pending and grouped order lists: their summaries and day groups from a table of cases, then the
+// screens driven as a technician would against the local test service (loading on every appearance,
+// the cards' buttons, accepting while the list reloads, replies after the list is gone).
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+#include "OrderScreensSupport.h"
+#include "app/CommonTexts.h"
+#include "app/GlobalData.h"
+#include "app/StoryboardIds.h"
+#include "orders/NewPendingItemsViewController.h"
+#include "orders/OrderTexts.h"
+#include "orders/RefuseItemViewController.h"
+#include "orders/SubItemsViewController.h"
+#include "platform/device/Application.h"
+#include "platform/device/Config.h"
+#include "platform/ui/Storyboard.h"
+#include "service/ServiceValues.h"
+#include "support/Alerts.h"
+#include "support/AppHarness.h"
+#include "support/Pump.h"
+#include "support/Screenshot.h"
+
+namespace {
+
+using app::CommonTexts;
+using app::StoryboardIds;
+using orders::NewPendingItemsViewController;
+using orders::OrderListViewController;
+using orders::SubItemsViewController;
+using ordertest::Order;
+using testsupport::AlertText;
+using testsupport::PumpUntil;
+using testsupport::TapAlertButton;
+using testsupport::VisibleAlert;
+using Texts = orders::OrderTexts::Lists;
+
+const QString kTypeA = service::OrderTypeA;
+const QString kTypeB = service::OrderTypeB;
+const QString kExchange = service::OrderTypeExchange;
+const QString kRepair = service::OrderTypeRepair;
+
+class DetailStandIn : public ui::ViewController, public app::OrderIdScreen {
+    Q_OBJECT
+public:
+    void SetItemId(const QString& orderId) override { itemId = orderId; }
+    QString itemId;
+};
+
+service::ItemRecord Row(const QString& type, const QString& id = QString(), const QDateTime& mode2 = {},
+                        const QDateTime& mode4 = {}) {
+    service::ItemRecord row;
+    row.OrderType = type;
+    row.OrderId = id;
+    row.Mode2Date = mode2;
+    row.Mode4Date = mode4;
+    return row;
+}
+
+// ---- Pure rules ----
+
+TEST(OrderListRules, SummaryCountsTypesInTheirOrder) {
+    const QString sep = QStringLiteral(",");
+    struct Case {
+        const char* what;
+        QList<QString> types;
+        bool countRepair;
+        QString total;
+        QString detail;
+    };
+    const QString b = Texts::TypeBPrefix(), a = Texts::TypeAPrefix(), x = Texts::ExchangePrefix(),
+                  r = Texts::RepairPrefix(), s = Texts::CountSuffix();
+    const Case cases[] = {
+        {"empty", {}, false, "0", ""},
+        {"B first, then A", {kTypeA, kTypeB, kTypeA}, false, "3", b + "1" + s + sep + a + "2" + s},
+        {"no leading separator without B", {kExchange, kTypeA}, false, "2", a + "1" + s + sep + x + "1" + s},
+        {"unknown types in the total only", {QStringLiteral("Survey"), QStringLiteral(""), kTypeA}, false, "3",
+         a + "1" + s},
+        {"repair not counted in the pending list", {kRepair, kRepair}, false, "2", ""},
+        {"repair counted in the grouped list", {kRepair, kTypeB}, true, "2", b + "1" + s + sep + r + "1" + s},
+        {"exact and case-sensitive", {kTypeA.toLower(), kTypeA + " "}, true, "2", ""},
+    };
+    for (const Case& c : cases) {
+        QList<service::ItemRecord> rows;
+        for (const QString& type : c.types) rows.append(Row(type));
+        const auto summary = OrderListViewController::SummaryOf(rows, c.countRepair);
+        EXPECT_EQ(summary.Total, Texts::TotalPrefix() + c.total + Texts::TotalSuffix()) << c.what;
+        EXPECT_EQ(summary.Detail, c.detail) << c.what;
+        EXPECT_FALSE(summary.Detail.isNull()) << c.what;
+    }
+}
+
+TEST(OrderListRules, DayGroupsInOrderOfFirstAppearance) {
+    const QDateTime may2(QDate(2024, 5, 2), QTime(9, 30));
+    const QDateTime may2b(QDate(2024, 5, 2), QTime(9, 30, 40));  // same minute: same title
+    const QDateTime may2c(QDate(2024, 5, 2), QTime(14, 0));
+    const QDateTime may1(QDate(2024, 5, 1), QTime(8, 0));
+    const QList<service::ItemRecord> rows = {
+        Row(kTypeA, "1", may2, may1), Row(kTypeB, "2", {}, may1), Row(kTypeA, "3", may1),
+        Row(kTypeA, "4", may2b), Row(kTypeA, "5", may2c), Row(kTypeA, "6", {}),
+    };
+    const QString k2 = OrderListViewController::FormatDate(may2), k1 = OrderListViewController::FormatDate(may1),
+                  k2c = OrderListViewController::FormatDate(may2c);
+    EXPECT_EQ(k2.size(), 11);
+
+    const auto mode2 = SubItemsViewController::GroupItems(rows, 2);
+    EXPECT_EQ(mode2.SectionKeys, (QStringList{k2, QString(""), k1, k2c}));
+    const auto ids = [](const QList<service::ItemRecord>& group) {
+        QStringList list;
+        for (const auto& row : group) list.append(row.OrderId);
+        return list;
+    };
+    EXPECT_EQ(ids(mode2.Groups.value(k2)), (QStringList{"1", "4"}));
+    EXPECT_EQ(ids(mode2.Groups.value(QString(""))), (QStringList{"2", "6"}));
+
+    const auto mode4 = SubItemsViewController::GroupItems(rows, 4);
+    EXPECT_EQ(mode4.SectionKeys, (QStringList{k1, QString("")}));
+    EXPECT_EQ(ids(mode4.Groups.value(k1)), (QStringList{"1", "2"}));
+
+    // Another mode groups everything under the empty title.
+    EXPECT_EQ(SubItemsViewController::GroupItems(rows, 1).SectionKeys, QStringList{QString("")});
+    EXPECT_TRUE(SubItemsViewController::GroupItems({}, 2).SectionKeys.isEmpty());
+}
+
+TEST(OrderListRules, IconsTitlesAndSelectionByType) {
+    EXPECT_EQ(NewPendingItemsViewController::IconFor(kTypeB), Texts::Icon1());
+    EXPECT_EQ(NewPendingItemsViewController::IconFor(kTypeA), Texts::Icon2());
+    EXPECT_EQ(NewPendingItemsViewController::IconFor(kRepair), Texts::Icon4());
+    EXPECT_EQ(NewPendingItemsViewController::IconFor(kExchange), Texts::Icon4());
+    EXPECT_EQ(SubItemsViewController::IconFor(kRepair), Texts::Icon3());
+    EXPECT_EQ(SubItemsViewController::IconFor(QStringLiteral("Survey")), Texts::Icon4());
+
+    for (const QString& type : {kTypeB, kTypeA, kExchange}) EXPECT_TRUE(NewPendingItemsViewController::OpensOnSelection(type));
+    for (const QString& type : {kRepair, QStringLiteral("Survey"), QString()})
+        EXPECT_FALSE(NewPendingItemsViewController::OpensOnSelection(type));
+
+    service::ItemRecord row;
+    row.ListTitle = QStringLiteral("Order 77");
+    row.CustomerName = QStringLiteral("  ");
+    EXPECT_EQ(SubItemsViewController::RowTitle(row), "Order 77");
+    row.Phone = QStringLiteral("138");
+    EXPECT_EQ(SubItemsViewController::RowTitle(row), "  " + Texts::NamePhoneSeparator() + "138");
+    row.CustomerName = QStringLiteral("Zhang");
+    row.Phone = QString();
+    EXPECT_EQ(SubItemsViewController::RowTitle(row), "Zhang" + Texts::NamePhoneSeparator());
+}
+
+// ---- Screens ----
+
+const QDateTime kDay1(QDate(2024, 5, 2), QTime(9, 30));
+const QDateTime kDay2(QDate(2024, 5, 3), QTime(15, 0));
+
+QList<Order> PendingOrders() {
+    return {
+        {kTypeB, "N-1", "王芳", "13800000001", "杭州市西湖区文三路 100 号 3 单元 502 室", kDay1, {}, {}},
+        {kTypeA, "N-2", "Tom Becker", "13800000002", "Hangzhou, Binjiang, Jiangnan Avenue 3688", kDay2, {}, {}},
+        {kExchange, "N-3", "李雷", "  ", "杭州市拱墅区", {}, {}, {}},
+        {QStringLiteral("Survey"), "N-4", "Survey customer", "13800000004", "Somewhere", kDay1, {}, {}},
+        {kRepair, "N-5", "Repair customer", "13800000005", "Elsewhere", kDay1, {}, {}},
+    };
+}
+
+class OrderListsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::Storyboard::Main().Register<DetailStandIn>(StoryboardIds::ItemInstall());
+        harness.Show();
+    }
+    void TearDown() override {
+        device::Application::Instance().SetUrlHandler(QStringLiteral("tel"), nullptr);
+        device::Application::Instance().SetUrlHandler(QStringLiteral("sms"), nullptr);
+    }
+
+    testservice::TestService& Service() { return harness.Service(); }
+    int Requests(const QString& operation) { return int(harness.Service().RequestsFor(operation).size()); }
+
+    template <typename List>
+    List* PushList(const QString& identifier, int mode) {
+        auto* list = ui::Storyboard::Main().Instantiate<List>(identifier);
+        EXPECT_TRUE(list);
+        list->SetListMode(mode);
+        harness.Navigation()->PushViewController(list, false);
+        testsupport::PumpEvents();
+        return list;
+    }
+
+    NewPendingItemsViewController* ShowPending(const QList<Order>& orders) {
+        replies.Set("ListNewOrders", ordertest::OrdersReply("ListNewOrders", orders));
+        const int before = Requests("ListNewOrders");
+        auto* list = PushList<NewPendingItemsViewController>(StoryboardIds::NewPendingItems(), 1);
+        PumpUntil([&] { return list->ItemList() && list->ItemList()->size() == orders.size() && Requests("ListNewOrders") > before; },
+                  "pending list");
+        testsupport::PumpEvents();
+        return list;
+    }
+
+    orders::MyPendingCell* Card(NewPendingItemsViewController* list, int row) {
+        return qobject_cast<orders::MyPendingCell*>(list->TableView()->CellAt({0, row}));
+    }
+
+    testsupport::AppHarness harness;
+    ordertest::Replies replies{harness.Service()};
+};
+
+TEST_F(OrderListsTest, PendingListShowsCardsAndSummary) {
+    NewPendingItemsViewController* list = ShowPending(PendingOrders());
+    EXPECT_EQ(list->Title(), Texts::PendingMode1Title());
+    EXPECT_EQ(list->lbSum()->Text(), Texts::TotalPrefix() + "5" + Texts::TotalSuffix());
+    EXPECT_EQ(list->lbDetail()->Text(), Texts::TypeBPrefix() + "1," + Texts::TypeAPrefix() + "1," +
+                                            Texts::ExchangePrefix() + "1");
+    ASSERT_EQ(list->TableView()->NumberOfRowsInSection(0), 5);
+    orders::MyPendingCell* first = Card(list, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->NameLabel()->Text(), Texts::NamePrefix() + "王芳");
+    EXPECT_EQ(first->PhoneButton()->Title(ui::Button::State::Normal), Texts::PhonePrefix() + "13800000001");
+    EXPECT_EQ(first->TimeLabel()->Text(), Texts::TimePrefix() + OrderListViewController::FormatDate(kDay1));
+    EXPECT_FALSE(first->StatusIcon()->Image().isNull());
+    EXPECT_EQ(Card(list, 2)->TimeLabel()->Text(), Texts::TimePrefix());  // no date
+    EXPECT_EQ(list->TableView()->RectForRow({0, 1}).height(), 175);
+    testsupport::SaveScreenshot(&harness.Window(), "pending-list");
+}
+
+TEST_F(OrderListsTest, PendingSelectionOpensKnownTypesOnlyWhileOpenButtonOpensAny) {
+    NewPendingItemsViewController* list = ShowPending(PendingOrders());
+    ordertest::TapRow(list->TableView(), {0, 3});  // another type: nothing
+    EXPECT_EQ(harness.Top(), list);
+    ordertest::TapRow(list->TableView(), {0, 4});  // repair: nothing either
+    EXPECT_EQ(harness.Top(), list);
+
+    ordertest::Tap(Card(list, 3)->OpenButton());
+    auto* detail = harness.TopAs<DetailStandIn>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->itemId, "N-4");
+    harness.Navigation()->PopViewController(false);
+    testsupport::PumpEvents();
+
+    ordertest::TapRow(list->TableView(), {0, 1});
+    ASSERT_TRUE(harness.TopAs<DetailStandIn>());
+    EXPECT_EQ(harness.TopAs<DetailStandIn>()->itemId, "N-2");
+}
+
+TEST_F(OrderListsTest, ListsLoadOnEveryAppearanceAndKeepRowsOnFailure) {
+    NewPendingItemsViewController* list = ShowPending(PendingOrders());
+    EXPECT_EQ(Requests("ListNewOrders"), 1);
+    replies.Fault("ListNewOrders", "<b>Service busy</b>");
+    ordertest::TapRow(list->TableView(), {0, 0});
+    harness.Navigation()->PopViewController(false);
+    ASSERT_TRUE(testsupport::WaitForAlert());
+    EXPECT_EQ(Requests("ListNewOrders"), 2);
+    EXPECT_EQ(VisibleAlert()->Title(), CommonTexts::FailureTitle());
+    EXPECT_TRUE(VisibleAlert()->Message().contains("<b>Service busy</b>")) << AlertText().toStdString();
+    EXPECT_EQ(list->ItemList()->size(), 5);
+    EXPECT_EQ(list->TableView()->NumberOfRowsInSection(0), 5);
+    TapAlertButton(0);
+
+    // An empty reply empties the list and its summary.
+    replies.Set("ListNewOrders", ordertest::OrdersReply("ListNewOrders", {}));
+    list->LoadItems(1);
+    ASSERT_TRUE(PumpUntil([&] { return list->ItemList()->isEmpty(); }, "empty list"));
+    EXPECT_EQ(list->lbSum()->Text(), Texts::TotalPrefix() + "0" + Texts::TotalSuffix());
+    EXPECT_EQ(list->lbDetail()->Text(), "");
+    EXPECT_EQ(list->TableView()->NumberOfRowsInSection(0), 0);
+}
+
+TEST_F(OrderListsTest, AcceptFromCard) {
+    NewPendingItemsViewController* list = ShowPending(PendingOrders());
+    orders::MyPendingCell* card = Card(list, 1);
+
+    // Cancel sends nothing.
+    ordertest::Tap(card->AcceptButton());
+    ASSERT_TRUE(VisibleAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), CommonTexts::AlertTitle());
+    EXPECT_EQ(VisibleAlert()->Message(), orders::OrderTexts::AcceptQuestion());
+    TapAlertButton(0);
+    testsupport::PumpEvents();
+    EXPECT_EQ(Requests("AcceptOrder"), 0);
+
+    // A failure enables the buttons again and keeps the row.
+    replies.Set("AcceptOrder", ordertest::TextReply("AcceptOrder", "Order N-2 was taken by someone else.", true), 200);
+    ordertest::Tap(card->AcceptButton());
+    TapAlertButton(1);
+    EXPECT_FALSE(card->AcceptButton()->IsEnabled());
+    EXPECT_FALSE(card->RefuseButton()->IsEnabled());
+    ASSERT_TRUE(testsupport::WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Message(), "Order N-2 was taken by someone else.");
+    EXPECT_EQ(ordertest::Arg(Service().RequestsFor("AcceptOrder").last(), "orderId"), "N-2");
+    TapAlertButton(0);
+    EXPECT_TRUE(Card(list, 1)->AcceptButton()->IsEnabled());
+    EXPECT_EQ(list->ItemList()->size(), 5);
+
+    // Success takes the row away at once and lowers the counts.
+    replies.Set("AcceptOrder", ordertest::TextReply("AcceptOrder", "Order N-2 accepted."));
+    ordertest::Tap(Card(list, 1)->AcceptButton());
+    TapAlertButton(1);
+    ASSERT_TRUE(PumpUntil([&] { return list->ItemList()->size() == 4; }, "row removed"));
+    EXPECT_EQ(list->lbSum()->Text(), Texts::TotalPrefix() + "4" + Texts::TotalSuffix());
+    EXPECT_EQ(list->lbDetail()->Text(), Texts::TypeBPrefix() + "1," + Texts::ExchangePrefix() + "1");
+    EXPECT_EQ(Card(list, 1)->Item().OrderId, "N-3");
+    EXPECT_TRUE(Card(list, 1)->AcceptButton()->IsEnabled());
+    EXPECT_EQ(VisibleAlert(), nullptr);
+}
+
+TEST_F(OrderListsTest, AcceptDuringReloadKeepsToItsOrder) {
+    NewPendingItemsViewController* list = ShowPending(PendingOrders());
+    replies.Set("AcceptOrder", ordertest::TextReply("AcceptOrder", "Order N-1 accepted."), 600);
+    ordertest::Tap(Card(list, 0)->AcceptButton());
+    TapAlertButton(1);
+    EXPECT_FALSE(Card(list, 0)->AcceptButton()->IsEnabled());
+
+    // The list reloads while the accept runs, with the orders in another order: the first card is now
+    // another order's, and the accepted order's card moved.
+    QList<Order> reordered = PendingOrders();
+    std::swap(reordered[0], reordered[2]);
+    replies.Set("ListNewOrders", ordertest::OrdersReply("ListNewOrders", reordered));
+    list->LoadItems(1);
+    ASSERT_TRUE(PumpUntil([&] { return list->ItemList()->first().OrderId == "N-3"; }, "reload"));
+    EXPECT_EQ(Card(list, 0)->Item().OrderId, "N-3");
+    EXPECT_TRUE(Card(list, 0)->AcceptButton()->IsEnabled());
+    EXPECT_EQ(Card(list, 2)->Item().OrderId, "N-1");
+    EXPECT_FALSE(Card(list, 2)->AcceptButton()->IsEnabled());
+    EXPECT_FALSE(Card(list, 2)->RefuseButton()->IsEnabled());
+
+    ASSERT_TRUE(PumpUntil([&] { return list->ItemList()->size() == 4; }, "accepted row removed"));
+    for (const auto& row : *list->ItemList()) EXPECT_NE(row.OrderId, "N-1");
+    EXPECT_EQ(list->ItemList()->first().OrderId, "N-3");
+    for (int row = 0; row < 4; ++row) EXPECT_TRUE(Card(list, row)->AcceptButton()->IsEnabled()) << row;
+}
+
+TEST_F(OrderListsTest, CardPhoneAndRefuse) {
+    QStringList opened;
+    for (const QString scheme : {"tel", "sms"}) {
+        device::Application::Instance().SetUrlHandler(scheme, [&opened](const QString& url) {
+            opened.append(url);
+            return true;
+        });
+    }
+    NewPendingItemsViewController* list = ShowPending(PendingOrders());
+    ordertest::Tap(Card(list, 2)->PhoneButton());  // blank number: nothing
+    EXPECT_EQ(VisibleAlert(), nullptr);
+
+    ordertest::Tap(Card(list, 0)->PhoneButton());
+    ASSERT_TRUE(VisibleAlert());
+    EXPECT_EQ(VisibleAlert()->Message(), "");
+    EXPECT_EQ(VisibleAlert()->ButtonCount(), 3);
+    TapAlertButton(1);
+    ordertest::Tap(Card(list, 0)->PhoneButton());
+    TapAlertButton(2);
+    ordertest::Tap(Card(list, 0)->PhoneButton());
+    TapAlertButton(0);
+    EXPECT_EQ(opened, (QStringList{"tel:13800000001", "sms:13800000001"}));
+
+    ordertest::Tap(Card(list, 1)->RefuseButton());
+    auto* refusal = harness.TopAs<orders::RefuseItemViewController>();
+    ASSERT_TRUE(refusal);
+    ASSERT_TRUE(refusal->Item());
+    EXPECT_EQ(refusal->Item()->OrderId, "N-2");
+}
+
+QList<Order> GroupedOrders() {
+    return {
+        {kTypeA, "G-1", "王芳", "13800000001", "杭州市西湖区文三路 100 号", kDay1, {}, {}},
+        {kRepair, "G-2", "", " ", "Binjiang", {}, {}, "Repair of order 88"},
+        {kTypeB, "G-3", "Tom Becker", "13800000003", "Jiangnan Avenue 3688", kDay2, {}, {}},
+        {kExchange, "G-4", "李雷", "13800000004", "杭州市拱墅区", kDay1, {}, {}},
+        {QStringLiteral("Survey"), "G-5", "Survey", "1", "Somewhere", kDay2, {}, {}},
+    };
+}
+
+TEST_F(OrderListsTest, GroupedListByDay) {
+    replies.Set("ListOrdersMode2", ordertest::OrdersReply("ListOrdersMode2", GroupedOrders()));
+    auto* list = PushList<SubItemsViewController>(StoryboardIds::SubItems(), 2);
+    ASSERT_TRUE(PumpUntil([&] { return list->SectionKeys().size() == 3; }, "sections"));
+    testsupport::PumpEvents();
+    EXPECT_EQ(list->Title(), Texts::GroupedMode2Title());
+    const QString d1 = OrderListViewController::FormatDate(kDay1), d2 = OrderListViewController::FormatDate(kDay2);
+    EXPECT_EQ(list->SectionKeys(), (QStringList{d1, "", d2}));
+    ui::TableView* table = list->TableView();
+    ASSERT_EQ(table->NumberOfSections(), 3);
+    EXPECT_EQ(table->NumberOfRowsInSection(0), 2);
+    EXPECT_EQ(table->HeaderAt(2)->Title(), d2);
+    EXPECT_EQ(table->CellAt({1, 0})->TextLabel()->Text(), "Repair of order 88");
+    EXPECT_EQ(table->CellAt({0, 0})->TextLabel()->Text(), "王芳" + Texts::NamePhoneSeparator() + "13800000001");
+    EXPECT_EQ(table->CellAt({0, 1})->DetailTextLabel()->Text(), "杭州市拱墅区");
+    EXPECT_EQ(list->lbSum()->Text(), Texts::TotalPrefix() + "5" + Texts::TotalSuffix());
+    EXPECT_EQ(list->lbDetail()->Text(), Texts::TypeBPrefix() + "1," + Texts::TypeAPrefix() + "1," +
+                                            Texts::ExchangePrefix() + "1," + Texts::RepairPrefix() + "1");
+    EXPECT_EQ(table->RectForRow({0, 0}).height(), 50);
+    testsupport::SaveScreenshot(&harness.Window(), "grouped-list");
+
+    // Every type opens, in the grouped list.
+    ordertest::TapRow(table, {2, 1});
+    ASSERT_TRUE(harness.TopAs<DetailStandIn>());
+    EXPECT_EQ(harness.TopAs<DetailStandIn>()->itemId, "G-5");
+
+    // Refreshed while under the detail, even with its view released: the data follows, the views when
+    // they are back.
+    list->DidReceiveMemoryWarning();
+    EXPECT_FALSE(list->IsViewLoaded());
+    EXPECT_FALSE(list->ItemList());
+    list->RefreshList("G-1");  // nothing to drop from
+    replies.Set("ListOrdersMode2", ordertest::OrdersReply("ListOrdersMode2", GroupedOrders().mid(1)));
+    harness.Navigation()->PopViewController(false);
+    ASSERT_TRUE(PumpUntil([&] { return list->ItemList() && list->ItemList()->size() == 4; }, "reloaded"));
+    testsupport::PumpEvents();
+    EXPECT_EQ(list->TableView()->NumberOfSections(), 3);
+    EXPECT_EQ(list->SectionKeys(), (QStringList{"", d2, d1}));
+    // An id no row has: rows stay, the summary is shown again.
+    list->RefreshList("nobody");
+    EXPECT_EQ(list->ItemList()->size(), 4);
+    list->RefreshList("G-3");
+    EXPECT_EQ(list->lbSum()->Text(), Texts::TotalPrefix() + "3" + Texts::TotalSuffix());
+    EXPECT_EQ(list->TableView()->NumberOfRowsInSection(1), 1);
+}
+
+TEST_F(OrderListsTest, ModeFourListAndUnknownModeTitles) {
+    replies.Set("ListOrdersMode4", ordertest::OrdersReply("ListOrdersMode4", {{kTypeA, "C-1", "A", "1", "x", {}, kDay2, {}}}));
+    auto* list = PushList<SubItemsViewController>(StoryboardIds::SubItems(), 4);
+    ASSERT_TRUE(PumpUntil([&] { return list->SectionKeys().size() == 1; }, "mode 4"));
+    EXPECT_EQ(list->SectionKeys().first(), OrderListViewController::FormatDate(kDay2));
+    EXPECT_EQ(list->Title(), Texts::Mode4Title());
+    const int requests = int(Service().Requests().size());
+    list->LoadItems(7);  // no operation for another mode
+    testsupport::PumpEvents();
+    EXPECT_EQ(list->Title(), Texts::Mode4Title());
+    EXPECT_EQ(int(Service().Requests().size()), requests);
+}
+
+TEST_F(OrderListsTest, ShortScreenTableIs340High) {
+    device::Config::Instance().Set(QStringLiteral("screen-height"), QStringLiteral("480"));
+    app::GlobalData::Instance().ResetForTesting();
+    testsupport::AppHarness shortHarness;
+    device::Config::Instance().Set(QStringLiteral("screen-height"), QStringLiteral("480"));
+    ui::Storyboard::Main().Register<DetailStandIn>(StoryboardIds::ItemInstall());
+    shortHarness.Show();
+    shortHarness.Service().Reply("ListNewOrders", ordertest::OrdersReply("ListNewOrders", PendingOrders()));
+    auto* list = ui::Storyboard::Main().Instantiate<NewPendingItemsViewController>(StoryboardIds::NewPendingItems());
+    list->SetListMode(1);
+    shortHarness.Navigation()->PushViewController(list, false);
+    ASSERT_TRUE(PumpUntil([&] { return list->ItemList()->size() == 5; }, "list"));
+    testsupport::PumpEvents();
+    EXPECT_EQ(list->TableView()->Frame().height(), 340);
+    EXPECT_EQ(list->TableView()->Frame().top(), 114);
+}
+
+TEST_F(OrderListsTest, ReplyAfterThePopIsDropped) {
+    replies.Set("ListNewOrders", ordertest::OrdersReply("ListNewOrders", PendingOrders()), 300);
+    QPointer<NewPendingItemsViewController> list =
+        PushList<NewPendingItemsViewController>(StoryboardIds::NewPendingItems(), 1);
+    harness.Navigation()->PopViewController(false);
+    ASSERT_TRUE(PumpUntil([&] { return list.isNull(); }, "list released"));
+    QTest::qWait(500);
+    testsupport::PumpEvents();
+    EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
+}
+
+}  // namespace
+
+#include "OrderListsTest.moc"

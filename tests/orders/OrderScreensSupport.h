@@ -1,0 +1,120 @@
+#pragma once
+
+// What the order-list and action-screen tests share until the common test vocabulary lands: replies in
+// the service's shapes, a request's argument by name, taps on buttons and rows.
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QAbstractButton>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include "TestService.h"
+#include "app/ScreenRoles.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+#include "support/Pump.h"
+
+namespace ordertest {
+
+struct Order {
+    QString type;
+    QString id;
+    QString name;
+    QString phone;
+    QString address;
+    QDateTime mode2;
+    QDateTime mode4;
+    QString title;
+};
+
+inline QByteArray Element(const QString& name, const QString& value) {
+    if (value.isNull()) return QByteArray();
+    return "<" + name.toUtf8() + ">" + value.toHtmlEscaped().toUtf8() + "</" + name.toUtf8() + ">";
+}
+
+inline QByteArray Result(const QString& operation, const QByteArray& content) {
+    const QByteArray op = operation.toUtf8();
+    return "<" + op + "Response xmlns=\"http://workorders.example/service/\"><" + op + "Result>" + content + "</" + op +
+           "Result></" + op + "Response>";
+}
+
+inline QByteArray OrdersReply(const QString& operation, const QList<Order>& orders) {
+    QByteArray content;
+    const auto date = [](const QDateTime& time) {
+        return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
+    };
+    for (const Order& order : orders) {
+        content += "<ItemRecord>" + Element(QStringLiteral("OrderType"), order.type) +
+                   Element(QStringLiteral("OrderId"), order.id) + Element(QStringLiteral("CustomerName"), order.name) +
+                   Element(QStringLiteral("Phone"), order.phone) + Element(QStringLiteral("Address"), order.address) +
+                   Element(QStringLiteral("ListTitle"), order.title) +
+                   Element(QStringLiteral("Mode2Date"), date(order.mode2)) +
+                   Element(QStringLiteral("Mode4Date"), date(order.mode4)) + "</ItemRecord>";
+    }
+    return Result(operation, content);
+}
+
+// A text reply; `failed` marks it as a failure, as the service does.
+inline QByteArray TextReply(const QString& operation, const QString& text, bool failed = false) {
+    return Result(operation, (failed ? QByteArray("[FAILED]") : QByteArray()) + text.toHtmlEscaped().toUtf8());
+}
+
+// The text of the first element of that name in the request's body; null when absent.
+inline QString Arg(const testservice::Request& request, const QString& name) {
+    QXmlStreamReader reader(request.body);
+    while (reader.readNextStartElement() || !reader.atEnd()) {
+        if (reader.isStartElement() && reader.name() == name) return reader.readElementText();
+        if (!reader.isStartElement()) reader.readNext();
+    }
+    return QString();
+}
+
+// Scripts one standing reply per operation: a new reply for an operation replaces its earlier one.
+class Replies {
+public:
+    explicit Replies(testservice::TestService& service) : service_(service) {}
+    void Set(const QString& operation, const QByteArray& bodyContent, int delayMs = 0) {
+        testservice::Response response;
+        response.body = testservice::TestService::Envelope(bodyContent);
+        response.delayMs = delayMs;
+        Script(operation, response);
+    }
+    // A SOAP fault with that text.
+    void Fault(const QString& operation, const QString& text) {
+        testservice::Response response;
+        response.status = 500;
+        response.body = testservice::TestService::FaultEnvelope(text);
+        Script(operation, response);
+    }
+
+private:
+    void Script(const QString& operation, const testservice::Response& response) {
+        replies_.insert(operation, response);
+        service_.ClearScript();
+        for (auto it = replies_.cbegin(); it != replies_.cend(); ++it) service_.Script(it.key(), it.value());
+    }
+
+    testservice::TestService& service_;
+    QHash<QString, testservice::Response> replies_;
+};
+
+inline void Tap(ui::Button* button) {
+    ASSERT_TRUE(button && button->isVisible());
+    QTest::mouseClick(button->Control(), Qt::LeftButton, Qt::NoModifier, button->Control()->rect().center());
+    testsupport::PumpEvents();
+}
+
+inline void TapRow(ui::TableView* table, const ui::IndexPath& path) {
+    ASSERT_TRUE(table);
+    ui::TableViewCell* cell = table->CellAt(path);
+    ASSERT_TRUE(cell) << "no row " << path.section << "/" << path.row;
+    QWidget* target = cell->childAt(QPoint(4, 4));
+    if (!target) target = cell;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(cell, QPoint(4, 4)));
+    testsupport::PumpEvents();
+}
+
+}  // namespace ordertest
