@@ -70,7 +70,7 @@ public:
         static QString CellId() { return QStringLiteral("OrderSubmenuCell"); }
 
         static QString NewOrdersTitle() { return tr("New orders"); }
-        static QString List2Title() { return tr("In progress"); }
+        static QString List2Title() { return tr("Orders in progress"); }
         static QString List4Title() { return tr("Completed orders"); }
         static QString List2Icon() { return QStringLiteral("icon_list2.png"); }
         static QString List4Icon() { return QStringLiteral("icon_list4.png"); }
