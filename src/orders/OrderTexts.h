@@ -246,7 +246,7 @@ public:
     struct Refuse {
         Q_DECLARE_TR_FUNCTIONS(Refuse)
     public:
-        static QString Title() { return tr("Refuse order"); }
+        static QString Title() { return tr("Refuse"); }
         static QString Prompt() { return tr("Why do you refuse this order?"); }
         // The four reasons; the last one lets the technician type the reason. The titles open with wide
         // spaces that leave room for the check box; they are not part of the reason sent.
@@ -266,7 +266,7 @@ public:
     struct Change {
         Q_DECLARE_TR_FUNCTIONS(Change)
     public:
-        static QString Title() { return tr("Request a change"); }
+        static QString Title() { return tr("Change"); }
         static QString Tip() { return tr("Describe the change you need (time, address, product...)"); }
         static QString SendTitle() { return tr("Send request"); }
         static QString EmptyRequest() { return tr("Please describe the change you need."); }
@@ -277,7 +277,7 @@ public:
     struct Complete {
         Q_DECLARE_TR_FUNCTIONS(Complete)
     public:
-        static QString Title() { return tr("Complete order"); }
+        static QString Title() { return tr("Complete"); }
         static QString CodePlaceholder() { return tr("Customer's satisfaction code"); }
         static QString SendTitle() { return tr("Complete"); }
         static QString FailureTitle() { return tr("Completion failed"); }

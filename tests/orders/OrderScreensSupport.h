@@ -65,9 +65,8 @@ inline QByteArray TextReply(const QString& operation, const QString& text, bool 
 // The text of the first element of that name in the request's body; null when absent.
 inline QString Arg(const testservice::Request& request, const QString& name) {
     QXmlStreamReader reader(request.body);
-    while (reader.readNextStartElement() || !reader.atEnd()) {
-        if (reader.isStartElement() && reader.name() == name) return reader.readElementText();
-        if (!reader.isStartElement()) reader.readNext();
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == name) return reader.readElementText();
     }
     return QString();
 }
