@@ -40,6 +40,9 @@ public:
 
     // Sets the title and fetches the list of `mode`.
     void LoadItems(int mode);
+    // The list operations' callback: on success the reply's rows replace the loaded ones, on failure they
+    // stay and the message is shown.
+    void OnItemsLoaded(bool ok, const QString& message, const std::optional<QList<service::ItemRecord>>& orders);
     // Drops every row of that order, then shows the summary and the rows again.
     void RefreshList(const QString& orderId) override;
 
@@ -75,7 +78,6 @@ protected:
     void ReloadTable();
 
 private:
-    void OnItemsLoaded(bool ok, const QString& message, const std::optional<QList<service::ItemRecord>>& orders);
     void ShowSummary(const std::optional<QList<service::ItemRecord>>& rows);
 
     int listMode_ = 0;
