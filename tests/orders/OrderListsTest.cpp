@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QTest>
 
 #include "OrderScreensSupport.h"
 #include "app/CommonTexts.h"
@@ -196,7 +197,7 @@ protected:
     }
 
     orders::MyPendingCell* Card(NewPendingItemsViewController* list, int row) {
-        return qobject_cast<orders::MyPendingCell*>(list->TableView()->CellAt({0, row}));
+        return qobject_cast<orders::MyPendingCell*>(testsupport::ShowRow(list->TableView(), {0, row}));
     }
 
     testsupport::AppHarness harness;

@@ -1,13 +1,11 @@
 #pragma once
 
 // What the order-list and action-screen tests share until the common test vocabulary lands: replies in
-// the service's shapes, a request's argument by name, taps on buttons and rows.
+// the service's shapes, a request's argument by name, taps that pump the work they start.
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QAbstractButton>
-#include <QTest>
 #include <QXmlStreamReader>
 
 #include "TestService.h"
@@ -16,6 +14,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "support/Pump.h"
+#include "support/Vocabulary.h"
 
 namespace ordertest {
 
@@ -100,19 +99,15 @@ private:
     QHash<QString, testservice::Response> replies_;
 };
 
-inline void Tap(ui::Button* button) {
-    ASSERT_TRUE(button && button->isVisible());
-    QTest::mouseClick(button->Control(), Qt::LeftButton, Qt::NoModifier, button->Control()->rect().center());
+// A tap as the technician makes it, then the work it starts.
+inline void Tap(ui::View* view) {
+    testsupport::Tap(view);
     testsupport::PumpEvents();
 }
 
+// A tap on a row, scrolled into sight first.
 inline void TapRow(ui::TableView* table, const ui::IndexPath& path) {
-    ASSERT_TRUE(table);
-    ui::TableViewCell* cell = table->CellAt(path);
-    ASSERT_TRUE(cell) << "no row " << path.section << "/" << path.row;
-    QWidget* target = cell->childAt(QPoint(4, 4));
-    if (!target) target = cell;
-    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(cell, QPoint(4, 4)));
+    testsupport::TapRow(table, path);
     testsupport::PumpEvents();
 }
 
