@@ -412,6 +412,14 @@ TEST_F(OrderListsTest, GroupedListByDay) {
     list->RefreshList("G-3");
     EXPECT_EQ(list->lbSum()->Text(), Texts::TotalPrefix() + "3" + Texts::TotalSuffix());
     EXPECT_EQ(list->TableView()->NumberOfRowsInSection(1), 1);
+    // Reused cells keep one line under the row, however often they are filled.
+    for (int reload = 0; reload < 3; ++reload) list->RefreshList("nobody");
+    testsupport::PumpEvents();
+    ui::TableViewCell* cell = testsupport::ShowRow(list->TableView(), {0, 0});
+    ASSERT_TRUE(cell);
+    int lines = 0;
+    for (const auto* image : cell->ContentView()->findChildren<ui::ImageView*>()) lines += image->Frame().height() == 1;
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(OrderListsTest, ModeFourListAndUnknownModeTitles) {
