@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <algorithm>
 #include <QTest>
 
 #include "OrderScreensSupport.h"
@@ -17,7 +18,9 @@
 #include "platform/device/Application.h"
 #include "platform/device/Config.h"
 #include "platform/ui/Storyboard.h"
+#include "service/ServiceManager.h"
 #include "service/ServiceValues.h"
+#include "support/ScenarioOverlay.h"
 #include "support/Alerts.h"
 #include "support/AppHarness.h"
 #include "support/Pump.h"
@@ -450,6 +453,30 @@ TEST_F(OrderListsTest, ShortScreenTableIs340High) {
     testsupport::PumpEvents();
     EXPECT_EQ(list->TableView()->Frame().height(), 340);
     EXPECT_EQ(list->TableView()->Frame().top(), 114);
+}
+
+// The default scenario, as a newcomer meets it in scripts/run: the new orders, one accepted from its
+// card, then found again in the list of orders in progress.
+TEST_F(OrderListsTest, DefaultScenarioAcceptMovesOrderToGroupedList) {
+    harness.Scenario();
+    bool signedIn = false;
+    service::ServiceManager::Instance().SignIn(QStringLiteral("li.na@hz-west"), QStringLiteral("demo1234"),
+                                               [&](bool ok, const QString&) { signedIn = ok; });
+    ASSERT_TRUE(PumpUntil([&] { return signedIn; }, "sign-in"));
+
+    auto* list = PushList<NewPendingItemsViewController>(StoryboardIds::NewPendingItems(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return !list->ItemList()->isEmpty(); }, "new orders"));
+    const qsizetype count = list->ItemList()->size();
+    const QString orderId = list->ItemList()->first().OrderId;
+    ordertest::Tap(Card(list, 0)->AcceptButton());
+    TapAlertButton(1);
+    ASSERT_TRUE(PumpUntil([&] { return list->ItemList()->size() == count - 1; }, "accepted"));
+    EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
+
+    auto* grouped = PushList<SubItemsViewController>(StoryboardIds::SubItems(), 2);
+    ASSERT_TRUE(PumpUntil([&] { return !grouped->ItemList()->isEmpty(); }, "orders in progress"));
+    const auto& rows = *grouped->ItemList();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row.OrderId == orderId; }));
 }
 
 TEST_F(OrderListsTest, ReplyAfterThePopIsDropped) {
