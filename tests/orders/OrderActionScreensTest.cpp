@@ -23,6 +23,7 @@
 #include "support/AppHarness.h"
 #include "support/Pump.h"
 #include "support/Screenshot.h"
+#include "support/Vocabulary.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ using app::StoryboardIds;
 using orders::ChangeItemViewController;
 using orders::CompletItemViewController;
 using orders::RefuseItemViewController;
-using ordertest::Arg;
 using ordertest::Order;
 using ordertest::Tap;
 using testsupport::AlertText;
@@ -143,24 +143,25 @@ TEST_F(OrderActionScreensTest, RefusalChecksReasonsAndMovesButtons) {
     EXPECT_EQ(screen->btRefuse()->Frame().top(), 260);
     EXPECT_EQ(screen->ReasonMark(1)->Image(), device::Bundle::Image(Texts::CheckedImage()));
     EXPECT_EQ(screen->ReasonMark(3)->Image(), device::Bundle::Image(Texts::UncheckedImage()));
-    replies.Set("RefuseOrder", ordertest::TextReply("RefuseOrder", "Order R-1 is already closed.", true), 300);
+    replies.Set("RefuseOrder", testsupport::FailedReply("RefuseOrder", "Order R-1 is already closed."), 300);
     Tap(screen->btRefuse());
     EXPECT_FALSE(screen->btRefuse()->IsEnabled());
     Answer(CommonTexts::NoticeTitle(), "Order R-1 is already closed.");
     EXPECT_TRUE(screen->btRefuse()->IsEnabled());
-    EXPECT_EQ(Arg(Service().RequestsFor("RefuseOrder").last(), "reason"), "Outside my service area");
-    EXPECT_EQ(Arg(Service().RequestsFor("RefuseOrder").last(), "orderId"), "R-1");
+    EXPECT_EQ(testsupport::LastSent(Service(), "RefuseOrder").Arg("reason").value_or("<absent>"), "Outside my service area");
+    EXPECT_EQ(testsupport::LastSent(Service(), "RefuseOrder").Arg("orderId").value_or("<absent>"), "R-1");
     EXPECT_EQ(harness.Top(), screen);  // stays, with its choice
     EXPECT_EQ(screen->ReasonIndex(), 1);
 
     // The typed reason goes out as typed.
     Tap(screen->reason(3));
     screen->myText()->SetText(QStringLiteral(" Customer moved away "));
-    replies.Set("RefuseOrder", ordertest::TextReply("RefuseOrder", "ok"));
+    replies.Set("RefuseOrder", testsupport::TextReply("RefuseOrder", "ok"));
     Tap(screen->btRefuse());
     Answer(CommonTexts::NoticeTitle(), Texts::Done());
-    EXPECT_EQ(Arg(Service().RequestsFor("RefuseOrder").last(), "reason"), " Customer moved away ");
+    EXPECT_EQ(testsupport::LastSent(Service(), "RefuseOrder").Arg("reason").value_or("<absent>"), " Customer moved away ");
     EXPECT_EQ(harness.Top(), screen);  // no list on the stack: it stays
+    EXPECT_TRUE(testsupport::LastSent(Service(), "RefuseOrder").IsValid());
 }
 
 TEST_F(OrderActionScreensTest, RefusalFromPendingListRefreshesIt) {
@@ -171,7 +172,7 @@ TEST_F(OrderActionScreensTest, RefusalFromPendingListRefreshesIt) {
     Tap(screen->reason(0));
     testsupport::SaveScreenshot(&harness.Window(), "refusal");
     // The list fetched on its return still has the order: the refresh took it away before.
-    replies.Set("RefuseOrder", ordertest::TextReply("RefuseOrder", "ok"));
+    replies.Set("RefuseOrder", testsupport::TextReply("RefuseOrder", "ok"));
     replies.Set("ListNewOrders", ordertest::OrdersReply("ListNewOrders", kOrders.mid(1)), 300);
     Tap(screen->btRefuse());
     Answer(CommonTexts::NoticeTitle(), orders::OrderTexts::Refuse::Done());
@@ -194,7 +195,7 @@ TEST_F(OrderActionScreensTest, RefusalFromGroupedListReturnsWithoutRefresh) {
 
     screen = PushRefusal("R-1");
     Tap(screen->reason(2));
-    replies.Set("RefuseOrder", ordertest::TextReply("RefuseOrder", "ok"));
+    replies.Set("RefuseOrder", testsupport::TextReply("RefuseOrder", "ok"));
     replies.Set("ListOrdersMode2", ordertest::OrdersReply("ListOrdersMode2", kOrders), 400);
     Tap(screen->btRefuse());
     Answer(CommonTexts::NoticeTitle(), orders::OrderTexts::Refuse::Done());
@@ -218,7 +219,7 @@ TEST_F(OrderActionScreensTest, ChangeRequest) {
     EXPECT_TRUE(screen->btTip()->IsHidden());
     EXPECT_TRUE(screen->text()->IsFirstResponder());
     screen->text()->SetText(QStringLiteral("Please move to Friday "));
-    replies.Set("ChangeOrder", ordertest::TextReply("ChangeOrder", "Dispatcher unavailable.", true), 300);
+    replies.Set("ChangeOrder", testsupport::FailedReply("ChangeOrder", "Dispatcher unavailable."), 300);
     Tap(screen->btRefuse());
     EXPECT_FALSE(screen->btRefuse()->IsEnabled());
     EXPECT_EQ(screen->btRefuse()->CurrentTitle(), orders::OrderTexts::SendingCaption());
@@ -226,15 +227,16 @@ TEST_F(OrderActionScreensTest, ChangeRequest) {
     Answer(CommonTexts::NoticeTitle(), "Dispatcher unavailable.");
     EXPECT_TRUE(screen->btRefuse()->IsEnabled());
     EXPECT_EQ(screen->text()->Text(), "Please move to Friday ");
-    EXPECT_EQ(Arg(Service().RequestsFor("ChangeOrder").last(), "requestText"), "Please move to Friday ");
+    EXPECT_EQ(testsupport::LastSent(Service(), "ChangeOrder").Arg("requestText").value_or("<absent>"), "Please move to Friday ");
 
-    replies.Set("ChangeOrder", ordertest::TextReply("ChangeOrder", "ok"));
+    replies.Set("ChangeOrder", testsupport::TextReply("ChangeOrder", "ok"));
     replies.Set("ListOrdersMode2", ordertest::OrdersReply("ListOrdersMode2", kOrders), 400);
     Tap(screen->btRefuse());
     Answer(CommonTexts::NoticeTitle(), Texts::Done());
     ASSERT_TRUE(PumpUntil([&] { return harness.Top() == grouped; }, "back to the grouped list"));
     ASSERT_EQ(grouped->ItemList()->size(), 1);  // refreshed for the order
     EXPECT_EQ(grouped->ItemList()->first().OrderId, "R-1");
+    EXPECT_TRUE(testsupport::LastSent(Service(), "ChangeOrder").IsValid());
     Q_UNUSED(detail);
 }
 
@@ -243,7 +245,7 @@ TEST_F(OrderActionScreensTest, ChangeWithoutGroupedListStaysAndCancelReturnsToDe
     auto* screen = Push<ChangeItemViewController>(StoryboardIds::ChangeItem());
     screen->SetItem(Record("R-1"));
     screen->text()->SetText(QStringLiteral("Another day"));
-    replies.Set("ChangeOrder", ordertest::TextReply("ChangeOrder", "ok"));
+    replies.Set("ChangeOrder", testsupport::TextReply("ChangeOrder", "ok"));
     Tap(screen->btRefuse());
     Answer(CommonTexts::NoticeTitle(), orders::OrderTexts::Change::Done());
     testsupport::PumpEvents();
@@ -275,7 +277,7 @@ TEST_F(OrderActionScreensTest, CompletionHintSendAndReturn) {
 
     // Spaces only: sent as the empty code. A failure re-enables and shows its own title.
     screen->textSatisCode()->SetText(QStringLiteral("   "));
-    replies.Set("CompleteOrderWithCode", ordertest::TextReply("CompleteOrderWithCode", "Wrong code.", true), 300);
+    replies.Set("CompleteOrderWithCode", testsupport::FailedReply("CompleteOrderWithCode", "Wrong code."), 300);
     Tap(screen->btPost());
     EXPECT_FALSE(screen->btPost()->IsEnabled());
     EXPECT_FALSE(screen->btCancel()->IsEnabled());
@@ -283,28 +285,29 @@ TEST_F(OrderActionScreensTest, CompletionHintSendAndReturn) {
     EXPECT_EQ(screen->btPost()->CurrentTitle(), orders::OrderTexts::SendingCaption());
     testsupport::SaveScreenshot(&harness.Window(), "completion-sending");
     Answer(Texts::FailureTitle(), "Wrong code.");
-    EXPECT_EQ(Arg(Service().RequestsFor("CompleteOrderWithCode").last(), "satisfactionCode"), "");
+    EXPECT_EQ(testsupport::LastSent(Service(), "CompleteOrderWithCode").Arg("satisfactionCode").value_or("<absent>"), "");
     EXPECT_TRUE(screen->btPost()->IsEnabled());
     EXPECT_TRUE(screen->btCancel()->IsEnabled());
     EXPECT_FALSE(screen->NavigationItem()->HidesBackButton());
     EXPECT_EQ(screen->textSatisCode()->Text(), "   ");
 
     screen->textSatisCode()->SetText(QStringLiteral(" 4711 "));
-    replies.Set("CompleteOrderWithCode", ordertest::TextReply("CompleteOrderWithCode", "ok"));
+    replies.Set("CompleteOrderWithCode", testsupport::TextReply("CompleteOrderWithCode", "ok"));
     replies.Set("ListOrdersMode2", ordertest::OrdersReply("ListOrdersMode2", kOrders), 400);
     Tap(screen->btPost());
     ASSERT_TRUE(PumpUntil([&] { return harness.Top() == grouped; }, "back to the grouped list"));
-    EXPECT_EQ(Arg(Service().RequestsFor("CompleteOrderWithCode").last(), "satisfactionCode"), "4711");
-    EXPECT_EQ(Arg(Service().RequestsFor("CompleteOrderWithCode").last(), "orderId"), "R-1");
+    EXPECT_EQ(testsupport::LastSent(Service(), "CompleteOrderWithCode").Arg("satisfactionCode").value_or("<absent>"), "4711");
+    EXPECT_EQ(testsupport::LastSent(Service(), "CompleteOrderWithCode").Arg("orderId").value_or("<absent>"), "R-1");
     EXPECT_EQ(grouped->ItemList()->size(), 1);
     EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();  // no alert on success
+    EXPECT_TRUE(testsupport::LastSent(Service(), "CompleteOrderWithCode").IsValid());
 }
 
 TEST_F(OrderActionScreensTest, ReplyAfterPopIsDropped) {
     QPointer<ChangeItemViewController> screen = Push<ChangeItemViewController>(StoryboardIds::ChangeItem());
     screen->SetItem(Record("R-1"));
     screen->text()->SetText(QStringLiteral("Later"));
-    replies.Set("ChangeOrder", ordertest::TextReply("ChangeOrder", "ok"), 300);
+    replies.Set("ChangeOrder", testsupport::TextReply("ChangeOrder", "ok"), 300);
     Tap(screen->btRefuse());
     harness.Navigation()->PopViewController(false);
     ASSERT_TRUE(PumpUntil([&] { return screen.isNull(); }, "screen released"));

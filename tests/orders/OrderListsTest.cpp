@@ -25,6 +25,7 @@
 #include "support/AppHarness.h"
 #include "support/Pump.h"
 #include "support/Screenshot.h"
+#include "support/Vocabulary.h"
 
 namespace {
 
@@ -281,20 +282,20 @@ TEST_F(OrderListsTest, AcceptFromCard) {
     EXPECT_EQ(Requests("AcceptOrder"), 0);
 
     // A failure enables the buttons again and keeps the row.
-    replies.Set("AcceptOrder", ordertest::TextReply("AcceptOrder", "Order N-2 was taken by someone else.", true), 200);
+    replies.Set("AcceptOrder", testsupport::FailedReply("AcceptOrder", "Order N-2 was taken by someone else."), 200);
     ordertest::Tap(card->AcceptButton());
     TapAlertButton(1);
     EXPECT_FALSE(card->AcceptButton()->IsEnabled());
     EXPECT_FALSE(card->RefuseButton()->IsEnabled());
     ASSERT_TRUE(testsupport::WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Message(), "Order N-2 was taken by someone else.");
-    EXPECT_EQ(ordertest::Arg(Service().RequestsFor("AcceptOrder").last(), "orderId"), "N-2");
+    EXPECT_EQ(testsupport::LastSent(Service(), "AcceptOrder").Arg("orderId").value_or("<absent>"), "N-2");
     TapAlertButton(0);
     EXPECT_TRUE(Card(list, 1)->AcceptButton()->IsEnabled());
     EXPECT_EQ(list->ItemList()->size(), 5);
 
     // Success takes the row away at once and lowers the counts.
-    replies.Set("AcceptOrder", ordertest::TextReply("AcceptOrder", "Order N-2 accepted."));
+    replies.Set("AcceptOrder", testsupport::TextReply("AcceptOrder", "Order N-2 accepted."));
     ordertest::Tap(Card(list, 1)->AcceptButton());
     TapAlertButton(1);
     ASSERT_TRUE(PumpUntil([&] { return list->ItemList()->size() == 4; }, "row removed"));
@@ -307,7 +308,7 @@ TEST_F(OrderListsTest, AcceptFromCard) {
 
 TEST_F(OrderListsTest, AcceptDuringReloadKeepsToItsOrder) {
     NewPendingItemsViewController* list = ShowPending(PendingOrders());
-    replies.Set("AcceptOrder", ordertest::TextReply("AcceptOrder", "Order N-1 accepted."), 600);
+    replies.Set("AcceptOrder", testsupport::TextReply("AcceptOrder", "Order N-1 accepted."), 600);
     ordertest::Tap(Card(list, 0)->AcceptButton());
     TapAlertButton(1);
     EXPECT_FALSE(Card(list, 0)->AcceptButton()->IsEnabled());

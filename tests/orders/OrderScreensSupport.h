@@ -1,12 +1,11 @@
 #pragma once
 
-// What the order-list and action-screen tests share until the common test vocabulary lands: replies in
-// the service's shapes, a request's argument by name, taps that pump the work they start.
+// What the order-list and action-screen tests share beside the common test vocabulary: order lists
+// in the service's shape, one standing reply per operation, taps that pump the work they start.
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QXmlStreamReader>
 
 #include "TestService.h"
 #include "app/ScreenRoles.h"
@@ -54,20 +53,6 @@ inline QByteArray OrdersReply(const QString& operation, const QList<Order>& orde
                    Element(QStringLiteral("Mode4Date"), date(order.mode4)) + "</ItemRecord>";
     }
     return Result(operation, content);
-}
-
-// A text reply; `failed` marks it as a failure, as the service does.
-inline QByteArray TextReply(const QString& operation, const QString& text, bool failed = false) {
-    return Result(operation, (failed ? QByteArray("[FAILED]") : QByteArray()) + text.toHtmlEscaped().toUtf8());
-}
-
-// The text of the first element of that name in the request's body; null when absent.
-inline QString Arg(const testservice::Request& request, const QString& name) {
-    QXmlStreamReader reader(request.body);
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == name) return reader.readElementText();
-    }
-    return QString();
 }
 
 // Scripts one standing reply per operation: a new reply for an operation replaces its earlier one.
