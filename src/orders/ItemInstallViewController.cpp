@@ -10,8 +10,8 @@
 #include "app/GlobalData.h"
 #include "app/Guarded.h"
 #include "app/Navigation.h"
+#include "app/PhoneAlert.h"
 #include "orders/OrderTexts.h"
-#include "platform/device/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Style.h"
 #include "service/ServiceManager.h"
@@ -336,13 +336,8 @@ int ItemInstallViewController::AddOrderLines(const service::ItemRecord& record, 
 
 void ItemInstallViewController::OnPhoneButton(const QString& number) {
     if (IsBlank(number)) return;
-    auto* alert = new ui::AlertView(Texts::PhoneAlertTitle(), QString(), CommonTexts::Cancel(),
-                                    {Texts::CallOption(), Texts::MessageOption()});
-    alert->SetClickedHandler(app::Guarded(this, [number](int index) {
-        if (index == 1) device::Application::Instance().OpenUrl(Texts::CallUrlPrefix() + number);
-        if (index == 2) device::Application::Instance().OpenUrl(Texts::MessageUrlPrefix() + number);
-    }));
-    alert->Show();
+    // The same alert as the pending list's cards.
+    app::ShowPhoneAlert(number);
 }
 
 }  // namespace orders

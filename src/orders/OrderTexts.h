@@ -141,11 +141,7 @@ public:
 
         // A field whose element name holds this after its first character is dialled.
         static QString TelephoneMarker() { return QStringLiteral("phone"); }
-        static QString PhoneAlertTitle() { return tr("Contact the customer"); }
-        static QString CallOption() { return tr("Call"); }
-        static QString MessageOption() { return tr("Send a message"); }
-        static QString CallUrlPrefix() { return QStringLiteral("tel:"); }
-        static QString MessageUrlPrefix() { return QStringLiteral("sms:"); }
+        // Its alert and addresses: app::AppTexts::Phone, shared with the pending cards.
     };
 
     // The order detail's action bar and the checks before completion.

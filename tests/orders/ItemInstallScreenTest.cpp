@@ -285,7 +285,7 @@ TEST_F(ItemInstallScreenTest, TelephoneButtonsOpenTheChosenUrl) {
 
     Tap(PhoneButtons(detail)[1]);
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(VisibleAlert()->Title(), Detail::PhoneAlertTitle());
+    EXPECT_EQ(VisibleAlert()->Title(), app::AppTexts::Phone::Title());
     EXPECT_EQ(VisibleAlert()->ButtonTitle(0), CommonTexts::Cancel());
     TapAlertButton(1);
     EXPECT_EQ(*calls, QStringList({"tel:0571-88123456"}));

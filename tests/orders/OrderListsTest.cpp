@@ -276,7 +276,7 @@ TEST_F(OrderListsTest, AcceptFromCard) {
     ordertest::Tap(card->AcceptButton());
     ASSERT_TRUE(VisibleAlert());
     EXPECT_EQ(VisibleAlert()->Title(), CommonTexts::AlertTitle());
-    EXPECT_EQ(VisibleAlert()->Message(), orders::OrderTexts::AcceptQuestion());
+    EXPECT_EQ(VisibleAlert()->Message(), orders::OrderTexts::Actions::AcceptQuestion());
     TapAlertButton(0);
     testsupport::PumpEvents();
     EXPECT_EQ(Requests("AcceptOrder"), 0);
