@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+#include "app/ScreenRoles.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -12,7 +13,7 @@
 namespace orders {
 
 // Completes an order with the customer's satisfaction code.
-class CompletItemViewController : public ui::ViewController {
+class CompletItemViewController : public ui::ViewController, public app::CompletionScreen {
     Q_OBJECT
 public:
     explicit CompletItemViewController(QObject* parent = nullptr);
@@ -20,7 +21,7 @@ public:
     // Takes the order and the completion prompt's hint and button texts, and shows the hint alert at
     // once (its lead says whether the prompt carried a message). The caller pushes the screen next.
     void SetItem(std::shared_ptr<service::ItemRecord> order, const QString& hintText, const QString& buttonText,
-                 bool messagePresent);
+                 bool messagePresent) override;
     // The hint alert's message.
     static QString HintMessage(const QString& hintText, bool messagePresent);
 
