@@ -50,6 +50,91 @@ public:
         static QString LocationSecond() { return tr("\nLatitude: "); }
         static QString LocationThird() { return QStringLiteral(""); }
     };
+
+    // The password change and the password reset.
+    struct Password {
+        Q_DECLARE_TR_FUNCTIONS(PasswordTexts)
+    public:
+        static QString FillInAll() { return tr("Please fill in every field."); }
+        static QString ConfirmPlaceholder() { return tr("Repeat the new password"); }
+        static QString NewPasswordPlaceholder() { return tr("New password"); }
+    };
+
+    struct ChangePassword {
+        Q_DECLARE_TR_FUNCTIONS(ChangePasswordTexts)
+    public:
+        static QString Title() { return tr("Password"); }
+        static QString UserIdPlaceholder() { return tr("User id"); }
+        static QString OldPasswordPlaceholder() { return tr("Current password"); }
+        static QString PostTitle() { return tr("Save"); }
+        static QString CancelTitle() { return tr("Cancel"); }
+        static QString Mismatch() { return tr("The new password and its repetition are not the same."); }
+        static QString Changed() { return tr("Your password was changed. Please sign in with the new password."); }
+    };
+
+    struct ValidateUser {
+        Q_DECLARE_TR_FUNCTIONS(ValidateUserTexts)
+    public:
+        static QString Title() { return tr("Identity"); }
+        static QString Hint() { return tr("Enter your details as your company recorded them."); }
+        static QString UserIdPlaceholder() { return tr("User id"); }
+        static QString UserNamePlaceholder() { return tr("Full name"); }
+        static QString MobileNoPlaceholder() { return tr("Mobile number"); }
+        static QString IdCardPlaceholder() { return tr("Identity card number"); }
+        static QString PostTitle() { return tr("Confirm"); }
+        static QString Validated() { return tr("Your identity was confirmed. Please choose a new password."); }
+    };
+
+    struct ResetPassword {
+        Q_DECLARE_TR_FUNCTIONS(ResetPasswordTexts)
+    public:
+        static QString Title() { return tr("Reset"); }
+        static QString PostTitle() { return tr("Set password"); }
+        static QString Mismatch() { return tr("The two passwords are not the same."); }
+        static QString Reset() { return tr("Your password was reset. Please sign in with the new password."); }
+    };
+
+    // The feedback form.
+    struct Advice {
+        Q_DECLARE_TR_FUNCTIONS(AdviceTexts)
+    public:
+        static QString Title() { return tr("Feedback"); }
+        static QString Tip() { return tr("Tell us what works badly or what you miss. Tap here to write."); }
+        static QString PhotoButton() { return tr("+ Photo"); }
+        static QString SendTitle() { return tr("Send"); }
+        static QString SendingTitle() { return tr("Sending..."); }
+        static QString CancelTitle() { return tr("Cancel"); }
+        static QString SourceTitle() { return tr("Add a photograph"); }
+        static QString CameraButton() { return tr("Take a photograph"); }
+        static QString LibraryButton() { return tr("Choose from the pictures"); }
+        static QString EnterFeedback() { return tr("Please write your feedback first."); }
+        static QString ThankYou() { return tr("Thank you for your feedback."); }
+    };
+
+    // The about screen: five rows, title and subtitle.
+    struct About {
+        Q_DECLARE_TR_FUNCTIONS(AboutTexts)
+    public:
+        static QString Title() { return tr("About"); }
+        static QString CellId() { return QStringLiteral("AboutCell"); }
+        static QString HotlineTitle() { return tr("Service hotline"); }
+        static QString TrainingTitle() { return tr("Training"); }
+        static QString ManualTitle() { return tr("Manual"); }
+        static QString WebsiteTitle() { return tr("Website"); }
+        static QString ComplaintsTitle() { return tr("Complaints"); }
+        // What a row without a number or address of its own shows (one character).
+        static QString ShortSubtitle() { return tr("-"); }
+        static QString OpenAddressTitle() { return tr("Open the website?"); }
+        static QString TelephoneTitle() { return tr("Contact us"); }
+    };
+
+    // The bar-code page.
+    struct AppBarcode {
+        Q_DECLARE_TR_FUNCTIONS(AppBarcodeTexts)
+    public:
+        static QString Title() { return tr("Download"); }
+        static QString Caption() { return tr("Scan this code with a colleague's phone to download this client."); }
+    };
 };
 
 }  // namespace account

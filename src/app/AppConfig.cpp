@@ -37,4 +37,12 @@ QString AppConfig::Op40UserId() { return Value("op40-user-id", ""); }
 
 QString AppConfig::LocationStoreName() { return Value("location-store-name", "杭州西湖服务站"); }
 
+QString AppConfig::AboutTelephone() { return Value("about-telephone", ""); }
+
+QString AppConfig::AboutSecondTelephone() { return Value("about-second-telephone", ""); }
+
+QString AppConfig::AboutWebAddress() { return Value("about-web-address", "https://workorders.example/"); }
+
+QString AppConfig::ClientDownloadUrl() { return Value("client-download-url", "https://downloads.workorders.example/client"); }
+
 }  // namespace app

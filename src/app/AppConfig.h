@@ -32,6 +32,14 @@ struct AppConfig {
     static QString Op40UserId();
     // The store whose technicians' settings list shows the current location.
     static QString LocationStoreName();
+
+    // The about screen's contacts: its two telephone rows (blank: the row shows no number) and its web
+    // address.
+    static QString AboutTelephone();
+    static QString AboutSecondTelephone();
+    static QString AboutWebAddress();
+    // Where this client can be downloaded; the bar-code page shows it as a QR code.
+    static QString ClientDownloadUrl();
 };
 
 }  // namespace app

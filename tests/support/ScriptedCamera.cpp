@@ -137,6 +137,9 @@ void ChooseFile(const QString& path) {
         ADD_FAILURE() << "no file chooser is open";
         return;
     }
+    // The chooser leaves its name field alone while that field has the keys, as it has once the dialog
+    // is the active window.
+    if (QWidget* focus = dialog->focusWidget()) focus->clearFocus();
     dialog->selectFile(path);
     QMetaObject::invokeMethod(dialog, "accept");
     PumpEvents();

@@ -49,7 +49,15 @@ template <typename Editor>
 void TypeInto(Editor* editor, const QString& text) {
     if (!Reachable(editor, "text input")) return;
     FocusEditor(editor);
-    QTest::keyClicks(editor, text);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(editor, c.toLatin1());
+        } else {
+            // A character without a key of its own, as an input method gives it.
+            QTest::sendKeyEvent(QTest::Press, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
 }
 
 template <typename Editor>

@@ -1,0 +1,73 @@
+#include "account/ValidateUserViewController.h"
+
+#include "account/AccountForm.h"
+#include "account/AccountTexts.h"
+#include "account/ResetPasswordViewController.h"
+#include "app/CommonFiles.h"
+#include "app/CommonTexts.h"
+#include "app/Guarded.h"
+#include "app/Navigation.h"
+#include "app/StoryboardIds.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "service/ServiceManager.h"
+
+namespace account {
+
+namespace {
+
+using Texts = AccountTexts::ValidateUser;
+using Form = AccountForm;
+
+}  // namespace
+
+ValidateUserViewController::ValidateUserViewController(QObject* parent) : ui::ViewController(parent) {
+    SetTitle(Texts::Title());
+}
+
+void ValidateUserViewController::LoadView() {
+    ui::View* view = Form::NewRootView();
+    auto* hint = new ui::Label(QRectF(Form::kMargin, Form::kTop + 12, Form::kWidth, 40), view);
+    hint->SetText(Texts::Hint());
+    hint->SetFontSize(14);
+    hint->SetLines(2);
+    textUserID_ = Form::NewField(view, 60, Texts::UserIdPlaceholder());
+    textUserName_ = Form::NewField(view, 108, Texts::UserNamePlaceholder());
+    textMobileNo_ = Form::NewField(view, 156, Texts::MobileNoPlaceholder());
+    textMobileNo_->SetKeyboardType(ui::TextField::KeyboardType::PhonePad);
+    textIdCard_ = Form::NewField(view, 204, Texts::IdCardPlaceholder());
+    btPost_ = Form::NewButton(view, QRectF(Form::kMargin, 268, Form::kWidth, Form::kButtonHeight), Texts::PostTitle());
+    SetRootView(view);
+}
+
+void ValidateUserViewController::ViewDidLoad() {
+    ui::ViewController::ViewDidLoad();
+    btPost_->AddTouchUpInside([this] { Submit(); });
+    // The reset screen's back button shows no text.
+    NavigationItem()->SetBackBarButtonItem(new ui::BarButtonItem(QStringLiteral(""), ui::BarButtonItem::Style::Plain, {}));
+    app::CommonFiles::SetTextDelegates(RootView());
+}
+
+void ValidateUserViewController::Submit() {
+    // No checks: the service judges the values, empty ones included.
+    const QString userId = textUserID_->Text().trimmed();
+    service::ServiceManager::Instance().ValidateIdentity(
+        userId, textUserName_->Text().trimmed(), textMobileNo_->Text().trimmed(), textIdCard_->Text().trimmed(),
+        app::Guarded(this, [this, userId](bool ok, const QString& message) {
+            if (!NavigationController()) return;
+            if (!ok) return app::ShowMessage(app::CommonTexts::AlertTitle(), message, app::CommonTexts::Ok());
+            auto* alert = new ui::AlertView(app::CommonTexts::SuccessTitle(), Texts::Validated(), app::CommonTexts::Ok());
+            alert->SetClickedHandler(app::Guarded(this, [this, userId](int) { OpenReset(userId); }));
+            alert->Show();
+        }));
+}
+
+void ValidateUserViewController::OpenReset(const QString& userId) {
+    app::PushFromStoryboard(this, app::StoryboardIds::ResetPassword(), [&userId](ui::ViewController* screen) {
+        auto* reset = qobject_cast<ResetPasswordViewController*>(screen);
+        if (reset) reset->SetUserId(userId);
+        return reset != nullptr;
+    });
+}
+
+}  // namespace account

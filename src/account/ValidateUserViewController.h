@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+
+namespace account {
+
+// A technician who cannot sign in proves who they are with four personal values; once the service
+// accepts them, the reset screen sets a new password for that user id.
+class ValidateUserViewController : public ui::ViewController {
+    Q_OBJECT
+public:
+    explicit ValidateUserViewController(QObject* parent = nullptr);
+
+    void LoadView() override;
+    void ViewDidLoad() override;
+
+    ui::TextField* TextUserId() const { return textUserID_; }
+    ui::TextField* TextUserName() const { return textUserName_; }
+    ui::TextField* TextMobileNo() const { return textMobileNo_; }
+    ui::TextField* TextIdCard() const { return textIdCard_; }
+    ui::Button* PostButton() const { return btPost_; }
+
+private:
+    void Submit();
+    // The service accepted `userId`: the reset screen is for that id, whatever the field says by now.
+    void OpenReset(const QString& userId);
+
+    QPointer<ui::TextField> textUserID_;
+    QPointer<ui::TextField> textUserName_;
+    QPointer<ui::TextField> textMobileNo_;
+    QPointer<ui::TextField> textIdCard_;
+    QPointer<ui::Button> btPost_;
+};
+
+}  // namespace account
