@@ -63,6 +63,14 @@ void AdviceViewController::ViewDidLoad() {
 
     btImg1_->AddTouchUpInside([this] { ShowPhotoSource(0); });
     btImg2_->AddTouchUpInside([this] { ShowPhotoSource(1); });
+    // A view loaded again after a memory warning shows what the form still holds.
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (feedbackPhotos_[slot]) ShowPhoto(slot, QImage::fromData(feedbackPhotos_[slot]->Data));
+    }
+    if (!draft_.isEmpty()) {
+        text_->SetText(draft_);
+        btTip_->SetHidden(true);
+    }
 
     btAdvice_->SetTitle(Texts::SendingTitle(), ui::Button::State::Disabled);
     btAdvice_->AddTouchUpInside([this] { Send(); });
@@ -72,6 +80,11 @@ void AdviceViewController::ViewDidLoad() {
         text_->BecomeFirstResponder();
     });
     RootView()->AddTapGesture([this] { text_->ResignFirstResponder(); });
+}
+
+void AdviceViewController::DidReceiveMemoryWarning() {
+    if (IsViewLoaded() && !IsVisible() && text_) draft_ = text_->Text();
+    ui::ViewController::DidReceiveMemoryWarning();
 }
 
 void AdviceViewController::ShowPhotoSource(int slot) {
@@ -104,15 +117,16 @@ void AdviceViewController::OpenPhotoSource(int slot, bool camera) {
 void AdviceViewController::OnPhotoTaken(int slot, const media::CaptureResult& result) {
     if (result.IsCancelled()) return;
     QString error = result.error;
-    if (result.IsTaken() && AttachPhoto(slot, result.path, &error)) {
-        if (ui::Button* button = PhotoButton(slot)) {
-            button->SetBackgroundImage(QImage(result.path), ui::Button::State::Normal);
-            button->SetTitle(QStringLiteral(""), ui::Button::State::Normal);
-        }
-        return;
-    }
+    if (result.IsTaken() && AttachPhoto(slot, result.path, &error)) return ShowPhoto(slot, QImage(result.path));
     // A picture that cannot be used is said on both paths: the slot keeps what it held.
     app::ShowMessage(app::CommonTexts::FailureTitle(), error, app::CommonTexts::Dismiss());
+}
+
+void AdviceViewController::ShowPhoto(int slot, const QImage& image) {
+    ui::Button* button = PhotoButton(slot);
+    if (!button) return;
+    button->SetBackgroundImage(image, ui::Button::State::Normal);
+    button->SetTitle(QStringLiteral(""), ui::Button::State::Normal);
 }
 
 bool AdviceViewController::AttachPhoto(int slot, const QString& path, QString* error) {
@@ -132,7 +146,7 @@ void AdviceViewController::Send() {
     btAdvice_->SetEnabled(false);
     service::ServiceManager::Instance().SubmitFeedback(
         text, feedbackPhotos_, app::Guarded(this, [this](bool ok, const QString& message) {
-            btAdvice_->SetEnabled(true);
+            if (btAdvice_) btAdvice_->SetEnabled(true);
             if (!ok) return app::ShowMessage(app::CommonTexts::NoticeTitle(), message, app::CommonTexts::Dismiss());
             app::ShowMessage(app::CommonTexts::NoticeTitle(), Texts::ThankYou(), app::CommonTexts::Dismiss());
             Form::GoBack(this);

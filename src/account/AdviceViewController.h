@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QString>
 
@@ -25,6 +26,8 @@ public:
 
     void LoadView() override;
     void ViewDidLoad() override;
+    // The view may go while another screen is shown; the form's text and photographs stay.
+    void DidReceiveMemoryWarning() override;
 
     // Slot i holds the attachment of photograph i, or nothing.
     const service::ImageSlots& FeedbackPhotos() const { return feedbackPhotos_; }
@@ -47,9 +50,11 @@ private:
     // Redraws the stored photograph and keeps it as the slot's attachment; false, with `error`, when the
     // file could not be redrawn.
     bool AttachPhoto(int slot, const QString& path, QString* error);
+    void ShowPhoto(int slot, const QImage& image);
     void Send();
 
     service::ImageSlots feedbackPhotos_;
+    QString draft_;  // the text while the view is released
     int photoSlot_ = 0;
     bool useCamera_ = false;
     media::PhotoCapture* capture_;

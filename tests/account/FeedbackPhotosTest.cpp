@@ -179,6 +179,25 @@ TEST_F(FeedbackPhotosTest, EachPauseContinuesWithItsOwnSlot) {
     EXPECT_FALSE(testsupport::VisibleAlert());
 }
 
+TEST_F(FeedbackPhotosTest, AMemoryWarningBelowAnotherScreenKeepsTheTextAndPhotographs) {
+    camera_.AddJpeg(QSize(800, 600));
+    const QByteArray stored = TakeWithCamera(1);
+    Tap(form_->TipButton());
+    Type(form_->Text(), QStringLiteral("Kept"));
+    harness_.Navigation()->PushViewController(new ui::ViewController, false);
+    testsupport::PumpEvents();
+    form_->DidReceiveMemoryWarning();
+    ASSERT_FALSE(form_->IsViewLoaded());
+    harness_.Navigation()->PopViewController(false);
+    testsupport::PumpEvents();
+    ASSERT_TRUE(form_->IsViewLoaded());
+    EXPECT_EQ(form_->Text()->Text(), QStringLiteral("Kept"));
+    EXPECT_TRUE(form_->TipButton()->IsHidden());
+    EXPECT_FALSE(form_->PhotoButton(1)->BackgroundImage(ui::Button::State::Normal).isNull());
+    EXPECT_TRUE(form_->PhotoButton(0)->BackgroundImage(ui::Button::State::Normal).isNull());
+    EXPECT_EQ(form_->FeedbackPhotos()[1]->Data, stored);
+}
+
 TEST_F(FeedbackPhotosTest, APauseThatEndsAfterTheFormWasLeftOpensNoCamera) {
     camera_.AddJpeg(QSize(800, 600));
     ChooseSource(0, kCameraButton);
