@@ -3,8 +3,8 @@
 #include "account/AccountForm.h"
 #include "account/AccountTexts.h"
 #include "app/AppConfig.h"
-#include "app/AppTexts.h"
 #include "app/CommonTexts.h"
+#include "app/PhoneAlert.h"
 #include "platform/device/Application.h"
 #include "platform/ui/AlertView.h"
 
@@ -103,14 +103,7 @@ void AboutViewController::OfferAddress(const QString& address) {
 }
 
 void AboutViewController::OfferTelephone(const QString& number) {
-    using Telephone = app::AppTexts::Phone;
-    auto* alert = new ui::AlertView(Texts::TelephoneTitle(), QString(), app::CommonTexts::Cancel(),
-                                    {Telephone::CallOption(), Telephone::MessageOption()});
-    alert->SetClickedHandler([number](int index) {
-        if (index == 1) device::Application::Instance().OpenUrl(Telephone::CallUrlPrefix() + number);
-        if (index == 2) device::Application::Instance().OpenUrl(Telephone::MessageUrlPrefix() + number);
-    });
-    alert->Show();
+    app::ShowPhoneAlert(number, Texts::TelephoneTitle());
 }
 
 }  // namespace account

@@ -7,10 +7,10 @@
 
 namespace app {
 
-void ShowPhoneAlert(const QString& number) {
+void ShowPhoneAlert(const QString& number, const QString& title) {
     if (number.trimmed().isEmpty()) return;
     using Texts = AppTexts::Phone;
-    auto* alert = new ui::AlertView(Texts::Title(), QString(), CommonTexts::Cancel(),
+    auto* alert = new ui::AlertView(title.isNull() ? Texts::Title() : title, QString(), CommonTexts::Cancel(),
                                     {Texts::CallOption(), Texts::MessageOption()});
     alert->SetClickedHandler([number](int index) {
         if (index == 1) device::Application::Instance().OpenUrl(Texts::CallUrlPrefix() + number);
