@@ -86,4 +86,21 @@ public:
                          bool messagePresent) = 0;
 };
 
+// The data-acquisition entry form, opened on a shared order. `SetItem`: the unit at `index` of the
+// order's units (an existing one when `isNew` is false; with `isNew`, `index` is the number of the unit
+// to record next and a new unit is made when there is none at that position). `SetExchangeItem`: the
+// order's line at `lineIndex`, an exchange line, with the unit linked to it. Positions, never pointers.
+class UnitEntryScreen {
+public:
+    virtual ~UnitEntryScreen() = default;
+    virtual void SetItem(std::shared_ptr<service::ItemRecord> order, bool isNew, int index) = 0;
+    virtual void SetExchangeItem(std::shared_ptr<service::ItemRecord> order, int lineIndex) = 0;
+};
+
+class UnitScreen {
+public:
+    virtual ~UnitScreen() = default;
+    virtual void SetItem(std::shared_ptr<service::ItemRecord> order, int unitIndex) = 0;
+};
+
 }  // namespace app

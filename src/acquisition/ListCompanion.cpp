@@ -1,0 +1,93 @@
+#include "acquisition/ListCompanion.h"
+
+#include "acquisition/AcquisitionTexts.h"
+#include "app/CommonTexts.h"
+#include "app/Guarded.h"
+#include "app/Navigation.h"
+#include "platform/device/Bundle.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Style.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+#include "service/ServiceManager.h"
+
+namespace acquisition {
+
+namespace {
+
+using Texts = AcquisitionTexts::RecordLists;
+
+bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
+
+}  // namespace
+
+void ListCompanion::SetCompanionAccessory(ui::TableViewCell* cell, int row, const Launch& launch) {
+    auto* button = qobject_cast<ui::Button*>(cell->AccessoryView());
+    if (!button) {
+        button = CreateCompanionButton(launch);
+        cell->SetAccessoryView(button);
+    }
+    button->SetAccessibilityIdentifier(QString::number(row));
+}
+
+ui::Button* ListCompanion::CreateCompanionButton(const Launch& launch) {
+    auto* button = new ui::Button(ui::Button::Type::Custom, QRectF(10, 10, 50, 60));
+    button->SetTitle(AcquisitionTexts::CompanionButton(), ui::Button::State::Normal);
+    button->SetFont(ui::Style::Font(14));
+    button->SetTitleLines(0);
+    button->SetTitleColor(Qt::white, ui::Button::State::Normal);
+    button->SetBackgroundImage(device::Bundle::Image(Texts::ButtonImage()), ui::Button::State::Normal);
+    button->AddTouchUpInside([button, launch] { OnCompanionTapped(button, launch); });
+    return button;
+}
+
+void ListCompanion::OnCompanionTapped(const ui::Button* button, const Launch& launch) {
+    const QString identifier = button->AccessibilityIdentifier();
+    if (identifier.isNull()) return;
+    bool parsed = false;
+    const int row = identifier.toInt(&parsed);
+    const QString failure = parsed ? launch(row) : Texts::RowGoneMessage();
+    if (!failure.isEmpty()) app::ShowMessage(Texts::CompanionErrorTitle(), failure);
+}
+
+std::optional<int> ListCompanion::FindUnitByCode(const service::ItemRecord& order, const QString& code, bool linkedOnly) {
+    if (code.isNull()) return std::nullopt;
+    const QString wanted = code.trimmed();
+    for (int i = 0; i < order.Units.size(); ++i) {
+        const service::UnitRecord& unit = order.Units.at(i);
+        if (unit.InnerCode.isNull() || (linkedOnly && IsBlank(unit.LinkedRecordKey))) continue;
+        if (unit.InnerCode.trimmed() == wanted) return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> ListCompanion::FindUnitByServerKey(const service::ItemRecord& order, const QString& key) {
+    if (IsBlank(key)) return std::nullopt;
+    for (int i = 0; i < order.Units.size(); ++i) {
+        if (order.Units.at(i).ServerKey == key) return i;
+    }
+    return std::nullopt;
+}
+
+void ListCompanion::LookupAndSubmit(ui::ViewController* screen, const std::shared_ptr<service::ItemRecord>& order,
+                                    const QString& code, const QString& value, bool linkedOnly,
+                                    std::function<void()> changed) {
+    if (!order) return;
+    const std::optional<int> index = FindUnitByCode(*order, code, linkedOnly);
+    if (!index) return;
+    const QString serverKey = order->Units.at(*index).ServerKey;
+    service::ServiceManager::Instance().SubmitCompanionValue(
+        order->OrderId, serverKey, value,
+        app::Guarded(screen, [order, serverKey, value, changed = std::move(changed)](bool ok, const QString& message) {
+            if (!ok) {
+                app::ShowMessage(app::CommonTexts::AlertTitle(), message);
+                return;
+            }
+            app::ShowMessage(AcquisitionTexts::ValueSentTitle(), value);
+            // The units may have been reloaded meanwhile: the unit is found again by its key.
+            if (const std::optional<int> unit = FindUnitByServerKey(*order, serverKey)) order->Units[*unit].ServerCode = value;
+            if (changed) changed();
+        }));
+}
+
+}  // namespace acquisition

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "service/Records.h"
+
+namespace ui {
+class Button;
+class TableViewCell;
+class ViewController;
+}  // namespace ui
+
+namespace acquisition {
+
+// What the two record lists share: the companion button on a row, and sending the value the companion
+// hands back for one of the order's units.
+struct ListCompanion {
+    // Launches the companion for a row; answers a failure's message, or an empty text.
+    using Launch = std::function<QString(int row)>;
+
+    // Makes the cell's accessory the companion button for `row`: the cell's own button when it has one,
+    // else a new one. The row is set afresh on every call, so a reused cell never launches another row.
+    static void SetCompanionAccessory(ui::TableViewCell* cell, int row, const Launch& launch);
+    // A new companion button; a tap launches the row its accessibility identifier names.
+    static ui::Button* CreateCompanionButton(const Launch& launch);
+    // The tap: nothing without a row; a row that cannot be read, or a failed launch, is shown in an alert.
+    static void OnCompanionTapped(const ui::Button* button, const Launch& launch);
+
+    // The first unit (in order) whose indoor code equals `code`, both trimmed; with `linkedOnly`, units
+    // recorded for no line are skipped. None for a blank code.
+    static std::optional<int> FindUnitByCode(const service::ItemRecord& order, const QString& code, bool linkedOnly);
+    // The first unit with the server key `key`; none for a blank key.
+    static std::optional<int> FindUnitByServerKey(const service::ItemRecord& order, const QString& key);
+
+    // The hand-back of the companion on a list: sends `value` for the unit whose indoor code is `code`
+    // (nothing when no unit has it); on success tells the technician, stores the value on that unit, found
+    // again by its server key, and calls `changed`. The reply is dropped once `screen` is gone.
+    static void LookupAndSubmit(ui::ViewController* screen, const std::shared_ptr<service::ItemRecord>& order,
+                                const QString& code, const QString& value, bool linkedOnly,
+                                std::function<void()> changed);
+};
+
+}  // namespace acquisition
