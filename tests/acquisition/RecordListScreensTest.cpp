@@ -1,0 +1,430 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QStringList>
+#include <QTest>
+
+#include "MainStoryboard.h"
+#include "acquisition/AcquisitionTexts.h"
+#include "acquisition/DAQRecordedViewController.h"
+#include "acquisition/DAQSumViewController.h"
+#include "acquisition/ExchangeDAQRecord.h"
+#include "app/AppConfig.h"
+#include "app/CommonTexts.h"
+#include "app/GlobalData.h"
+#include "app/ScreenRoles.h"
+#include "app/StoryboardIds.h"
+#include "platform/device/Application.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Style.h"
+#include "service/PickListModel.h"
+#include "service/RememberedSignIn.h"
+#include "service/ServiceManager.h"
+#include "support/Screenshot.h"
+#include "support/Settings.h"
+#include "support/Vocabulary.h"
+
+namespace {
+
+using namespace testsupport;
+using acquisition::DAQRecordedViewController;
+using acquisition::DAQSumViewController;
+using acquisition::ExchangeDAQRecord;
+using app::StoryboardIds;
+using Texts = acquisition::AcquisitionTexts;
+using Order = std::shared_ptr<service::ItemRecord>;
+
+// What the stand-ins for the entry form and the repair screen were opened with.
+struct Opened {
+    QString screen;
+    Order order;
+    bool isNew = false;
+    int index = -1;
+};
+
+// Stands in for the entry form until it is on main: takes the order and the unit or line by position.
+class FormStandIn : public ui::ViewController, public app::UnitEntryScreen {
+    Q_OBJECT
+public:
+    static inline QList<Opened>* log = nullptr;
+    void SetItem(Order order, bool isNew, int index) override { log->append({"form", order, isNew, index}); }
+    void SetExchangeItem(Order order, int lineIndex) override { log->append({"exchange form", order, false, lineIndex}); }
+};
+
+// Stands in for the repair screen: a new unit, or an existing one by position.
+class RepairStandIn : public ui::ViewController, public app::OrderScreen, public app::UnitScreen {
+    Q_OBJECT
+public:
+    void SetItem(Order order) override { FormStandIn::log->append({"repair", order, true, -1}); }
+    void SetItem(Order order, int unitIndex) override { FormStandIn::log->append({"repair", order, false, unitIndex}); }
+};
+
+class RecordListScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FormStandIn::log = &opened;
+        ui::Storyboard::Main().Register<FormStandIn>(StoryboardIds::DAQMain());
+        ui::Storyboard::Main().Register<RepairStandIn>(StoryboardIds::Repair());
+        ScenarioOverlay& scenario = harness.Scenario();
+        bool done = false;
+        service::ServiceManager::Instance().SignIn(scenario.UserId(), scenario.Password(),
+                                                   [&](bool ok, const QString&) { done = ok; });
+        ASSERT_TRUE(PumpUntil([&] { return done; }, QStringLiteral("sign-in")));
+        harness.Show();
+    }
+
+    void TearDown() override {
+        while (VisibleAlert()) TapAlertButton(0);
+        ui::Storyboard::Main().Unregister(StoryboardIds::DAQMain());
+        ui::Storyboard::Main().Unregister(StoryboardIds::Repair());
+        LoadMainStoryboard();
+        device::Application::Instance().SetUrlHandler(QStringLiteral("wotestcompanion"), nullptr);
+        FormStandIn::log = nullptr;
+    }
+
+    // The order as the order detail loads it, over the wire.
+    Order LoadOrder(const QString& id) {
+        Order order;
+        bool done = false;
+        service::ServiceManager::Instance().GetOrder(
+            id, [&](bool ok, const QString&, const std::optional<service::ItemRecord>& record) {
+                if (ok && record) order = std::make_shared<service::ItemRecord>(*record);
+                done = true;
+            });
+        EXPECT_TRUE(PumpUntil([&] { return done; }, QStringLiteral("order ") + id));
+        EXPECT_TRUE(order) << id.toStdString();
+        return order;
+    }
+
+    template <typename Screen>
+    Screen* Open(const QString& identifier, const Order& order) {
+        auto* screen = ui::Storyboard::Main().Instantiate<Screen>(identifier);
+        EXPECT_TRUE(screen);
+        dynamic_cast<app::OrderScreen*>(screen)->SetItem(order);
+        harness.Navigation()->PushViewController(screen, false);
+        PumpEvents();
+        return screen;
+    }
+
+    // The companion "installed": its addresses are recorded.
+    void InstallCompanion() {
+        device::Application::Instance().SetUrlHandler(QStringLiteral("wotestcompanion"), [this](const QString& url) {
+            companionUrls.append(url);
+            return true;
+        });
+    }
+
+    // The companion hands `code` and `value` back by URL, as it does on the device.
+    void HandBack(const QString& code, const QString& value) {
+        harness.Delegate().OpenUrl(app::AppConfig::UrlSchemePrefix() + "r@" + code + "@" + value,
+                                   app::AppConfig::AllowedCallers().value(0));
+        PumpEvents();
+    }
+
+    static ui::Button* CompanionButton(ui::TableView* table, int row) {
+        ui::TableViewCell* cell = ShowRow(table, {0, row});
+        return cell ? qobject_cast<ui::Button*>(cell->AccessoryView()) : nullptr;
+    }
+
+    AppHarness harness;
+    ConfigOverride companion{{{QStringLiteral("companion-url-prefix"), QStringLiteral("wotestcompanion://")},
+                              {QStringLiteral("companion-address-format"), QStringLiteral("wotestcompanion://r?u={0}&c={1}")}}};
+    QList<Opened> opened;
+    QStringList companionUrls;
+};
+
+TEST_F(RecordListScreensTest, SummaryCountsAndWhereRecordLeads) {
+    // Two cassettes to record, two controllers that need no unit.
+    const Order order = LoadOrder("WO-2009");
+    auto* summary = Open<DAQSumViewController>(StoryboardIds::DAQSum(), order);
+    EXPECT_EQ(summary->ItemCountLabel()->Text(), "2");
+    EXPECT_EQ(summary->RecordedLabel()->Text(), "0");
+    EXPECT_EQ(summary->RecordingLabel()->Text(), "2");
+    EXPECT_FALSE(summary->ViewButton()->IsEnabled());
+    SaveScreenshot(&harness.Window(), QStringLiteral("daq-summary"));
+
+    Tap(summary->RecordButton());
+    PumpEvents();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].screen, "form");
+    EXPECT_EQ(opened[0].order, order);  // the shared record, not a copy
+    EXPECT_TRUE(opened[0].isNew);
+    EXPECT_EQ(opened[0].index, 0);
+
+    // The form recorded both units meanwhile: the summary says so when it shows again.
+    order->Units.append(service::UnitRecord());
+    order->Units.append(service::UnitRecord());
+    TapBarButton(harness.Navigation(), BarButton::Back);
+    PumpEvents();
+    EXPECT_EQ(summary->RecordedLabel()->Text(), "2");
+    EXPECT_EQ(summary->RecordingLabel()->Text(), "0");
+    EXPECT_TRUE(summary->ViewButton()->IsEnabled());
+    Tap(summary->RecordButton());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), app::CommonTexts::AlertTitle());
+    EXPECT_EQ(VisibleAlert()->Message(), Texts::Summary::AllRecordedMessage());
+    TapAlertButton(0);
+    EXPECT_EQ(opened.size(), 1);
+
+    // One more than the order needs.
+    order->Units.append(service::UnitRecord());
+    TapBarButton(harness.Navigation(), BarButton::Back);
+    summary = Open<DAQSumViewController>(StoryboardIds::DAQSum(), order);
+    EXPECT_EQ(summary->RecordingLabel()->Text(), service::RememberedSignIn::RememberOffText());
+
+    Tap(summary->ViewButton());
+    PumpEvents();
+    auto* recorded = harness.TopAs<DAQRecordedViewController>();
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(recorded->Item(), order);
+    EXPECT_EQ(recorded->TableView()->NumberOfRowsInSection(0), 3);
+}
+
+TEST_F(RecordListScreensTest, ARepairOrderShowsOnlyItsRecordedCountAndRecordsThroughTheRepairScreen) {
+    const Order order = LoadOrder("WO-2004");
+    auto* summary = Open<DAQSumViewController>(StoryboardIds::DAQSum(), order);
+    EXPECT_EQ(summary->RecordedLabel()->Text(), "1");
+    EXPECT_FALSE(summary->RecordedLabel()->IsHidden());
+    EXPECT_TRUE(summary->ItemCountLabel()->IsHidden());
+    EXPECT_TRUE(summary->RecordingLabel()->IsHidden());
+
+    Tap(summary->RecordButton());
+    PumpEvents();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].screen, "repair");
+    EXPECT_TRUE(opened[0].isNew);
+    EXPECT_EQ(opened[0].order, order);
+}
+
+TEST_F(RecordListScreensTest, RecordedRowsNameTheirCodesAndReopenTheirUnit) {
+    // The detail screen fetches both code lists; names replace the stored codes once they are in.
+    int lists = 0;
+    service::ServiceManager::Instance().GetTroubleCodes(false, [&](bool, const QString&, const auto&) { ++lists; });
+    service::ServiceManager::Instance().GetItemCodes(false, [&](bool, const QString&, const auto&) { ++lists; });
+    ASSERT_TRUE(PumpUntil([&] { return lists == 2; }, QStringLiteral("code lists")));
+
+    const Order repair = LoadOrder("WO-2004");
+    auto* list = Open<DAQRecordedViewController>(StoryboardIds::DAQRecorded(), repair);
+    ui::TableView* table = list->TableView();
+    ASSERT_EQ(table->NumberOfRowsInSection(0), 1);
+    EXPECT_EQ(RowText(table, 0), Texts::RecordLists::SecondCodeCaption() + Texts::RecordLists::CaptionSeparator() + "KF26GA0900451");
+    EXPECT_EQ(RowDetailText(table, 0), "Fan capacitor failed" + Texts::Recorded::DetailSeparator() + QString::fromUtf8("Fan capacitor 2.5 µF"));
+    EXPECT_EQ(table->RectForRow({0, 0}).height(), 80);
+    EXPECT_FALSE(ShowRow(table, {0, 0})->AccessoryView());
+    TapRow(table, 0);
+    PumpEvents();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].screen, "repair");
+    EXPECT_FALSE(opened[0].isNew);
+    EXPECT_EQ(opened[0].index, 0);
+
+    TapBarButton(harness.Navigation(), BarButton::Back);
+    TapBarButton(harness.Navigation(), BarButton::Back);
+    const Order express = LoadOrder("WO-2002");
+    list = Open<DAQRecordedViewController>(StoryboardIds::DAQRecorded(), express);
+    EXPECT_EQ(RowText(list->TableView(), 0),
+              Texts::RecordLists::SecondCodeCaption() + Texts::RecordLists::CaptionSeparator() + "MS30GA1000101,MS30GA1000102");
+    EXPECT_EQ(RowDetailText(list->TableView(), 0), Texts::Recorded::OuterCodePrefix() + "MS60WA1000109");
+    TapRow(list->TableView(), 0);
+    PumpEvents();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1].screen, "form");
+    EXPECT_FALSE(opened[1].isNew);
+    EXPECT_EQ(opened[1].index, 0);
+}
+
+TEST_F(RecordListScreensTest, TheRecordedListOpensTheCompanionAndSendsWhatItHandsBack) {
+    app::GlobalData::Instance().SetCompanionAppEnabled(true);
+    InstallCompanion();
+    const Order order = LoadOrder("WO-2002");
+    auto* list = Open<DAQRecordedViewController>(StoryboardIds::DAQRecorded(), order);
+    ui::Button* button = CompanionButton(list->TableView(), 0);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->Title(ui::Button::State::Normal), Texts::CompanionButton());
+    SaveScreenshot(&harness.Window(), QStringLiteral("daq-recorded"));
+
+    Tap(button);
+    PumpEvents();
+    EXPECT_EQ(companionUrls, QStringList({"wotestcompanion://r?u=T-0871&c=MS30GA1000101"}));
+    EXPECT_EQ(app::GlobalData::Instance().CompanionReturnScreen(), StoryboardIds::DAQRecorded());
+
+    // A code no unit has is dropped quietly.
+    HandBack("NO-SUCH-UNIT", "WC-1");
+    EXPECT_TRUE(Sent(harness.Service(), "SubmitCompanionValue").isEmpty());
+    EXPECT_FALSE(VisibleAlert());
+
+    HandBack(" MS30GA1000101 ", "WC-77");
+    ASSERT_TRUE(WaitForAlert());
+    const SentRequest sent = LastSent(harness.Service(), "SubmitCompanionValue");
+    EXPECT_EQ(sent.Arg("orderId"), "WO-2002");
+    EXPECT_EQ(sent.Arg("serverKey"), "SK-2002-1");
+    EXPECT_EQ(sent.Arg("companionValue"), "WC-77");
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::ValueSentTitle());
+    EXPECT_EQ(VisibleAlert()->Message(), "WC-77");
+    TapAlertButton(0);
+    EXPECT_EQ(order->Units[0].ServerCode, "WC-77");
+    EXPECT_TRUE(RowDetailText(list->TableView(), 0).endsWith(Texts::RecordLists::ServerCodePrefix() + "WC-77"));
+
+    // A failure keeps the unit as it was.
+    harness.Scenario().Failed("SubmitCompanionValue", "The unit is locked.");
+    HandBack("MS30GA1000101", "WC-78");
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), app::CommonTexts::AlertTitle());
+    EXPECT_EQ(VisibleAlert()->Message(), "The unit is locked.");
+    TapAlertButton(0);
+    EXPECT_EQ(order->Units[0].ServerCode, "WC-77");
+}
+
+TEST_F(RecordListScreensTest, ExchangeRowsOfEachKind) {
+    app::GlobalData::Instance().SetCompanionAppEnabled(true);
+    const Order order = LoadOrder("WO-2003");
+    auto* exchange = Open<ExchangeDAQRecord>(StoryboardIds::ExchangeDAQRecord(), order);
+    ui::TableView* table = exchange->TableView();
+    ASSERT_EQ(table->NumberOfRowsInSection(0), 5);
+    EXPECT_EQ(table->HeaderAt(0)->Title(), Texts::Exchange::HeaderText() + "5");
+    EXPECT_EQ(RowText(table, 0), Texts::Exchange::RowPrefix() + "1" + Texts::RecordLists::CaptionSeparator() + "New cassette unit");
+    const QString indoor = Texts::RecordLists::SecondCodeCaption() + Texts::RecordLists::CaptionSeparator();
+    EXPECT_EQ(RowDetailText(table, 0), Texts::Exchange::DetailPrefix() + Texts::Exchange::SectionAPrefix() + indoor +
+                                           "CC140A2019000000033B; " + Texts::Exchange::ThirdCodePrefix() +
+                                           "CC140W2019000000033C; " + Texts::Exchange::IndoorPrefix() + indoor +
+                                           "CC140A2024000000071A; " + Texts::RecordLists::ServerCodePrefix() + "WC20240001;");
+    SaveScreenshot(&harness.Window(), QStringLiteral("daq-exchange"));
+
+    // Lines to record with their unit offer the companion; the others show their status.
+    struct Row {
+        int row;
+        bool button;
+        QColor colour;
+        double height;
+    } rows[] = {{0, true, {}, 60}, {1, false, Qt::black, 60}, {2, false, Qt::red, 60}, {3, false, ui::Style::GrayColor(), 60},
+                {4, true, {}, 110}};
+    for (const Row& r : rows) {
+        ui::TableViewCell* cell = ShowRow(table, {0, r.row});
+        ASSERT_TRUE(cell) << r.row;
+        EXPECT_EQ(table->RectForRow({0, r.row}).height(), r.height) << r.row;
+        if (r.button) {
+            auto* button = qobject_cast<ui::Button*>(cell->AccessoryView());
+            ASSERT_TRUE(button) << r.row;
+            EXPECT_EQ(button->AccessibilityIdentifier(), QString::number(r.row));
+        } else {
+            auto* status = qobject_cast<ui::Label*>(cell->AccessoryView());
+            ASSERT_TRUE(status) << r.row;
+            EXPECT_EQ(status->Text(), order->Lines[r.row].LineKind);
+            EXPECT_EQ(status->TextColor(), r.colour) << r.row;
+            EXPECT_TRUE(RowDetailText(table, r.row).isEmpty()) << "a line without its unit shows no codes";
+        }
+    }
+
+    TapRow(table, 3);
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), app::CommonTexts::NoticeTitle());
+    EXPECT_EQ(VisibleAlert()->Message(), Texts::Exchange::NotToRecordMessage());
+    TapAlertButton(0);
+    EXPECT_TRUE(opened.isEmpty());
+
+    TapRow(table, 1);
+    PumpEvents();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].screen, "exchange form");
+    EXPECT_EQ(opened[0].index, 1);
+    EXPECT_EQ(opened[0].order, order);
+}
+
+TEST_F(RecordListScreensTest, AReusedExchangeCellNeverKeepsAnotherRowsAccessory) {
+    app::GlobalData::Instance().SetCompanionAppEnabled(true);
+    InstallCompanion();
+    // Forty lines: every third one recorded with its unit, the others old units without one.
+    QJsonArray lines;
+    QJsonArray units;
+    for (int i = 0; i < 40; ++i) {
+        const bool recorded = i % 3 == 0;
+        QJsonObject line{{"LineKey", QStringLiteral("L%1").arg(i)}, {"LineTitle", QStringLiteral("Line %1").arg(i)},
+                         {"LineKind", recorded ? "To record" : "Old unit"}, {"Quantity", 1}};
+        if (recorded) {
+            line.insert("LineUnitKey", QStringLiteral("SK-%1").arg(i));
+            units.append(QJsonObject{{"InnerCode", QStringLiteral("IN-%1").arg(i)}, {"ServerKey", QStringLiteral("SK-%1").arg(i)},
+                                     {"LinkedRecordKey", QStringLiteral("L%1").arg(i)}});
+        }
+        lines.append(line);
+    }
+    harness.Scenario().AddOrder({{"OrderId", "WO-9101"}, {"OrderType", "Exchange"}, {"status", "accepted"},
+                                 {"ProductType", "Split-type wall unit"}, {"lines", lines}, {"units", units}});
+    const Order order = LoadOrder("WO-9101");
+    auto* exchange = Open<ExchangeDAQRecord>(StoryboardIds::ExchangeDAQRecord(), order);
+    ui::TableView* table = exchange->TableView();
+
+    // Down and back up again, so that cells of one kind of row come back for the other kind.
+    QList<int> rows;
+    for (int row = 0; row < 40; ++row) rows << row;
+    for (int row = 38; row >= 0; row -= 4) rows << row;
+    for (int row : rows) {
+        ui::TableViewCell* cell = ShowRow(table, {0, row});
+        ASSERT_TRUE(cell) << row;
+        if (row % 3 == 0) {
+            auto* button = qobject_cast<ui::Button*>(cell->AccessoryView());
+            ASSERT_TRUE(button) << row;
+            EXPECT_EQ(button->AccessibilityIdentifier(), QString::number(row));
+        } else {
+            auto* status = qobject_cast<ui::Label*>(cell->AccessoryView());
+            ASSERT_TRUE(status) << row;
+            EXPECT_EQ(status->Text(), "Old unit") << row;
+        }
+    }
+    Tap(CompanionButton(table, 33));
+    PumpEvents();
+    EXPECT_EQ(companionUrls.value(0), "wotestcompanion://r?u=T-0871&c=IN-33");
+    EXPECT_EQ(app::GlobalData::Instance().CompanionReturnScreen(), StoryboardIds::ExchangeDAQRecord());
+}
+
+TEST_F(RecordListScreensTest, TheExchangeHandBackSkipsUnlinkedUnitsAndFindsItsUnitAgainByKey) {
+    harness.Scenario()
+        .AddOrder({{"OrderId", "WO-9102"}, {"OrderType", "Exchange"}, {"status", "accepted"}, {"ProductType", "Split-type"},
+                   {"lines", QJsonArray{QJsonObject{{"LineKey", "L1"}, {"LineTitle", "New unit"}, {"LineKind", "To record"},
+                                                    {"Quantity", 1}, {"LineUnitKey", "SK-B"}}}},
+                   {"units", QJsonArray{QJsonObject{{"InnerCode", "DUP-1"}, {"ServerKey", "SK-A"}},
+                                        QJsonObject{{"InnerCode", "DUP-1"}, {"ServerKey", "SK-B"}, {"LinkedRecordKey", "L1"}}}}})
+        .Reply("SubmitCompanionValue", TextReply("SubmitCompanionValue", "Saved."), 300);
+    const Order order = LoadOrder("WO-9102");
+    app::GlobalData::Instance().SetCompanionReturnScreen(StoryboardIds::ExchangeDAQRecord());
+    Open<ExchangeDAQRecord>(StoryboardIds::ExchangeDAQRecord(), order);
+
+    HandBack("DUP-1", "WC-9");
+    ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitCompanionValue"));
+    EXPECT_EQ(LastSent(harness.Service(), "SubmitCompanionValue").Arg("serverKey"), "SK-B");
+    // The units are replaced while the reply is on its way, the linked unit now second to last.
+    order->Units.prepend(service::UnitRecord());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::ValueSentTitle());
+    TapAlertButton(0);
+    EXPECT_EQ(order->Units[2].ServerCode, "WC-9");
+    EXPECT_TRUE(order->Units[1].ServerCode.isEmpty());
+    EXPECT_TRUE(order->Units[0].ServerCode.isEmpty());
+}
+
+TEST_F(RecordListScreensTest, AReplyForAListThatIsGoneIsDropped) {
+    harness.Scenario().Reply("SubmitCompanionValue", TextReply("SubmitCompanionValue", "Saved."), 300);
+    const Order order = LoadOrder("WO-2002");
+    app::GlobalData::Instance().SetCompanionReturnScreen(StoryboardIds::DAQRecorded());
+    QPointer<DAQRecordedViewController> list = Open<DAQRecordedViewController>(StoryboardIds::DAQRecorded(), order);
+
+    HandBack("MS30GA1000101", "WC-5");
+    ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitCompanionValue"));
+    TapBarButton(harness.Navigation(), BarButton::Back);
+    PumpUntil([&] { return list.isNull(); }, QStringLiteral("the list released"));
+    ASSERT_TRUE(list.isNull());
+    // The reply (300 ms late) comes and goes unheard.
+    QTest::qWait(600);
+    PumpEvents();
+    EXPECT_FALSE(VisibleAlert());
+    EXPECT_TRUE(order->Units[0].ServerCode.isEmpty());
+
+    // Off the stack, a hand-back reaches nobody.
+    HandBack("MS30GA1000101", "WC-6");
+    EXPECT_EQ(Sent(harness.Service(), "SubmitCompanionValue").size(), 1);
+}
+
+}  // namespace
+
+#include "RecordListScreensTest.moc"
