@@ -53,7 +53,7 @@ public:
         Q_DECLARE_TR_FUNCTIONS(RecordedTexts)
     public:
         static QString CellId() { return QStringLiteral("RecordedUnitCell"); }
-        static QString Title() { return tr("Recorded units"); }
+        static QString Title() { return tr("Recorded"); }
         static QString OuterCodePrefix() { return tr("Outdoor "); }
         // Between the fault part and the item part of a row's detail.
         static QString DetailSeparator() { return tr(" | "); }

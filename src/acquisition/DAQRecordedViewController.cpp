@@ -19,6 +19,11 @@ using ListTexts = AcquisitionTexts::RecordLists;
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
+// A row: its height, more when its texts need it; their font, and the room kept above and below.
+constexpr double kRowHeight = 80;
+constexpr double kFontSize = 15;
+constexpr double kTextPadding = 10;
+
 bool IsSplitProduct(const service::ItemRecord& order) {
     return order.ProductType.contains(service::ProductMarkerA) || order.ProductType.contains(service::ProductMarkerB);
 }
@@ -77,8 +82,18 @@ int MyDAQListDataSource::RowsInSection(ui::TableView* /*tableView*/, int /*secti
     return order ? int(order->Units.size()) : 0;
 }
 
-double MyDAQListDataSource::GetHeightForRow(ui::TableView* /*tableView*/, const ui::IndexPath& /*indexPath*/) {
-    return 80;
+double MyDAQListDataSource::HeightFor(const service::ItemRecord& order, int row) {
+    if (row < 0 || row >= order.Units.size()) return kRowHeight;
+    const service::UnitRecord& unit = order.Units.at(row);
+    return ListCompanion::RowHeight(kRowHeight, RowTitle(order, unit),
+                                    RowDetail(unit, service::PickListModel::ItemCodeCache(false).get(),
+                                              service::PickListModel::TroubleCodeCache(false).get()),
+                                    kFontSize, kTextPadding);
+}
+
+double MyDAQListDataSource::GetHeightForRow(ui::TableView* /*tableView*/, const ui::IndexPath& indexPath) {
+    const auto order = owner_ ? owner_->Item() : nullptr;
+    return order ? HeightFor(*order, indexPath.row) : kRowHeight;
 }
 
 ui::TableViewCell* MyDAQListDataSource::GetCell(ui::TableView* tableView, const ui::IndexPath& indexPath) {
@@ -97,6 +112,8 @@ ui::TableViewCell* MyDAQListDataSource::GetCell(ui::TableView* tableView, const 
     } else {
         cell->SetAccessoryView(nullptr);
     }
+    cell->TextLabel()->SetFont(ui::Style::Font(kFontSize));
+    cell->TextLabel()->SetLines(0);
     cell->DetailTextLabel()->SetFont(cell->TextLabel()->Font());
     cell->TextLabel()->SetText(RowTitle(*order, unit));
     cell->DetailTextLabel()->SetText(RowDetail(unit, service::PickListModel::ItemCodeCache(false).get(),

@@ -27,6 +27,8 @@ public:
     // A row's detail: the fault part, then the item part, each a stored code's name where its list is loaded.
     static QString RowDetail(const service::UnitRecord& unit, const service::PickListModel* itemCodes,
                              const service::PickListModel* troubleCodes);
+    // A row's height: 80 points, more when its wrapped texts need it.
+    static double HeightFor(const service::ItemRecord& order, int row);
     // An express order of a split product, with the companion turned on.
     static bool CanLaunchCompanionApp(const service::ItemRecord& order, bool companionEnabled);
 

@@ -21,12 +21,17 @@ using ListTexts = AcquisitionTexts::RecordLists;
 
 // The status bar and the navigation bar over the top of the screen.
 constexpr double kBarsHeight = 64;
+// A row's texts: their font, and the room kept above and below.
+constexpr double kTextPadding = 12;
+constexpr double kFontSize = 13;
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
 ui::Label* CreateStatusLabel() {
-    auto* label = new ui::Label(QRectF(0, 0, 78, 24));
-    label->SetFont(ui::Style::Font(13));
+    // Two lines, so that the longer line kinds are read whole.
+    auto* label = new ui::Label(QRectF(0, 0, 78, 34));
+    label->SetFont(ui::Style::Font(12));
+    label->SetLines(2);
     label->SetTextAlignment(ui::Label::Alignment::Center);
     app::CommonFiles::AddGrayBorder(label);
     return label;
@@ -76,6 +81,14 @@ double MyExchangeDAQListDataSource::HeightFor(const QString& lineKind) {
     return lineKind == service::LineKindTall ? 110 : 60;
 }
 
+double MyExchangeDAQListDataSource::HeightFor(const service::ItemRecord& order, int row) {
+    if (row < 0 || row >= order.Lines.size()) return HeightFor(QString());
+    const service::OrderLine& line = order.Lines.at(row);
+    const std::optional<int> unit = FindUnitForLine(order, line.LineUnitKey);
+    return ListCompanion::RowHeight(HeightFor(line.LineKind), RowTitle(order, row),
+                                    unit ? RowDetail(order, order.Units.at(*unit)) : QString(), kFontSize, kTextPadding);
+}
+
 bool MyExchangeDAQListDataSource::CanLaunchCompanionApp(const service::ItemRecord& order, bool companionEnabled) {
     return companionEnabled && (order.ProductType.contains(service::ProductMarkerA) ||
                                 order.ProductType.contains(service::ProductMarkerB));
@@ -122,8 +135,8 @@ int MyExchangeDAQListDataSource::RowsInSection(ui::TableView* /*tableView*/, int
 }
 
 double MyExchangeDAQListDataSource::GetHeightForRow(ui::TableView* /*tableView*/, const ui::IndexPath& indexPath) {
-    const service::OrderLine* line = LineAt(indexPath.row);
-    return HeightFor(line ? line->LineKind : QString());
+    const auto order = owner_ ? owner_->Item() : nullptr;
+    return order ? HeightFor(*order, indexPath.row) : HeightFor(QString());
 }
 
 ui::TableViewCell* MyExchangeDAQListDataSource::GetCell(ui::TableView* tableView, const ui::IndexPath& indexPath) {
@@ -131,8 +144,9 @@ ui::TableViewCell* MyExchangeDAQListDataSource::GetCell(ui::TableView* tableView
     ui::TableViewCell* cell = tableView->DequeueReusableCell(cellId);
     if (!cell) {
         cell = new ui::TableViewCell(ui::TableViewCell::CellStyle::Subtitle, cellId);
-        cell->TextLabel()->SetFont(ui::Style::Font(13));
-        cell->DetailTextLabel()->SetFont(ui::Style::Font(13));
+        cell->TextLabel()->SetFont(ui::Style::Font(kFontSize));
+        cell->TextLabel()->SetLines(0);
+        cell->DetailTextLabel()->SetFont(ui::Style::Font(kFontSize));
         cell->DetailTextLabel()->SetLines(0);
         cell->SetAccessory(ui::TableViewCell::AccessoryType::DisclosureIndicator);
         cell->SetAccessoryView(CreateStatusLabel());

@@ -35,7 +35,9 @@ public:
     // The recorded codes of the line's unit, each closed by the part end.
     static QString RowDetail(const service::ItemRecord& order, const service::UnitRecord& unit);
     static StatusLook StatusLookFor(const QString& lineKind);
+    // The height a line's kind gives its row, and the row's height with its texts wrapped in it.
     static double HeightFor(const QString& lineKind);
+    static double HeightFor(const service::ItemRecord& order, int row);
     // A split product with the companion turned on (any order type).
     static bool CanLaunchCompanionApp(const service::ItemRecord& order, bool companionEnabled);
     // Whether a row offers the companion: it may, the line is to record and has its unit.

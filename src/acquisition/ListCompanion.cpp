@@ -1,5 +1,8 @@
 #include "acquisition/ListCompanion.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "acquisition/AcquisitionTexts.h"
 #include "app/CommonTexts.h"
 #include "app/Guarded.h"
@@ -21,6 +24,14 @@ bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
 }  // namespace
 
+double ListCompanion::RowHeight(double base, const QString& title, const QString& detail, double fontSize,
+                                double padding) {
+    const QFont font = ui::Style::Font(fontSize);
+    const double needed = ui::Label::MeasureText(title, font, kRowTextWidth).height() +
+                          (detail.isEmpty() ? 0 : ui::Label::MeasureText(detail, font, kRowTextWidth).height());
+    return std::max(base, std::ceil(needed + 2 * padding));
+}
+
 void ListCompanion::SetCompanionAccessory(ui::TableViewCell* cell, int row, const Launch& launch) {
     auto* button = qobject_cast<ui::Button*>(cell->AccessoryView());
     if (!button) {
@@ -31,7 +42,7 @@ void ListCompanion::SetCompanionAccessory(ui::TableViewCell* cell, int row, cons
 }
 
 ui::Button* ListCompanion::CreateCompanionButton(const Launch& launch) {
-    auto* button = new ui::Button(ui::Button::Type::Custom, QRectF(10, 10, 50, 60));
+    auto* button = new ui::Button(ui::Button::Type::Custom, QRectF(10, 10, kButtonWidth, 60));
     button->SetTitle(AcquisitionTexts::CompanionButton(), ui::Button::State::Normal);
     button->SetFont(ui::Style::Font(14));
     button->SetTitleLines(0);

@@ -21,6 +21,15 @@ struct ListCompanion {
     // Launches the companion for a row; answers a failure's message, or an empty text.
     using Launch = std::function<QString(int row)>;
 
+    // The companion button's width: its title's longer word fits on one line.
+    static constexpr double kButtonWidth = 84;
+    // The width a row's texts get beside the button (the table's margins and the gap before it taken off).
+    static constexpr double kRowTextWidth = 320 - 15 - kButtonWidth - 5 - 15;
+
+    // The height of a row of at least `base` points whose title and detail, wrapped beside the button in
+    // the system font of `fontSize`, keep `padding` above and below: a row grows rather than cut its text.
+    static double RowHeight(double base, const QString& title, const QString& detail, double fontSize, double padding);
+
     // Makes the cell's accessory the companion button for `row`: the cell's own button when it has one,
     // else a new one. The row is set afresh on every call, so a reused cell never launches another row.
     static void SetCompanionAccessory(ui::TableViewCell* cell, int row, const Launch& launch);

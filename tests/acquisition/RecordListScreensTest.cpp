@@ -303,7 +303,14 @@ TEST_F(RecordListScreensTest, ExchangeRowsOfEachKind) {
     for (const Row& r : rows) {
         ui::TableViewCell* cell = ShowRow(table, {0, r.row});
         ASSERT_TRUE(cell) << r.row;
-        EXPECT_EQ(table->RectForRow({0, r.row}).height(), r.height) << r.row;
+        // The line's kind gives the height; a row whose codes need more room grows, never shrinks.
+        const double height = table->RectForRow({0, r.row}).height();
+        if (r.button) {
+            EXPECT_GE(height, r.height) << r.row;
+            EXPECT_GE(height, cell->DetailTextLabel()->Frame().bottom()) << r.row;
+        } else {
+            EXPECT_EQ(height, r.height) << r.row;
+        }
         if (r.button) {
             auto* button = qobject_cast<ui::Button*>(cell->AccessoryView());
             ASSERT_TRUE(button) << r.row;
