@@ -237,7 +237,12 @@ TEST_F(RecordListScreensTest, RecordedRowsNameTheirCodesAndReopenTheirUnit) {
 
 TEST_F(RecordListScreensTest, TheRecordedListOpensTheCompanionAndSendsWhatItHandsBack) {
     app::GlobalData::Instance().SetCompanionAppEnabled(true);
-    InstallCompanion();
+    ConfigOverride download(QStringLiteral("companion-download-url"), QStringLiteral("wotestcompanion-download://page"));
+    QStringList downloads;
+    device::Application::Instance().SetUrlHandler(QStringLiteral("wotestcompanion-download"), [&](const QString& url) {
+        downloads.append(url);
+        return true;
+    });
     const Order order = LoadOrder("WO-2002");
     auto* list = Open<DAQRecordedViewController>(StoryboardIds::DAQRecorded(), order);
     ui::Button* button = CompanionButton(list->TableView(), 0);
@@ -245,6 +250,14 @@ TEST_F(RecordListScreensTest, TheRecordedListOpensTheCompanionAndSendsWhatItHand
     EXPECT_EQ(button->Title(ui::Button::State::Normal), Texts::CompanionButton());
     SaveScreenshot(&harness.Window(), QStringLiteral("daq-recorded"));
 
+    // Not installed: its download page, and no screen waits for a hand-back.
+    Tap(button);
+    PumpEvents();
+    EXPECT_EQ(downloads, QStringList({"wotestcompanion-download://page"}));
+    EXPECT_TRUE(app::GlobalData::Instance().CompanionReturnScreen().isEmpty());
+    device::Application::Instance().SetUrlHandler(QStringLiteral("wotestcompanion-download"), nullptr);
+
+    InstallCompanion();
     Tap(button);
     PumpEvents();
     EXPECT_EQ(companionUrls, QStringList({"wotestcompanion://r?u=T-0871&c=MS30GA1000101"}));
@@ -383,6 +396,15 @@ TEST_F(RecordListScreensTest, AReusedExchangeCellNeverKeepsAnotherRowsAccessory)
     PumpEvents();
     EXPECT_EQ(companionUrls.value(0), "wotestcompanion://r?u=T-0871&c=IN-33");
     EXPECT_EQ(app::GlobalData::Instance().CompanionReturnScreen(), StoryboardIds::ExchangeDAQRecord());
+
+    // A button whose line lost its unit (or its row) since it was shown says so and opens nothing.
+    order->Units.clear();
+    Tap(CompanionButton(table, 33));
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::RecordLists::CompanionErrorTitle());
+    EXPECT_EQ(VisibleAlert()->Message(), Texts::RecordLists::RowGoneMessage());
+    TapAlertButton(0);
+    EXPECT_EQ(companionUrls.size(), 1);
 }
 
 TEST_F(RecordListScreensTest, TheExchangeHandBackSkipsUnlinkedUnitsAndFindsItsUnitAgainByKey) {
