@@ -31,8 +31,6 @@ public:
         // The companion button's failure alert (its message is the failure's own).
         static QString CompanionErrorTitle() { return tr("Cannot open the companion"); }
         static QString RowGoneMessage() { return tr("This row is no longer in the list."); }
-        // The order screens' button background.
-        static QString ButtonImage() { return QStringLiteral("button_background.png"); }
     };
 
     // The data-acquisition summary of an order.

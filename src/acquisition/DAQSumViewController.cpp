@@ -2,6 +2,7 @@
 
 #include "acquisition/AcquisitionTexts.h"
 #include "acquisition/UnitCounters.h"
+#include "app/AppTexts.h"
 #include "app/CommonTexts.h"
 #include "app/Guarded.h"
 #include "app/Navigation.h"
@@ -38,7 +39,7 @@ ui::Button* AddButton(ui::View* parent, double y, const QString& title) {
     button->SetTitle(title, ui::Button::State::Normal);
     button->SetTitleColor(Qt::white, ui::Button::State::Normal);
     button->SetFont(ui::Style::Font(16));
-    button->SetBackgroundImage(device::Bundle::Image(AcquisitionTexts::RecordLists::ButtonImage()),
+    button->SetBackgroundImage(device::Bundle::Image(app::AppTexts::ButtonBackgroundImage()),
                                ui::Button::State::Normal);
     return button;
 }

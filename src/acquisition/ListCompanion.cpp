@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "acquisition/AcquisitionTexts.h"
+#include "app/AppTexts.h"
 #include "app/CommonTexts.h"
 #include "app/Guarded.h"
 #include "app/Navigation.h"
@@ -47,7 +48,7 @@ ui::Button* ListCompanion::CreateCompanionButton(const Launch& launch) {
     button->SetFont(ui::Style::Font(14));
     button->SetTitleLines(0);
     button->SetTitleColor(Qt::white, ui::Button::State::Normal);
-    button->SetBackgroundImage(device::Bundle::Image(Texts::ButtonImage()), ui::Button::State::Normal);
+    button->SetBackgroundImage(device::Bundle::Image(app::AppTexts::ButtonBackgroundImage()), ui::Button::State::Normal);
     button->AddTouchUpInside([button, launch] { OnCompanionTapped(button, launch); });
     return button;
 }
