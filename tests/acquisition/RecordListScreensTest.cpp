@@ -198,6 +198,26 @@ TEST_F(RecordListScreensTest, ARepairOrderShowsOnlyItsRecordedCountAndRecordsThr
     EXPECT_EQ(opened[0].order, order);
 }
 
+TEST_F(RecordListScreensTest, SummaryAndExchangeListGiveUpTheirViewUnderAMemoryWarningAndBuildItAgain) {
+    const Order order = LoadOrder("WO-2003");
+    auto* summary = Open<DAQSumViewController>(StoryboardIds::DAQSum(), LoadOrder("WO-2009"));
+    auto* exchange = Open<ExchangeDAQRecord>(StoryboardIds::ExchangeDAQRecord(), order);
+    harness.Navigation()->PushViewController(new ui::ViewController, false);
+    PumpEvents();
+    for (ui::ViewController* screen : {static_cast<ui::ViewController*>(summary), static_cast<ui::ViewController*>(exchange)}) {
+        screen->DidReceiveMemoryWarning();
+        PumpEvents();
+        EXPECT_FALSE(screen->IsViewLoaded());
+    }
+    TapBarButton(harness.Navigation(), BarButton::Back);
+    PumpEvents();
+    ASSERT_TRUE(exchange->TableView());
+    EXPECT_EQ(exchange->TableView()->NumberOfRowsInSection(0), 5);
+    TapBarButton(harness.Navigation(), BarButton::Back);
+    PumpEvents();
+    EXPECT_EQ(summary->RecordingLabel()->Text(), "2");
+}
+
 TEST_F(RecordListScreensTest, RecordedRowsNameTheirCodesAndReopenTheirUnit) {
     // The detail screen fetches both code lists; names replace the stored codes once they are in.
     int lists = 0;
