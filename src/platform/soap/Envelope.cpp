@@ -80,18 +80,28 @@ public:
 
 private:
     // Attributes in a namespace get a prefix declared on the element itself: the received prefix when it
-    // is free, otherwise a made-up one. soap, xsi and xml are bound at the envelope (or by XML itself).
+    // is free, otherwise a made-up one. soap, xsi and xml are bound at the envelope (or by XML itself). A
+    // value that is a qualified name gets its namespace declared the same way, or a strict reader could
+    // not resolve it.
     void WriteAttributes(const Node& node) {
         QList<std::pair<QString, QString>> declared;  // prefix, namespace
         for (const Attribute& attribute : node.Attributes()) {
             out_.append(' ');
             if (!attribute.namespaceUri.isEmpty()) {
-                out_.append(PrefixFor(attribute, &declared).toUtf8());
+                out_.append(PrefixFor(attribute.namespaceUri, attribute.prefix, &declared).toUtf8());
                 out_.append(':');
             }
             Escaped(attribute.name, false);
             out_.append("=\"");
-            Escaped(attribute.value, true);
+            if (attribute.valueNamespace.isEmpty()) {
+                Escaped(attribute.value, true);
+            } else {
+                const qsizetype colon = attribute.value.indexOf(QLatin1Char(':'));
+                const QString valuePrefix = colon < 0 ? QString() : attribute.value.left(colon);
+                out_.append(PrefixFor(attribute.valueNamespace, valuePrefix, &declared).toUtf8());
+                out_.append(':');
+                Escaped(QStringView(attribute.value).mid(colon + 1), true);
+            }
             out_.append('"');
         }
         for (const auto& [prefix, uri] : declared) {
@@ -103,8 +113,8 @@ private:
         }
     }
 
-    static QString PrefixFor(const Attribute& attribute, QList<std::pair<QString, QString>>* declared) {
-        const QString& uri = attribute.namespaceUri;
+    static QString PrefixFor(const QString& uri, const QString& preferred,
+                             QList<std::pair<QString, QString>>* declared) {
         if (uri == QStringView(kXsiNamespace)) return QStringLiteral("xsi");
         if (uri == QLatin1String(kXmlNamespace)) return QStringLiteral("xml");
         if (uri == QStringView(kEnvelopeNamespace)) return QStringLiteral("soap");
@@ -118,7 +128,7 @@ private:
             }
             return false;
         };
-        QString prefix = attribute.prefix;
+        QString prefix = preferred;
         for (int n = 1; prefix.isEmpty() || taken(prefix); ++n) prefix = QStringLiteral("ns%1").arg(n);
         declared->append({prefix, uri});
         return prefix;
@@ -227,6 +237,10 @@ private:
                 case QXmlStreamReader::EntityReference:
                     return Fail(Tr("it contains an entity reference."), error);
                 case QXmlStreamReader::StartElement: {
+                    scopeMarks_.push_back(scope_.size());
+                    for (const QXmlStreamNamespaceDeclaration& declaration : xml_.namespaceDeclarations()) {
+                        scope_.emplace_back(Intern(declaration.prefix()), Intern(declaration.namespaceUri()));
+                    }
                     if (++depth > kMaxDepth) return Fail(Tr("its elements are nested deeper than 64 levels."), error);
                     if (++elements > kMaxElements) return Fail(Tr("it holds more than 1000000 elements."), error);
                     const QStringView name = xml_.name();
@@ -246,6 +260,8 @@ private:
                     break;
                 }
                 case QXmlStreamReader::EndElement:
+                    scope_.resize(scopeMarks_.back());
+                    scopeMarks_.pop_back();
                     if (!open.empty()) {  // every element started under the body child was opened
                         FinishNode(open.back());
                         open.pop_back();
@@ -284,10 +300,24 @@ private:
                 if (value == u"true" || value == u"1") node.SetNil(true);
                 continue;
             }
-            node.AddAttribute({Intern(attribute.namespaceUri()), Intern(attribute.name()),
-                               attribute.value().toString(), Intern(attribute.prefix())});
+            Attribute kept{Intern(attribute.namespaceUri()), Intern(attribute.name()), attribute.value().toString(),
+                           Intern(attribute.prefix()), QString()};
+            if (attribute.name() == u"type" && attribute.namespaceUri() == QStringView(kXsiNamespace)) {
+                kept.valueNamespace = ValueNamespace(attribute.value());
+            }
+            node.AddAttribute(kept);
         }
         return node;
+    }
+
+    // The namespace in scope for the prefix of a qualified-name value; null when none is declared.
+    QString ValueNamespace(QStringView qualifiedName) const {
+        const qsizetype colon = qualifiedName.indexOf(u':');
+        const QStringView prefix = colon < 0 ? QStringView() : qualifiedName.left(colon);
+        for (auto it = scope_.rbegin(); it != scope_.rend(); ++it) {
+            if (it->first == prefix) return it->second;
+        }
+        return QString();
     }
 
     static void FinishNode(Node* node) {
@@ -314,6 +344,10 @@ private:
 
     QXmlStreamReader xml_;
     QHash<QStringView, QString> names_;
+    // The namespace declarations in scope (prefix, namespace), innermost last, and where each open
+    // element's own declarations begin.
+    std::vector<std::pair<QString, QString>> scope_;
+    std::vector<size_t> scopeMarks_;
 };
 
 }  // namespace
