@@ -3,7 +3,9 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QCoreApplication>
 #include <QTcpServer>
+#include <QThread>
 #include <optional>
 
 #include "TestService.h"
@@ -181,6 +183,75 @@ TEST(SoapClient, EveryFailureReachesTheCallbackWithItsMessage) {
             EXPECT_EQ(result.error, c.error);
         }
         EXPECT_FALSE(result.reply.IsValid());
+    }
+}
+
+// Replies within the byte limit that would make the reader's work or memory unbounded: refused before
+// the XML reader sees them, or read on a worker thread, never on the main thread.
+TEST(SoapClient, WorstRepliesWithinTheLimitsAreRefusedOrReadAwayFromTheWindow) {
+    const QByteArray start = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>";
+    const QByteArray end = "</soap:Body></soap:Envelope>";
+    const auto repeat = [](int n, const std::function<QByteArray(int)>& piece) {
+        QByteArray out;
+        for (int i = 0; i < n; ++i) out += piece(i);
+        return out;
+    };
+    const QByteArray wideTag =
+        start + "<OpResponse" + repeat(200000, [](int i) { return " a" + QByteArray::number(i) + "=\"\""; }) + "/>" + end;
+    const QByteArray attributeHeavy =
+        start + "<OpResponse>" +
+        repeat(20000, [&](int) { return "<r" + repeat(60, [](int i) { return " a" + QByteArray::number(i) + "=\"1\""; }) + "/>"; }) +
+        "</OpResponse>" + end;
+    const QByteArray attributeList =
+        "<?xml version=\"1.0\"?><!DOCTYPE soap:Envelope [" +
+        repeat(200000, [](int i) { return "<!ATTLIST e a" + QByteArray::number(i) + " CDATA #IMPLIED>"; }) + "]>" + start +
+        "<OpResponse/>" + end;
+    // 40 nested levels of 50 declarations each (none over the attribute cap), around 200000 elements.
+    const QByteArray namespaces =
+        start + "<OpResponse>" + repeat(40, [&](int level) {
+            return "<n" + repeat(50, [level](int i) {
+                       const QByteArray n = QByteArray::number(level * 50 + i);
+                       return " xmlns:n" + n + "=\"urn:" + n + "\"";
+                   }) + ">";
+        }) +
+        repeat(200000, [](int) { return QByteArray("<n0:x/>"); }) + repeat(40, [](int) { return QByteArray("</n>"); }) +
+        "</OpResponse>" + end;
+    const auto units = [&](int n) {
+        return start + "<OpResponse>" + repeat(n, [](int i) { return "<u>" + QByteArray::number(i % 10) + "</u>"; }) +
+               "</OpResponse>" + end;
+    };
+    const QString unreadable = QStringLiteral("The reply could not be read: ");
+    const struct {
+        const char* what;
+        QByteArray reply;
+        QString error;  // null: read
+    } cases[] = {
+        {"200000 attributes on one tag", wideTag, unreadable + "an element has more than 64 attributes."},
+        {"attribute-heavy elements", attributeHeavy, unreadable + "it holds more than 1000000 elements and attributes."},
+        {"huge attribute list in a DTD", attributeList, unreadable + "it contains a document type declaration."},
+        {"2000 namespaces in scope", namespaces, unreadable + "it declares more than 64 namespaces in one scope."},
+        {"a million units", units(1000000), unreadable + "it holds more than 1000000 elements and attributes."},
+        {"just under the node limit", units(999000), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(c.reply.size(), soap::MaxReplyBytes());
+        Harness h;
+        h.service.Raw(QStringLiteral("Op"), c.reply);
+        std::optional<soap::CallResult> result;
+        bool readOnMainThread = true, done = false;
+        h.client.Call(
+            QStringLiteral("Op"), Wrapper(QStringLiteral("Op")), nullptr, nullptr,
+            [&](soap::CallResult&& r) {
+                readOnMainThread = QThread::currentThread() == qApp->thread();
+                result = std::move(r);
+            },
+            [&] { done = true; });
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return done; }, QStringLiteral("completion"), 60000));
+        ASSERT_TRUE(result.has_value());
+        EXPECT_FALSE(readOnMainThread);
+        EXPECT_EQ(result->error, c.error);
+        if (c.error.isNull()) EXPECT_EQ(result->reply.ChildNodes().size(), 999000u);
     }
 }
 

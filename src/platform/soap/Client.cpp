@@ -1,9 +1,12 @@
 #include "platform/soap/Client.h"
 
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QPromise>
+#include <QThreadPool>
 #include <QTimer>
 #include <memory>
 
@@ -30,36 +33,75 @@ bool IsTransportFailure(QNetworkReply::NetworkError error) {
 struct PendingCall {
     QPointer<QObject> context;
     bool hasContext = false;
-    std::function<void(const CallResult&)> done;
+    Client::Read read;
+    std::function<void()> done;
     QByteArray data;
     qint64 limit = 0;
     QString failure;  // set when we stopped the reply ourselves
 };
 
-CallResult Outcome(QNetworkReply* reply, PendingCall& call) {
-    CallResult result;
+// What the main thread takes from a finished reply; the rest is read on a worker thread.
+struct Finished {
+    QString failure;
+    QByteArray data;
+    int status = 0;
+    QString reasonPhrase;
+};
+
+Finished Take(QNetworkReply* reply, PendingCall& call) {
+    Finished finished;
     if (!call.failure.isNull()) {
-        result.error = call.failure;
-        return result;
+        finished.failure = call.failure;
+        return finished;
     }
     if (IsTransportFailure(reply->error())) {
-        result.error = reply->errorString();
+        finished.failure = reply->errorString();
+        return finished;
+    }
+    finished.data = std::move(call.data);
+    finished.data += reply->readAll();
+    call.data = QByteArray();
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    finished.status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+    finished.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
+    return finished;
+}
+
+CallResult Outcome(Finished&& finished) {
+    CallResult result;
+    if (!finished.failure.isNull()) {
+        result.error = finished.failure;
         return result;
     }
-    call.data += reply->readAll();
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-    const ReadStatus read = ReadEnvelope(call.data, &result.reply, &result.error);
-    call.data.clear();
+    const int status = finished.status;
+    const ReadStatus read = ReadEnvelope(finished.data, &result.reply, &result.error);
+    finished.data = QByteArray();
     if (read == ReadStatus::Ok && status >= 400) {
         result.reply = Node();
         result.error = QString();  // a body that is no fault says nothing: the status speaks
     }
-    if (status >= 400 && read != ReadStatus::Fault) {
-        result.error = messages::HttpStatus(
-            status, reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed());
-    }
+    if (status >= 400 && read != ReadStatus::Fault) result.error = messages::HttpStatus(status, finished.reasonPhrase);
     return result;
+}
+
+// The reply is read and handed to the caller's reading on a worker thread, so that a large or hostile
+// reply never holds the window; the completion then runs on the main thread, unless this client or the
+// call's context is gone by then.
+void Deliver(QObject* client, const std::shared_ptr<PendingCall>& call, Finished&& finished) {
+    auto promise = std::make_shared<QPromise<void>>();
+    auto* watcher = new QFutureWatcher<void>(client);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, client, [watcher, call] {
+        watcher->deleteLater();
+        if (call->hasContext && !call->context) return;  // the screen that asked is gone
+        if (call->done) call->done();
+    });
+    watcher->setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, read = std::move(call->read), finished = std::move(finished)]() mutable {
+        promise->start();
+        CallResult result = Outcome(std::move(finished));
+        if (read) read(std::move(result));
+        promise->finish();
+    });
 }
 
 }  // namespace
@@ -78,6 +120,16 @@ QString Client::SoapAction(const QString& operation) const {
 
 void Client::Call(const QString& operation, const Node& body, const Node* header, QObject* context,
                   std::function<void(const CallResult&)> done) {
+    auto result = std::make_shared<CallResult>();
+    Call(
+        operation, body, header, context, [result](CallResult&& read) { *result = std::move(read); },
+        [result, done = std::move(done)] {
+            if (done) done(*result);
+        });
+}
+
+void Client::Call(const QString& operation, const Node& body, const Node* header, QObject* context, Read read,
+                  std::function<void()> done) {
     QNetworkRequest request(endpoint_);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
     request.setRawHeader(QByteArrayLiteral("SOAPAction"), SoapAction(operation).toUtf8());
@@ -85,6 +137,7 @@ void Client::Call(const QString& operation, const Node& body, const Node* header
     auto call = std::make_shared<PendingCall>();
     call->context = context;
     call->hasContext = context != nullptr;
+    call->read = std::move(read);
     call->done = std::move(done);
     call->limit = MaxReplyBytes();
 
@@ -116,12 +169,10 @@ void Client::Call(const QString& operation, const Node& body, const Node* header
         call->data += reply->readAll();
         if (call->data.size() > call->limit) stop(messages::TooLarge());
     });
-    connect(reply, &QNetworkReply::finished, this, [reply, call, timer] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, call, timer] {
         timer->stop();
         reply->deleteLater();
-        const CallResult result = Outcome(reply, *call);
-        if (call->hasContext && !call->context) return;  // the screen that asked is gone
-        if (call->done) call->done(result);
+        Deliver(this, call, Take(reply, *call));
     });
     timer->start();
 }

@@ -24,6 +24,7 @@ struct CallResult {
 // `SOAPAction: "<namespace>/<operation>"` (the namespace without its trailing '/', then '/', then the
 // operation name, all in double quotes). Calls run side by side; each completion is delivered on the main
 // thread to its own callback, and dropped without a word when the call's context object is gone by then.
+// The reply is read on a worker thread, never on the main thread, and handed over without a copy.
 // Nothing is retried and nothing cancels a call. https keeps certificate checks on.
 //
 // CallResult::error is exactly one of these texts (callers match fragments of them, so they are stable):
@@ -55,6 +56,14 @@ public:
     // has been destroyed by then.
     void Call(const QString& operation, const Node& body, const Node* header, QObject* context,
               std::function<void(const CallResult&)> done);
+
+    // Takes the result on the worker thread that read the reply, to turn it into what the caller needs
+    // away from the main thread; it must touch nothing the main thread uses.
+    using Read = std::function<void(CallResult&&)>;
+    // As above, in two steps: `read` gets the result (moved) on a worker thread, then `done` runs on the
+    // main thread, unless `context` was given and has been destroyed by then.
+    void Call(const QString& operation, const Node& body, const Node* header, QObject* context, Read read,
+              std::function<void()> done);
 
 private:
     QUrl endpoint_;

@@ -13,7 +13,9 @@ namespace soap {
 namespace {
 
 constexpr int kMaxDepth = 64;
-constexpr qint64 kMaxElements = 1000000;  // keeps the tree of a reply within a few hundred MB at worst
+constexpr qint64 kMaxNodes = 1000000;  // elements and attributes: keeps a reply's tree within a few hundred MB
+constexpr int kMaxAttributes = 64;     // on one start tag, namespace declarations included
+constexpr int kMaxNamespaces = 64;     // declarations in scope at once
 constexpr const char* kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 
 QString Tr(const char* text) { return QCoreApplication::translate("soap", text); }
@@ -195,6 +197,110 @@ qsizetype EstimatedSize(const Node& node) {
     return size;
 }
 
+QString TooManyNodes() { return Tr("it holds more than 1000000 elements and attributes."); }
+
+// ---------------------------------------------------------------------------------------------------
+// Pre-scan
+//
+// Some costs of the XML reader are paid inside one of its steps, where no check in the reading loop can
+// stop them: a document type declaration is parsed whole before it is reported, the attributes of a start
+// tag are compared with each other, and every prefix is looked up among the declarations in scope. One
+// pass over the raw markup refuses such replies first, and bounds the tree the reader would build.
+
+template <typename At>
+QString ScanMarkup(qsizetype size, At at) {
+    const auto startsWith = [&](qsizetype i, const char* text) {
+        for (; *text; ++text, ++i) {
+            if (i >= size || at(i) != char16_t(*text)) return false;
+        }
+        return true;
+    };
+    const auto skipPast = [&](qsizetype i, const char* end) {
+        while (i < size && !startsWith(i, end)) ++i;
+        return i + qsizetype(qstrlen(end));
+    };
+    const auto isSpace = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+
+    qint64 nodes = 0;
+    int inScope = 0;
+    std::vector<int> open;  // the namespace declarations of each open element
+    qsizetype i = 0;
+    while (i < size) {
+        if (at(i) != u'<') {
+            ++i;
+            continue;
+        }
+        if (startsWith(i, "<!--")) {
+            i = skipPast(i + 4, "-->");
+        } else if (startsWith(i, "<![CDATA[")) {
+            i = skipPast(i + 9, "]]>");
+        } else if (startsWith(i, "<!")) {
+            return Tr("it contains a document type declaration.");
+        } else if (startsWith(i, "<?")) {
+            i = skipPast(i + 2, "?>");
+        } else if (startsWith(i, "</")) {
+            i = skipPast(i + 2, ">");
+            if (!open.empty()) {
+                inScope -= open.back();
+                open.pop_back();
+            }
+        } else {
+            if (++nodes > kMaxNodes) return TooManyNodes();
+            int attributes = 0, declarations = 0;
+            qsizetype name = -1;  // where the latest attribute name began
+            bool spaceBefore = false, selfClosing = false;
+            for (++i; i < size; ++i) {
+                const char16_t c = at(i);
+                if (c == u'"' || c == u'\'') {
+                    for (++i; i < size && at(i) != c;) ++i;
+                    spaceBefore = false;
+                } else if (c == u'>') {
+                    selfClosing = at(i - 1) == u'/';
+                    ++i;
+                    break;
+                } else if (c == u'=') {
+                    if (++attributes > kMaxAttributes) return Tr("an element has more than 64 attributes.");
+                    if (++nodes > kMaxNodes) return TooManyNodes();
+                    if (name >= 0 && startsWith(name, "xmlns") && name + 5 < size &&
+                        (at(name + 5) == u':' || at(name + 5) == u'=' || isSpace(at(name + 5)))) {
+                        ++declarations;
+                    }
+                    name = -1;
+                    spaceBefore = false;
+                } else if (isSpace(c)) {
+                    spaceBefore = true;
+                } else {
+                    if (spaceBefore) name = i;
+                    spaceBefore = false;
+                }
+            }
+            inScope += declarations;
+            if (inScope > kMaxNamespaces) return Tr("it declares more than 64 namespaces in one scope.");
+            if (selfClosing) {
+                inScope -= declarations;
+            } else {
+                open.push_back(declarations);
+                if (open.size() > size_t(kMaxDepth)) return Tr("its elements are nested deeper than 64 levels.");
+            }
+        }
+    }
+    return QString();
+}
+
+// Null when the reader may go ahead, else why the reply is refused. UTF-16 replies are scanned by code
+// unit, everything else (UTF-8, ASCII) by byte: markup is ASCII in both.
+QString Prescan(const QByteArray& data) {
+    const auto* b = reinterpret_cast<const uchar*>(data.constData());
+    const qsizetype n = data.size();
+    if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] != 0 && b[1] == 0))) {
+        return ScanMarkup(n / 2, [b](qsizetype i) { return char16_t(b[2 * i] | b[2 * i + 1] << 8); });
+    }
+    if (n >= 2 && ((b[0] == 0xFE && b[1] == 0xFF) || (b[0] == 0 && b[1] != 0))) {
+        return ScanMarkup(n / 2, [b](qsizetype i) { return char16_t(b[2 * i] << 8 | b[2 * i + 1]); });
+    }
+    return ScanMarkup(n, [b](qsizetype i) { return char16_t(b[i]); });
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Reader
 
@@ -242,7 +348,7 @@ private:
                         scope_.emplace_back(Intern(declaration.prefix()), Intern(declaration.namespaceUri()));
                     }
                     if (++depth > kMaxDepth) return Fail(Tr("its elements are nested deeper than 64 levels."), error);
-                    if (++elements > kMaxElements) return Fail(Tr("it holds more than 1000000 elements."), error);
+                    if (++elements > kMaxNodes) return Fail(TooManyNodes(), error);
                     const QStringView name = xml_.name();
                     const QStringView ns = xml_.namespaceUri();
                     if (depth == 1) {
@@ -387,6 +493,11 @@ ReadStatus ReadEnvelope(const QByteArray& body, Node* bodyChild, QString* error)
     error->clear();
     if (body.size() > MaxReplyBytes()) {
         *error = messages::TooLarge();
+        return ReadStatus::Unreadable;
+    }
+    const QString refused = Prescan(body);
+    if (!refused.isNull()) {
+        *error = messages::Unreadable(refused);
         return ReadStatus::Unreadable;
     }
     return Reader(body).Read(bodyChild, error);
