@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QCoreApplication>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <optional>
 
@@ -252,6 +253,43 @@ TEST(SoapClient, WorstRepliesWithinTheLimitsAreRefusedOrReadAwayFromTheWindow) {
         EXPECT_FALSE(readOnMainThread);
         EXPECT_EQ(result->error, c.error);
         if (c.error.isNull()) EXPECT_EQ(result->reply.ChildNodes().size(), 999000u);
+    }
+}
+
+// Answers every request with one raw HTTP response.
+class RawHttpServer : public QTcpServer {
+public:
+    explicit RawHttpServer(const QByteArray& response) {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this, response] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [socket, response] {
+                    socket->readAll();
+                    socket->write(response);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QUrl Url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/service").arg(serverPort())); }
+};
+
+TEST(SoapClient, RedirectionFailsAndNothingGoesToTheNamedAddress) {
+    for (const QByteArray status : {"302 Found", "307 Temporary Redirect", "308 Permanent Redirect"}) {
+        SCOPED_TRACE(status.toStdString());
+        testservice::TestService elsewhere;  // "another host"
+        elsewhere.Reply(QStringLiteral("Op"), "<OpResponse><OpResult>taken</OpResult></OpResponse>");
+        RawHttpServer redirecting("HTTP/1.1 " + status + "\r\nLocation: " + elsewhere.Url().toEncoded() +
+                                  "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        soap::Client client(redirecting.Url(), kNs);
+        std::optional<soap::CallResult> result;
+        client.Call(QStringLiteral("Op"), Wrapper(QStringLiteral("Op")), nullptr, nullptr,
+                    [&](const soap::CallResult& r) { result = r; });
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return result.has_value(); }, QStringLiteral("completion")));
+        EXPECT_EQ(result->error, soap::messages::Redirected(status.left(3).toInt()));
+        EXPECT_FALSE(result->reply.IsValid());
+        testsupport::PumpEvents();
+        EXPECT_TRUE(elsewhere.Requests().isEmpty());
     }
 }
 

@@ -64,6 +64,10 @@ Finished Take(QNetworkReply* reply, PendingCall& call) {
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     finished.status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     finished.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
+    if (finished.status >= 300 && finished.status < 400) {
+        finished.failure = messages::Redirected(finished.status);
+        finished.data = QByteArray();
+    }
     return finished;
 }
 
@@ -133,6 +137,9 @@ void Client::Call(const QString& operation, const Node& body, const Node* header
     QNetworkRequest request(endpoint_);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
     request.setRawHeader(QByteArrayLiteral("SOAPAction"), SoapAction(operation).toUtf8());
+    // The service never redirects a call: following one would send the envelope, session included, to
+    // whatever address the answer names.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     auto call = std::make_shared<PendingCall>();
     call->context = context;

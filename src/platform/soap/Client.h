@@ -36,6 +36,8 @@ struct CallResult {
 //     "The service reported a fault without a message." when that is empty;
 //   - "HTTP <code> <reason phrase>" - an HTTP status of 400 or more without a fault, for example
 //     "HTTP 500 Internal Server Error" ("HTTP <code>" when the server gave no reason phrase);
+//   - "The service address answered with a redirection (HTTP status <code>); the call was not sent on."
+//     - a 3xx status: a redirection is never followed;
 //   - "The reply is too large."  - more than device::Config "soap-max-reply-bytes" (built-in 32 MiB);
 //     the download stops as soon as the limit is passed;
 //   - "The reply could not be read: <detail>"  - details in Envelope.h (malformed or truncated XML, a

@@ -466,6 +466,9 @@ QString HttpStatus(int code, const QString& reasonPhrase) {
     return reasonPhrase.isEmpty() ? Tr("HTTP %1").arg(code) : Tr("HTTP %1 %2").arg(code).arg(reasonPhrase);
 }
 QString EmptyFault() { return Tr("The service reported a fault without a message."); }
+QString Redirected(int code) {
+    return Tr("The service address answered with a redirection (HTTP status %1); the call was not sent on.").arg(code);
+}
 }  // namespace messages
 
 qint64 MaxReplyBytes() {

@@ -56,6 +56,7 @@ QString Unreadable(const QString& detail);
 QString TimedOut();
 QString HttpStatus(int code, const QString& reasonPhrase);
 QString EmptyFault();
+QString Redirected(int code);
 }  // namespace messages
 
 }  // namespace soap
