@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 #include <optional>
 
 #include "TestService.h"
@@ -291,6 +292,33 @@ TEST(SoapClient, RedirectionFailsAndNothingGoesToTheNamedAddress) {
         testsupport::PumpEvents();
         EXPECT_TRUE(elsewhere.Requests().isEmpty());
     }
+}
+
+TEST(SoapClient, ReplyThatTricklesEndsAtTheDeadline) {
+    const ConfigOverride idle(QStringLiteral("http-timeout-seconds"), QStringLiteral("1"));
+    const ConfigOverride deadline(QStringLiteral("http-deadline-seconds"), QStringLiteral("2"));
+    // Headers at once, then one byte of the body every 200 ms: never idle for a second.
+    QTcpServer trickling;
+    ASSERT_TRUE(trickling.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&trickling, &QTcpServer::newConnection, &trickling, [&] {
+        while (QTcpSocket* socket = trickling.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                if (socket->property("answering").toBool()) return;
+                socket->setProperty("answering", true);
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 100000\r\n\r\n");
+                auto* drip = new QTimer(socket);
+                QObject::connect(drip, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+                drip->start(200);
+            });
+        }
+    });
+    soap::Client client(QUrl(QStringLiteral("http://127.0.0.1:%1/service").arg(trickling.serverPort())), kNs);
+    std::optional<soap::CallResult> result;
+    client.Call(QStringLiteral("Op"), Wrapper(QStringLiteral("Op")), nullptr, nullptr,
+                [&](const soap::CallResult& r) { result = r; });
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return result.has_value(); }, QStringLiteral("the deadline")));
+    EXPECT_EQ(result->error, soap::messages::TimedOut());
 }
 
 TEST(SoapClient, RefusedConnectionGivesTheTransportMessage) {

@@ -22,6 +22,11 @@ int TimeoutMs() {
     return qMax(1, seconds) * 1000;
 }
 
+int DeadlineMs() {
+    const int seconds = device::Config::Instance().IntValue(QStringLiteral("http-deadline-seconds"), 300);
+    return qMax(1, seconds) * 1000;
+}
+
 // Network-layer failures (connection, proxy, TLS, HTTP protocol); the other error codes of a reply only
 // restate its HTTP status, which the status rule handles.
 bool IsTransportFailure(QNetworkReply::NetworkError error) {
@@ -165,6 +170,8 @@ void Client::Call(const QString& operation, const Node& body, const Node* header
     connect(timer, &QTimer::timeout, reply, [stop] { stop(messages::TimedOut()); });
     connect(reply, &QNetworkReply::uploadProgress, timer, qOverload<>(&QTimer::start));
     connect(reply, &QNetworkReply::downloadProgress, timer, qOverload<>(&QTimer::start));
+    // A reply that trickles keeps the idle time-out from ever firing: the whole call has a deadline too.
+    QTimer::singleShot(DeadlineMs(), reply, [stop] { stop(messages::TimedOut()); });
 
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, call, stop] {
         bool ok = false;

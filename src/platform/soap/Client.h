@@ -31,7 +31,7 @@ struct CallResult {
 //   - a transport failure: Qt's QNetworkReply::errorString(), for example "Connection refused",
 //     "Host ... not found", "Connection closed", an SSL handshake failure;
 //   - "The request timed out."  - nothing was sent or received for device::Config "http-timeout-seconds"
-//     (built-in 60) seconds;
+//     (built-in 60) seconds, or the whole call took longer than "http-deadline-seconds" (built-in 300);
 //   - a SOAP fault (whatever the HTTP status): its faultstring, or
 //     "The service reported a fault without a message." when that is empty;
 //   - "HTTP <code> <reason phrase>" - an HTTP status of 400 or more without a fault, for example
