@@ -29,6 +29,7 @@
 #include "platform/device/Config.h"
 #include "platform/device/SecureStore.h"
 #include "platform/device/UserDefaults.h"
+#include "platform/soap/Envelope.h"
 #include "platform/ui/Storyboard.h"
 #include "service/ServiceManager.h"
 #include "support/Alerts.h"
@@ -544,6 +545,20 @@ TEST_F(SignInScreenTest, AFailedSignInShowsTheMessageAndKeepsTheInput) {
     TapAlertButton(0);
     EXPECT_EQ(screen->tbUser()->Text(), QStringLiteral("100231"));
     EXPECT_TRUE(screen->SignInButton()->IsEnabled());
+}
+
+TEST_F(SignInScreenTest, APasswordIsNotSentOverPlainHttpToAnotherComputer) {
+    service::ServiceManager::Instance().ResetForTesting(QUrl(QStringLiteral("http://192.0.2.1:8731/service")));
+    VeskDispatchViewController* screen = PushSignIn();
+    Type(screen->tbUser(), QStringLiteral("li.na@hz-west"));
+    Type(screen->tbPassword(), QStringLiteral("demo1234"));
+    Tap(screen->SignInButton());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(AlertText(), Alert(Texts::ErrorTitle(), soap::messages::PlainHttpRefused()));
+    TapAlertButton(0);
+    EXPECT_EQ(screen->tbPassword()->Text(), QStringLiteral("demo1234"));
+    EXPECT_TRUE(screen->SignInButton()->IsEnabled());
+    service::ServiceManager::Instance().ResetForTesting(Service().Url());
 }
 
 TEST_F(SignInScreenTest, IncompleteInputIsRefusedWithoutARequest) {

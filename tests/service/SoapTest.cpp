@@ -321,6 +321,31 @@ TEST(SoapClient, ReplyThatTricklesEndsAtTheDeadline) {
     EXPECT_EQ(result->error, soap::messages::TimedOut());
 }
 
+TEST(SoapClient, PlainHttpGoesToThisComputerOnlyUnlessAllowed) {
+    const ConfigOverride timeout(QStringLiteral("http-timeout-seconds"), QStringLiteral("1"));
+    const auto call = [](const QString& url) {
+        soap::Client client{QUrl(url), kNs};
+        std::optional<soap::CallResult> result;
+        client.Call(QStringLiteral("Op"), Wrapper(QStringLiteral("Op")), nullptr, nullptr,
+                    [&](const soap::CallResult& r) { result = r; });
+        testsupport::PumpUntil([&] { return result.has_value(); }, url);
+        return result ? result->error : QString();
+    };
+    // 192.0.2.1 is a documentation address: a call that was sent there fails otherwise.
+    EXPECT_EQ(call(QStringLiteral("http://192.0.2.1:8731/service")), soap::messages::PlainHttpRefused());
+    EXPECT_EQ(call(QStringLiteral("HTTP://service.example/service")), soap::messages::PlainHttpRefused());
+    {
+        const ConfigOverride allowed(QStringLiteral("allow-plain-http"), QStringLiteral("yes"));
+        const QString error = call(QStringLiteral("http://192.0.2.1:8731/service"));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_NE(error, soap::messages::PlainHttpRefused());
+    }
+    testservice::TestService local;
+    local.Reply(QStringLiteral("Op"), "<OpResponse/>");
+    EXPECT_EQ(call(local.Url().toString()), QString());
+    EXPECT_EQ(call(QStringLiteral("http://localhost:%1/service").arg(local.Port())), QString());
+}
+
 TEST(SoapClient, RefusedConnectionGivesTheTransportMessage) {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));

@@ -1,6 +1,7 @@
 #include "platform/soap/Client.h"
 
 #include <QFutureWatcher>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -25,6 +26,16 @@ int TimeoutMs() {
 int DeadlineMs() {
     const int seconds = device::Config::Instance().IntValue(QStringLiteral("http-deadline-seconds"), 300);
     return qMax(1, seconds) * 1000;
+}
+
+// Plain http goes to this computer only, unless a deployment allows it: a password or a session sent
+// over it to another host could be read on the way.
+bool MaySend(const QUrl& endpoint) {
+    if (endpoint.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0) return true;
+    const QString host = endpoint.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback()) return true;
+    const QString allowed = device::Config::Instance().Value(QStringLiteral("allow-plain-http"), QStringLiteral("no"));
+    return allowed == QLatin1String("yes");
 }
 
 // Network-layer failures (connection, proxy, TLS, HTTP protocol); the other error codes of a reply only
@@ -153,6 +164,12 @@ void Client::Call(const QString& operation, const Node& body, const Node* header
     call->done = std::move(done);
     call->limit = MaxReplyBytes();
 
+    if (!MaySend(endpoint_)) {
+        Finished refused;
+        refused.failure = messages::PlainHttpRefused();
+        Deliver(this, call, std::move(refused));
+        return;
+    }
     QNetworkReply* reply = network_->post(request, WriteEnvelope(header, body));
 
     const auto stop = [reply, call](const QString& failure) {

@@ -38,6 +38,9 @@ struct CallResult {
 //     "HTTP 500 Internal Server Error" ("HTTP <code>" when the server gave no reason phrase);
 //   - "The service address answered with a redirection (HTTP status <code>); the call was not sent on."
 //     - a 3xx status: a redirection is never followed;
+//   - "This client sends nothing over plain http to another computer: ..." - see messages::PlainHttpRefused;
+//     nothing was sent. Plain http is for this computer (loopback) only, unless device::Config
+//     "allow-plain-http" is "yes";
 //   - "The reply is too large."  - more than device::Config "soap-max-reply-bytes" (built-in 32 MiB);
 //     the download stops as soon as the limit is passed;
 //   - "The reply could not be read: <detail>"  - details in Envelope.h (malformed or truncated XML, a

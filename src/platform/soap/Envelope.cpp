@@ -466,6 +466,10 @@ QString HttpStatus(int code, const QString& reasonPhrase) {
     return reasonPhrase.isEmpty() ? Tr("HTTP %1").arg(code) : Tr("HTTP %1 %2").arg(code).arg(reasonPhrase);
 }
 QString EmptyFault() { return Tr("The service reported a fault without a message."); }
+QString PlainHttpRefused() {
+    return Tr("This client sends nothing over plain http to another computer: your password would travel "
+              "unprotected. Ask for the service's https address.");
+}
 QString Redirected(int code) {
     return Tr("The service address answered with a redirection (HTTP status %1); the call was not sent on.").arg(code);
 }

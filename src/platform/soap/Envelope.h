@@ -57,6 +57,7 @@ QString TimedOut();
 QString HttpStatus(int code, const QString& reasonPhrase);
 QString EmptyFault();
 QString Redirected(int code);
+QString PlainHttpRefused();
 }  // namespace messages
 
 }  // namespace soap
