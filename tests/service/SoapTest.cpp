@@ -346,6 +346,19 @@ TEST(SoapClient, PlainHttpGoesToThisComputerOnlyUnlessAllowed) {
     EXPECT_EQ(call(QStringLiteral("http://localhost:%1/service").arg(local.Port())), QString());
 }
 
+TEST(SoapClient, ABodyThatCannotBeDecompressedSaysWhy) {
+    const QByteArray garbage = "this is not gzip at all, not even close";
+    RawHttpServer server("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Encoding: gzip\r\nContent-Length: " +
+                         QByteArray::number(garbage.size()) + "\r\nConnection: close\r\n\r\n" + garbage);
+    soap::Client client(server.Url(), kNs);
+    std::optional<soap::CallResult> result;
+    client.Call(QStringLiteral("Op"), Wrapper(QStringLiteral("Op")), nullptr, nullptr,
+                [&](const soap::CallResult& r) { result = r; });
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return result.has_value(); }, QStringLiteral("completion")));
+    EXPECT_TRUE(result->error.startsWith(QStringLiteral("The reply could not be read: "))) << result->error.toStdString();
+    EXPECT_TRUE(result->error.contains(QStringLiteral("ecompress"))) << result->error.toStdString();
+}
+
 TEST(SoapClient, RefusedConnectionGivesTheTransportMessage) {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));

@@ -83,6 +83,10 @@ Finished Take(QNetworkReply* reply, PendingCall& call) {
     if (finished.status >= 300 && finished.status < 400) {
         finished.failure = messages::Redirected(finished.status);
         finished.data = QByteArray();
+    } else if (reply->error() != QNetworkReply::NoError && finished.status < 400) {
+        // A body that arrived but could not be taken (a failed decompression): say so with Qt's cause.
+        finished.failure = messages::Unreadable(reply->errorString());
+        finished.data = QByteArray();
     }
     return finished;
 }

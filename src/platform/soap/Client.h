@@ -44,7 +44,8 @@ struct CallResult {
 //   - "The reply is too large."  - more than device::Config "soap-max-reply-bytes" (built-in 32 MiB);
 //     the download stops as soon as the limit is passed;
 //   - "The reply could not be read: <detail>"  - details in Envelope.h (malformed or truncated XML, a
-//     document type declaration, nesting deeper than 64, not a SOAP 1.1 envelope, an empty body).
+//     document type declaration, nesting deeper than 64, not a SOAP 1.1 envelope, an empty body), or
+//     Qt's message for a body it could not take (for example "Decompression failed: ...").
 class Client : public QObject {
     Q_OBJECT
 public:
