@@ -78,6 +78,13 @@ std::optional<T> DecodeReply(soap::Node response, const QString& operation, QStr
     }
     soap::Node* result = response.Child(operation + QStringLiteral("Result"));
     if (!result || result->IsNil()) return std::nullopt;
+    if constexpr (std::is_same_v<T, QString>) {
+        // A text result holding elements is not an answer this client understands, not an empty success.
+        if (result->HasChildren()) {
+            *error = soap::messages::Unreadable(BackendService::tr("the result of %1 holds elements where a text was expected.").arg(operation));
+            return std::nullopt;
+        }
+    }
     return ReadResult<T>(std::move(*result));
 }
 

@@ -576,6 +576,14 @@ TEST_F(BackendServiceTest, EveryReplyTypeDecodesFromItsFixture) {
     }
 }
 
+TEST_F(BackendServiceTest, TextResultHoldingAnElementIsAFailureToRead) {
+    service_.Reply("AcceptOrder", "<AcceptOrderResponse xmlns=\"http://workorders.example/service/\"><AcceptOrderResult>"
+                                  "<Message>accepted</Message></AcceptOrderResult></AcceptOrderResponse>");
+    const auto completion = Complete(client_->AcceptOrderCompleted, [&] { client_->AcceptOrder("WO-1"); });
+    EXPECT_TRUE(completion.Error.startsWith("The reply could not be read: ")) << completion.Error.toStdString();
+    EXPECT_FALSE(completion.Reply.has_value());
+}
+
 TEST_F(BackendServiceTest, AbsentOrNilResultIsNoReply) {
     service_.Reply("GetOrder", "<GetOrderResponse xmlns=\"http://workorders.example/service/\"/>");
     service_.Reply("GetOrder",
