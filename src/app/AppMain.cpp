@@ -22,7 +22,15 @@ int AppMain(QApplication& application) {
     device::Config::Instance().ParseArguments(arguments);
 
     // Opened by another application while the client runs: hand the URL over and leave.
-    if (handIn && device::UrlHandIn::SendToRunningInstance(*handIn)) return 0;
+    if (handIn) {
+        switch (device::UrlHandIn::SendToRunningInstance(*handIn)) {
+            case device::UrlHandIn::Delivery::Delivered: return 0;
+            case device::UrlHandIn::Delivery::Refused:
+                qCritical("The running client did not take the URL.");
+                return 1;
+            case device::UrlHandIn::Delivery::NoClient: break;
+        }
+    }
 
     LoadMainStoryboard();
     ui::Window window;

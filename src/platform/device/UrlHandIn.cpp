@@ -9,6 +9,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
 #include <optional>
 
 #include "platform/device/Config.h"
@@ -17,6 +18,7 @@ namespace device {
 
 namespace {
 constexpr int kMaxRequestBytes = 64 * 1024;  // a URL hand-in is short; anything larger is not one
+constexpr int kConnectionDeadlineMs = 3000;  // a sender has this long to hand its request in
 
 // True when the process at the other end of a connected local socket runs as this user: a URL carries
 // the user id and the return address, and goes to nobody else, nor is taken from anybody else.
@@ -58,18 +60,19 @@ std::optional<UrlHandIn::Request> UrlHandIn::FromArguments(QStringList* argument
     return request;
 }
 
-bool UrlHandIn::SendToRunningInstance(const Request& request, int timeoutMs) {
+UrlHandIn::Delivery UrlHandIn::SendToRunningInstance(const Request& request, int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(ServerName());
-    if (!socket.waitForConnected(timeoutMs) || !PeerIsThisUser(socket)) return false;
+    if (!socket.waitForConnected(timeoutMs) || !PeerIsThisUser(socket)) return Delivery::NoClient;
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out << request.url << request.sourceApplication;
     QDataStream stream(&socket);
     stream << bytes;
-    if (!socket.waitForBytesWritten(timeoutMs)) return false;
-    // The client answers once it has taken the request, so the sender knows it arrived.
-    return socket.waitForReadyRead(timeoutMs);
+    if (!socket.waitForBytesWritten(timeoutMs)) return Delivery::NoClient;
+    // The client answers once it has checked and taken the request, so the sender knows how it went.
+    if (!socket.waitForReadyRead(timeoutMs)) return Delivery::NoClient;
+    return socket.read(1) == "1" ? Delivery::Delivered : Delivery::Refused;
 }
 
 bool UrlHandIn::Listen(Receiver receiver) {
@@ -93,6 +96,8 @@ bool UrlHandIn::Listen(Receiver receiver) {
                 continue;
             }
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            // A sender that promises bytes and never sends them does not keep its connection.
+            QTimer::singleShot(kConnectionDeadlineMs, socket, [socket] { socket->abort(); });
             connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
                 if (socket->bytesAvailable() > kMaxRequestBytes) {
                     socket->abort();
@@ -106,10 +111,12 @@ bool UrlHandIn::Listen(Receiver receiver) {
                 QDataStream fields(bytes);
                 Request request;
                 fields >> request.url >> request.sourceApplication;
-                socket->write("1");
+                const bool decoded = fields.status() == QDataStream::Ok && !request.url.isEmpty();
+                // Answered only after the check, so that a bad request is not reported as delivered.
+                const bool taken = decoded && receiver_ && receiver_(request);
+                socket->write(taken ? "1" : "0");
                 socket->flush();
                 socket->disconnectFromServer();
-                if (fields.status() == QDataStream::Ok && receiver_) receiver_(request);
             });
         }
     });
