@@ -1,8 +1,11 @@
 #include "app/AppMain.h"
 
 #include <QApplication>
+#include <QTextStream>
 
+#include "app/AppConfig.h"
 #include "app/AppDelegate.h"
+#include "app/AppTexts.h"
 #include "app/BaseNavigationController.h"
 #include "app/MainStoryboard.h"
 #include "app/StoryboardIds.h"
@@ -14,24 +17,46 @@
 
 namespace app {
 
+bool WantsHelp(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0) return true;
+    }
+    return false;
+}
+
+int PrintUsage() {
+    QString text = AppTexts::CommandLine::Usage();
+    for (const device::Setting* setting : device::Setting::All()) {
+        text += AppTexts::CommandLine::Setting(setting->Key(), setting->Help(), setting->BuiltIn(),
+                                               device::Config::EnvironmentName(setting->Key()));
+    }
+    QTextStream(stdout) << text;
+    return 0;
+}
+
 int AppMain(QApplication& application) {
     QApplication::setApplicationName(QStringLiteral("workorders"));
     QApplication::setOrganizationName(QStringLiteral("workorders"));
     QStringList arguments = application.arguments().mid(1);
     const auto handIn = device::UrlHandIn::FromArguments(&arguments);
-    device::Config::Instance().ParseArguments(arguments);
+    const QStringList unknown = device::Config::Instance().ParseArguments(arguments);
+    if (!unknown.isEmpty()) {
+        QTextStream(stderr) << AppTexts::CommandLine::UnknownOption(unknown.first());
+        return 2;
+    }
 
     // Opened by another application while the client runs: hand the URL over and leave.
     if (handIn) {
         switch (device::UrlHandIn::SendToRunningInstance(*handIn)) {
             case device::UrlHandIn::Delivery::Delivered: return 0;
             case device::UrlHandIn::Delivery::Refused:
-                qCritical("The running client did not take the URL.");
+                QTextStream(stderr) << AppTexts::CommandLine::HandInRefused();
                 return 1;
             case device::UrlHandIn::Delivery::NoClient: break;
         }
     }
 
+    qInfo("%s", qPrintable(AppTexts::CommandLine::ServiceAddress(AppConfig::ServiceUrl().toString())));
     LoadMainStoryboard();
     ui::Window window;
     AppDelegate delegate;

@@ -4,7 +4,14 @@ class QApplication;
 
 namespace app {
 
-// Starts the client in its window and runs the event loop until the window closes.
+// Whether the command line asks for the usage text (--help or -h); looked at before the application
+// object exists, so that it needs no display.
+bool WantsHelp(int argc, char* argv[]);
+// Prints the usage text, every setting with its built-in value and environment variable; returns 0.
+int PrintUsage();
+
+// Starts the client in its window and runs the event loop until the window closes. An option that is no
+// setting ends the run at once with a message and exit code 2.
 int AppMain(QApplication& application);
 
 }  // namespace app

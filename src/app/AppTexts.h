@@ -80,6 +80,29 @@ public:
         static QString LocatingSuffix() { return tr(" (locating\u2026)"); }
         static QString UpdatingSuffix() { return tr(" (updating\u2026)"); }
     };
+
+    // The command line.
+    struct CommandLine {
+        Q_DECLARE_TR_FUNCTIONS(CommandLineTexts)
+    public:
+        static QString Usage() {
+            return tr("Usage: workorders [--SETTING=VALUE ...] [--open-url URL --source-app ID]\n\n"
+                      "Starts the work-order client. With --open-url, hands the URL to the client that runs\n"
+                      "already (or starts one with it), as the application ID would.\n\n"
+                      "Settings (an option wins over its environment variable):\n");
+        }
+        // One setting: its key, what it is for, its built-in value and its environment variable.
+        static QString Setting(const QString& key, const QString& help, const QString& builtIn, const QString& variable) {
+            return tr("  --%1=VALUE\n      %2\n      built-in: %3\n      environment: %4\n")
+                .arg(key, help, builtIn.isEmpty() ? tr("(empty)") : builtIn, variable);
+        }
+        static QString UnknownOption(const QString& option) {
+            return tr("workorders: unknown option \"%1\". Run \"workorders --help\" for the options and settings.\n")
+                .arg(option);
+        }
+        static QString ServiceAddress(const QString& url) { return tr("Using the work-order service at %1").arg(url); }
+        static QString HandInRefused() { return tr("workorders: the running client did not take the URL.\n"); }
+    };
 };
 
 }  // namespace app

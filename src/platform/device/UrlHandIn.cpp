@@ -17,6 +17,8 @@
 namespace device {
 
 namespace {
+const Setting kHandInSocket("hand-in-socket", "",
+                             "The local socket for URL hand-ins; empty for workorders-hand-in in the user's runtime folder.");
 constexpr int kMaxRequestBytes = 64 * 1024;  // a URL hand-in is short; anything larger is not one
 constexpr int kConnectionDeadlineMs = 3000;  // a sender has this long to hand its request in
 
@@ -40,7 +42,8 @@ QString UrlHandIn::ServerName() {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const QString fallback = runtime.isEmpty() ? QStringLiteral("workorders-") + QString::number(getuid())
                                                : QDir(runtime).filePath(QStringLiteral("workorders-hand-in"));
-    return Config::Instance().Value(QStringLiteral("hand-in-socket"), fallback);
+    const QString configured = kHandInSocket.Value();
+    return configured.isEmpty() ? fallback : configured;
 }
 
 std::optional<UrlHandIn::Request> UrlHandIn::FromArguments(QStringList* arguments) {

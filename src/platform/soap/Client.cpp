@@ -18,15 +18,13 @@ namespace soap {
 
 namespace {
 
-int TimeoutMs() {
-    const int seconds = device::Config::Instance().IntValue(QStringLiteral("http-timeout-seconds"), 60);
-    return qMax(1, seconds) * 1000;
-}
+const device::Setting kDeadline("http-deadline-seconds", "300", "Seconds after which a service call gives up, however it goes.");
+const device::Setting kAllowPlainHttp("allow-plain-http", "no",
+                                      "\"yes\" lets service calls go over plain http to another computer.");
 
-int DeadlineMs() {
-    const int seconds = device::Config::Instance().IntValue(QStringLiteral("http-deadline-seconds"), 300);
-    return qMax(1, seconds) * 1000;
-}
+int TimeoutMs() { return qMax(1, device::HttpTimeoutSetting().IntValue()) * 1000; }
+
+int DeadlineMs() { return qMax(1, kDeadline.IntValue()) * 1000; }
 
 // Plain http goes to this computer only, unless a deployment allows it: a password or a session sent
 // over it to another host could be read on the way.
@@ -34,8 +32,7 @@ bool MaySend(const QUrl& endpoint) {
     if (endpoint.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0) return true;
     const QString host = endpoint.host();
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback()) return true;
-    const QString allowed = device::Config::Instance().Value(QStringLiteral("allow-plain-http"), QStringLiteral("no"));
-    return allowed == QLatin1String("yes");
+    return kAllowPlainHttp.Value() == QLatin1String("yes");
 }
 
 // Network-layer failures (connection, proxy, TLS, HTTP protocol); the other error codes of a reply only

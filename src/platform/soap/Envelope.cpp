@@ -475,9 +475,11 @@ QString Redirected(int code) {
 }
 }  // namespace messages
 
-qint64 MaxReplyBytes() {
-    return device::Config::Instance().IntValue(QStringLiteral("soap-max-reply-bytes"), 32 * 1024 * 1024);
-}
+namespace {
+const device::Setting kMaxReplyBytes("soap-max-reply-bytes", "33554432", "The largest service reply taken, in bytes.");
+}  // namespace
+
+qint64 MaxReplyBytes() { return kMaxReplyBytes.IntValue(); }
 
 QByteArray WriteEnvelope(const Node* header, const Node& body) {
     Writer writer(EstimatedSize(body) + (header ? EstimatedSize(*header) : 0) + 512);
