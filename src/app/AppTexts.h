@@ -47,9 +47,14 @@ public:
             return tr("Several accounts use this device. Choose yours under the user field, then sign in.");
         }
         static QString PasswordRequiredTitle() { return tr("Password required"); }
-        // Followed by the credential store's reason.
-        static QString PasswordNotKept() { return tr("You are signed in, but your password could not be saved: "); }
-        static QString PasswordNotForgotten() { return tr("Your saved password could not be removed: "); }
+        // The credential store's own reasons go to the log, not to the technician.
+        static QString PasswordNotKept() {
+            return tr("You are signed in, but your password cannot be remembered on this computer. You will be "
+                      "asked for it next time.");
+        }
+        static QString PasswordNotForgotten() {
+            return tr("Your remembered password could not be removed from this computer.");
+        }
         static QString UpdateTitle() { return tr("Update required"); }
         static QString UpdateButton() { return tr("Update"); }
     };

@@ -801,18 +801,24 @@ TEST_F(SignInScreenTest, NoCredentialStoreHalf) {
     Tap(screen->SignInButton());
     // Signed in all the same, and told that the password is not kept.
     ASSERT_TRUE(PumpUntil([&] { return OnMenu(); }, QStringLiteral("back on the menu")));
+    // In plain words: no D-Bus error, no secret.
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_TRUE(AlertText().startsWith(app::CommonTexts::NoticeTitle() + "\n" + Texts::PasswordNotKept()))
-        << AlertText().toStdString();
-    EXPECT_FALSE(AlertText().contains(kPassword));
+    EXPECT_EQ(AlertText(), app::CommonTexts::NoticeTitle() + "\n" + Texts::PasswordNotKept());
     TapAlertButton(0);
 
-    // Turning remembering off cannot empty the store either: that is said too.
+    // Nothing was ever remembered: turning remembering off has nothing to remove, and says nothing.
     screen = PushSignIn();
     Tap(screen->RememberButton());
-    ASSERT_TRUE(WaitForAlert());
-    EXPECT_TRUE(AlertText().startsWith(app::CommonTexts::NoticeTitle() + "\n" + Texts::PasswordNotForgotten()))
-        << AlertText().toStdString();
+    QTest::qWait(500);
+    EXPECT_EQ(testsupport::VisibleAlert(), nullptr) << AlertText().toStdString();
+
+    // Signing in again is not told the same thing twice.
+    Tap(screen->RememberButton());
+    Type(screen->tbPassword(), kPassword);
+    Tap(screen->SignInButton());
+    ASSERT_TRUE(PumpUntil([&] { return OnMenu(); }, QStringLiteral("back on the menu again")));
+    QTest::qWait(500);
+    EXPECT_EQ(testsupport::VisibleAlert(), nullptr) << AlertText().toStdString();
 }
 
 TEST(SignInScreenWithoutCredentialStore, TheTechnicianIsToldThePasswordIsNotSaved) {
