@@ -68,7 +68,7 @@ constexpr double kDropDownTop = 156;
 constexpr double kDropDownRowHeight = 50;
 const QRectF kDropDownFrame(20, kDropDownTop, 280, 150);
 
-const QColor kRememberOnColor(255, 149, 0);  // orange
+const QColor kRememberOnColor(184, 80, 0);  // orange, deep enough for its white title to read
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 

@@ -2,6 +2,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcessEnvironment>
@@ -11,6 +12,7 @@
 #include <QUuid>
 #include <QXmlStreamReader>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -559,6 +561,30 @@ TEST_F(SignInScreenTest, APasswordIsNotSentOverPlainHttpToAnotherComputer) {
     EXPECT_EQ(screen->tbPassword()->Text(), QStringLiteral("demo1234"));
     EXPECT_TRUE(screen->SignInButton()->IsEnabled());
     service::ServiceManager::Instance().ResetForTesting(Service().Url());
+}
+
+TEST_F(SignInScreenTest, TheButtonsAndTheBarReadClearlyAlsoWhileBusy) {
+    Service().Stall(QStringLiteral("SignIn"));  // "Signing in..." stays up as on a slow service
+    VeskDispatchViewController* screen = PushSignIn();
+    Type(screen->tbUser(), QStringLiteral("li.na@hz-west"));
+    Type(screen->tbPassword(), kPassword);
+    const auto expectReadable = [](const QImage& shot, const char* what, QWidget* widget) {
+        ASSERT_TRUE(widget && widget->isVisible()) << what;
+        const double ratio = testsupport::ContrastRatio(shot, testsupport::AreaOf(widget));
+        std::cout << "[contrast] " << what << ": " << ratio << " : 1" << std::endl;
+        EXPECT_GE(ratio, 4.5) << what;
+    };
+    QImage shot = testsupport::Screenshot(&harness_.Window());
+    expectReadable(shot, "the sign-in button", screen->SignInButton()->Control());
+    expectReadable(shot, "the remember toggle", screen->RememberButton()->Control());
+
+    Tap(screen->SignInButton());
+    ASSERT_EQ(screen->SignInButton()->CurrentTitle(), Texts::SignInBusyTitle());
+    testsupport::SaveScreenshot(&harness_.Window(), QStringLiteral("signin-busy"));
+    shot = testsupport::Screenshot(&harness_.Window());
+    expectReadable(shot, "the busy sign-in button", screen->SignInButton()->Control());
+    expectReadable(shot, "the bar's title", harness_.Navigation()->Bar()->findChild<QLabel*>());
+    expectReadable(shot, "the back button", harness_.Navigation()->Bar()->BackButton());
 }
 
 TEST_F(SignInScreenTest, IncompleteInputIsRefusedWithoutARequest) {
