@@ -55,4 +55,21 @@ TEST(CommandLine, AnUnknownOptionIsRefusedBeforeAnythingStarts) {
     }
 }
 
+TEST(CommandLine, TheServiceAddressInUseIsLoggedAtStart) {
+    QProcess client;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("WORKORDERS_HAND_IN_SOCKET"), QStringLiteral("wo-test-cli-log-%1").arg(QCoreApplication::applicationPid()));
+    client.setProcessEnvironment(environment);
+    client.start(QStringLiteral(WO_CLIENT_BINARY), {QStringLiteral("--service-url=https://orders.example/service")});
+    QByteArray log;
+    for (int i = 0; i < 100 && !log.contains("orders.example"); ++i) {
+        client.waitForReadyRead(100);
+        log += client.readAllStandardError();
+    }
+    client.kill();
+    client.waitForFinished();
+    EXPECT_TRUE(log.contains("Using the work-order service at https://orders.example/service")) << log.toStdString();
+}
+
 }  // namespace
