@@ -1,10 +1,12 @@
 #include "app/AppMain.h"
 
 #include <QApplication>
+#include <QTextStream>
 
-#include "app/AppDelegate.h"
-#include "app/BaseNavigationController.h"
 #include "app/AppConfig.h"
+#include "app/AppDelegate.h"
+#include "app/AppTexts.h"
+#include "app/BaseNavigationController.h"
 #include "app/StoryboardIds.h"
 #include "platform/device/Application.h"
 #include "platform/device/Config.h"
@@ -15,16 +17,46 @@
 
 namespace app {
 
+bool WantsHelp(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0) return true;
+    }
+    return false;
+}
+
+int PrintUsage() {
+    QString text = AppTexts::CommandLine::Usage();
+    for (const device::Setting* setting : device::Setting::All()) {
+        text += AppTexts::CommandLine::Setting(setting->Key(), setting->Help(), setting->BuiltIn(),
+                                               device::Config::EnvironmentName(setting->Key()));
+    }
+    QTextStream(stdout) << text;
+    return 0;
+}
+
 int AppMain(QApplication& application, const std::function<void()>& loadStoryboard) {
     QApplication::setApplicationName(QStringLiteral("workorders"));
     QApplication::setOrganizationName(QStringLiteral("workorders"));
     QStringList arguments = application.arguments().mid(1);
     const auto handIn = device::UrlHandIn::FromArguments(&arguments);
-    device::Config::Instance().ParseArguments(arguments);
+    const QStringList unknown = device::Config::Instance().ParseArguments(arguments);
+    if (!unknown.isEmpty()) {
+        QTextStream(stderr) << AppTexts::CommandLine::UnknownOption(unknown.first());
+        return 2;
+    }
 
     // Opened by another application while the client runs: hand the URL over and leave.
-    if (handIn && device::UrlHandIn::SendToRunningInstance(*handIn)) return 0;
+    if (handIn) {
+        switch (device::UrlHandIn::SendToRunningInstance(*handIn)) {
+            case device::UrlHandIn::Delivery::Delivered: return 0;
+            case device::UrlHandIn::Delivery::Refused:
+                QTextStream(stderr) << AppTexts::CommandLine::HandInRefused();
+                return 1;
+            case device::UrlHandIn::Delivery::NoClient: break;
+        }
+    }
 
+    qInfo("%s", qPrintable(AppTexts::CommandLine::ServiceAddress(AppConfig::ServiceUrl().toString())));
     service::ServiceManager::Configure(AppConfig::ServiceUrl());
     loadStoryboard();
     ui::Window window;

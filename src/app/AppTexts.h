@@ -47,9 +47,14 @@ public:
             return tr("Several accounts use this device. Choose yours under the user field, then sign in.");
         }
         static QString PasswordRequiredTitle() { return tr("Password required"); }
-        // Followed by the credential store's reason.
-        static QString PasswordNotKept() { return tr("You are signed in, but your password could not be saved: "); }
-        static QString PasswordNotForgotten() { return tr("Your saved password could not be removed: "); }
+        // The credential store's own reasons go to the log, not to the technician.
+        static QString PasswordNotKept() {
+            return tr("You are signed in, but your password cannot be remembered on this computer. You will be "
+                      "asked for it next time.");
+        }
+        static QString PasswordNotForgotten() {
+            return tr("Your remembered password could not be removed from this computer.");
+        }
         static QString UpdateTitle() { return tr("Update required"); }
         static QString UpdateButton() { return tr("Update"); }
     };
@@ -106,6 +111,29 @@ public:
 
     // The background of the order screens' buttons (pending cards, order detail, record lists).
     static QString ButtonBackgroundImage() { return QStringLiteral("button_background.png"); }
+
+    // The command line.
+    struct CommandLine {
+        Q_DECLARE_TR_FUNCTIONS(CommandLineTexts)
+    public:
+        static QString Usage() {
+            return tr("Usage: workorders [--SETTING=VALUE ...] [--open-url URL --source-app ID]\n\n"
+                      "Starts the work-order client. With --open-url, hands the URL to the client that runs\n"
+                      "already (or starts one with it), as the application ID would.\n\n"
+                      "Settings (an option wins over its environment variable):\n");
+        }
+        // One setting: its key, what it is for, its built-in value and its environment variable.
+        static QString Setting(const QString& key, const QString& help, const QString& builtIn, const QString& variable) {
+            return tr("  --%1=VALUE\n      %2\n      built-in: %3\n      environment: %4\n")
+                .arg(key, help, builtIn.isEmpty() ? tr("(empty)") : builtIn, variable);
+        }
+        static QString UnknownOption(const QString& option) {
+            return tr("workorders: unknown option \"%1\". Run \"workorders --help\" for the options and settings.\n")
+                .arg(option);
+        }
+        static QString ServiceAddress(const QString& url) { return tr("Using the work-order service at %1").arg(url); }
+        static QString HandInRefused() { return tr("workorders: the running client did not take the URL.\n"); }
+    };
 };
 
 }  // namespace app

@@ -8,8 +8,9 @@
 namespace app {
 
 void SignOut() {
-    service::ServiceManager::Instance().Logout([](const QString& error) {
-        ShowMessage(CommonTexts::NoticeTitle(), AppTexts::SignIn::PasswordNotForgotten() + error, CommonTexts::Dismiss());
+    service::ServiceManager::Instance().Logout([](const QString& /*error*/) {
+        // The store's own reason is in the log already; the technician gets it in plain words.
+        ShowMessage(CommonTexts::NoticeTitle(), AppTexts::SignIn::PasswordNotForgotten(), CommonTexts::Dismiss());
     });
 }
 

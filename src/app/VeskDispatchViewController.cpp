@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QUrl>
+#include <utility>
 
 #include "app/AppTexts.h"
 #include "app/CommonTexts.h"
@@ -40,6 +41,13 @@ const QRegularExpression kRememberedDeviceId(QStringLiteral("^[0-9]{6,}$"));
 const QRegularExpression kTypedDeviceId(QStringLiteral("^[0-9]+$"));
 constexpr qsizetype kDeviceIdLimit = 12;
 
+// The technician hears once per run that the password cannot be remembered on this computer: the
+// store's own reasons go to the log.
+bool TellOnceThatPasswordsAreNotKept() {
+    static bool told = false;
+    return !std::exchange(told, true);
+}
+
 const QString kUserIcon = QStringLiteral("signin_user.png");
 const QString kPasswordIcon = QStringLiteral("signin_password.png");
 const QString kArrowImage = QStringLiteral("signin_arrow.png");
@@ -61,7 +69,7 @@ constexpr double kDropDownTop = 156;
 constexpr double kDropDownRowHeight = 50;
 const QRectF kDropDownFrame(20, kDropDownTop, 280, 150);
 
-const QColor kRememberOnColor(255, 149, 0);  // orange
+const QColor kRememberOnColor(184, 80, 0);  // orange, deep enough for its white title to read
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
@@ -255,6 +263,7 @@ void VeskDispatchViewController::ViewWillAppear(bool animated) {
                                       qWarning() << "could not read the remembered password:" << result.error;
                                       return;
                                   }
+                                  passwordStored_ = !result.value.isEmpty();
                                   FillRememberedPassword(filledUserId, result.value);
                               });
 
@@ -344,10 +353,14 @@ void VeskDispatchViewController::UpdateRememberButton() {
 
 void VeskDispatchViewController::ForgetPassword() {
     if (tbPassword_) tbPassword_->SetText(Empty());
-    // The technician asked for it to be forgotten: say so when the store kept it.
-    service::ServiceManager::ClearSavedPassword([](const QString& error) {
-        (new ui::AlertView(CommonTexts::NoticeTitle(), Texts::PasswordNotForgotten() + error, CommonTexts::Dismiss()))
-            ->Show();
+    // The technician asked for it to be forgotten: say so when the store kept it. Where no password was
+    // ever remembered (or no store answers), there is nothing to remove and nothing to say.
+    if (!std::exchange(passwordStored_, false)) {
+        service::ServiceManager::ClearSavedPassword();
+        return;
+    }
+    service::ServiceManager::ClearSavedPassword([](const QString&) {
+        (new ui::AlertView(CommonTexts::NoticeTitle(), Texts::PasswordNotForgotten(), CommonTexts::Dismiss()))->Show();
     });
 }
 
@@ -487,9 +500,8 @@ void VeskDispatchViewController::SaveSignIn(const QString& userId, const QString
                                [keepsPassword](const device::SecureStore::Result& result) {
                                    if (result.ok) return;
                                    qWarning() << "could not remember the password:" << result.error;
-                                   if (keepsPassword) {
-                                       (new ui::AlertView(CommonTexts::NoticeTitle(),
-                                                          Texts::PasswordNotKept() + result.error,
+                                   if (keepsPassword && TellOnceThatPasswordsAreNotKept()) {
+                                       (new ui::AlertView(CommonTexts::NoticeTitle(), Texts::PasswordNotKept(),
                                                           CommonTexts::Dismiss()))
                                            ->Show();
                                    }

@@ -111,6 +111,9 @@ private:
     QStringList userChoices_;
     // Counts the remembered-password reads, so that only the answer to the latest one is used.
     int passwordRead_ = 0;
+    // The secure store answered with a remembered password: only then can forgetting it fail in a way
+    // worth telling.
+    bool passwordStored_ = false;
 
     QPointer<ui::TextField> tbUser_;
     QPointer<ui::TextField> tbPassword_;

@@ -1,5 +1,6 @@
 #include "service/BackendService.h"
 
+#include <QThreadPool>
 #include <type_traits>
 
 #include "platform/soap/Client.h"
@@ -77,6 +78,13 @@ std::optional<T> DecodeReply(soap::Node response, const QString& operation, QStr
     }
     soap::Node* result = response.Child(operation + QStringLiteral("Result"));
     if (!result || result->IsNil()) return std::nullopt;
+    if constexpr (std::is_same_v<T, QString>) {
+        // A text result holding elements is not an answer this client understands, not an empty success.
+        if (result->HasChildren()) {
+            *error = soap::messages::Unreadable(BackendService::tr("the result of %1 holds elements where a text was expected.").arg(operation));
+            return std::nullopt;
+        }
+    }
     return ReadResult<T>(std::move(*result));
 }
 
@@ -109,20 +117,23 @@ void BackendService::Start(CompletionEvent<C>& event, Header header, const QVari
     }
     const QString operation = body.Name();
     // `this` as the context: a completion arriving after the client is gone is dropped by the machinery.
-    client_->Call(operation, body, headerBlock ? &*headerBlock : nullptr, this,
-                  // By value: the records take over the reply's tree, copied once while the machinery hands
-                  // it over as a const reference, and moved when it is handed over by value.
-                  [this, &event, operation, callerState](soap::CallResult result) {
-                      if (event.IsEmpty()) return;  // nobody listens: the reply is dropped
-                      C completion;
-                      completion.CallerState = callerState;
-                      completion.Error = result.error;
-                      if (result.Succeeded()) {
-                          completion.Reply = DecodeReply<typename C::ReplyType>(std::move(result.reply), operation,
-                                                                                &completion.Error);
-                      }
-                      event.Raise(this, completion);
-                  });
+    // The reply's tree is decoded where it was read, off the main thread, and moved into the records.
+    auto completion = std::make_shared<C>();
+    completion->CallerState = callerState;
+    client_->Call(
+        operation, body, headerBlock ? &*headerBlock : nullptr, this,
+        [completion, operation](soap::CallResult&& result) {
+            completion->Error = result.error;
+            if (result.Succeeded()) {
+                completion->Reply = DecodeReply<typename C::ReplyType>(std::move(result.reply), operation,
+                                                                      &completion->Error);
+            }
+        },
+        [this, &event, completion]() mutable {
+            if (!event.IsEmpty()) event.Raise(this, *completion);  // nobody listens: the reply is dropped
+            // A large reply is freed away from the window too (what a handler kept stays shared).
+            QThreadPool::globalInstance()->start([dropped = std::move(completion)] {});
+        });
 }
 
 // The 48 operations, in the service's order, one line each. The header goes with every

@@ -4,12 +4,14 @@
 
 namespace service {
 
-QString RememberedSignIn::DefaultsName() {
-    return device::Config::Instance().Value(QStringLiteral("signin-defaults-name"), QStringLiteral("signin"));
-}
+namespace {
+const device::Setting kDefaultsName("signin-defaults-name", "signin", "The name of the store of the remembered sign-in.");
+const device::Setting kSecureService("secure-store-service", "workorders",
+                                     "The service name the remembered password is kept under in the keyring.");
+}  // namespace
 
-QString RememberedSignIn::SecureService() {
-    return device::Config::Instance().Value(QStringLiteral("secure-store-service"), QStringLiteral("workorders"));
-}
+QString RememberedSignIn::DefaultsName() { return kDefaultsName.Value(); }
+
+QString RememberedSignIn::SecureService() { return kSecureService.Value(); }
 
 }  // namespace service

@@ -52,6 +52,7 @@ using testsupport::Type;
 using testsupport::WaitForRequests;
 using testsupport::PumpUntil;
 using testsupport::TapAlertButton;
+using testsupport::VisibleAlert;
 using testsupport::WaitForAlert;
 
 constexpr char kNoSecretService[] = "WO_TEST_NO_SECRET_SERVICE";
@@ -455,9 +456,12 @@ TEST_F(PasswordScreensTest, NoCredentialStoreHalf) {
     Type(screen->TextNewPassword(), QStringLiteral("fresh-pass"));
     Type(screen->TextConfirmPassword(), QStringLiteral("fresh-pass"));
     Tap(screen->PostButton());
-    ASSERT_TRUE(PumpUntil([&] { return ui::AlertView::Visible().size() == 2; }, QStringLiteral("two notices")));
-    EXPECT_EQ(ui::AlertView::Visible().last()->Title(), CommonTexts::NoticeTitle());
-    EXPECT_TRUE(ui::AlertView::Visible().last()->Message().startsWith(app::AppTexts::SignIn::PasswordNotForgotten()));
+    // The success notice first; the notice that the password stays is queued behind it.
+    ASSERT_TRUE(PumpUntil([&] { return VisibleAlert() != nullptr; }, QStringLiteral("the success notice")));
+    TapAlertButton(0);
+    ASSERT_TRUE(PumpUntil([&] { return VisibleAlert() && VisibleAlert()->Title() == CommonTexts::NoticeTitle(); },
+                          QStringLiteral("the notice that the password stays")));
+    EXPECT_EQ(VisibleAlert()->Message(), app::AppTexts::SignIn::PasswordNotForgotten());
     EXPECT_FALSE(service::ServiceManager::Instance().IsSignedIn()) << "signed out all the same";
     EXPECT_TRUE(OnMenu());
 }

@@ -3,6 +3,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -10,6 +12,7 @@
 #include <QTest>
 #include <QUuid>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -28,6 +31,7 @@
 #include "platform/device/Config.h"
 #include "platform/device/SecureStore.h"
 #include "platform/device/UserDefaults.h"
+#include "platform/soap/Envelope.h"
 #include "platform/ui/Storyboard.h"
 #include "service/ServiceManager.h"
 #include "support/ChildProcess.h"
@@ -474,6 +478,44 @@ TEST_F(SignInScreenTest, AFailedSignInShowsTheMessageAndKeepsTheInput) {
     EXPECT_TRUE(screen->SignInButton()->IsEnabled());
 }
 
+TEST_F(SignInScreenTest, APasswordIsNotSentOverPlainHttpToAnotherComputer) {
+    service::ServiceManager::Instance().ResetForTesting(QUrl(QStringLiteral("http://192.0.2.1:8731/service")));
+    VeskDispatchViewController* screen = PushSignIn();
+    Type(screen->tbUser(), QStringLiteral("li.na@hz-west"));
+    Type(screen->tbPassword(), QStringLiteral("demo1234"));
+    Tap(screen->SignInButton());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(AlertText(), Alert(Texts::ErrorTitle(), soap::messages::PlainHttpRefused()));
+    TapAlertButton(0);
+    EXPECT_EQ(screen->tbPassword()->Text(), QStringLiteral("demo1234"));
+    EXPECT_TRUE(screen->SignInButton()->IsEnabled());
+    service::ServiceManager::Instance().ResetForTesting(Service().Url());
+}
+
+TEST_F(SignInScreenTest, TheButtonsAndTheBarReadClearlyAlsoWhileBusy) {
+    Service().Stall(QStringLiteral("SignIn"));  // "Signing in..." stays up as on a slow service
+    VeskDispatchViewController* screen = PushSignIn();
+    Type(screen->tbUser(), QStringLiteral("li.na@hz-west"));
+    Type(screen->tbPassword(), kPassword);
+    const auto expectReadable = [](const QImage& shot, const char* what, QWidget* widget) {
+        ASSERT_TRUE(widget && widget->isVisible()) << what;
+        const double ratio = testsupport::ContrastRatio(shot, testsupport::AreaOf(widget));
+        std::cout << "[contrast] " << what << ": " << ratio << " : 1" << std::endl;
+        EXPECT_GE(ratio, 4.5) << what;
+    };
+    QImage shot = testsupport::Screenshot(&harness_.Window());
+    expectReadable(shot, "the sign-in button", screen->SignInButton()->Control());
+    expectReadable(shot, "the remember toggle", screen->RememberButton()->Control());
+
+    Tap(screen->SignInButton());
+    ASSERT_EQ(screen->SignInButton()->CurrentTitle(), Texts::SignInBusyTitle());
+    testsupport::SaveScreenshot(&harness_.Window(), QStringLiteral("signin-busy"));
+    shot = testsupport::Screenshot(&harness_.Window());
+    expectReadable(shot, "the busy sign-in button", screen->SignInButton()->Control());
+    expectReadable(shot, "the bar's title", harness_.Navigation()->Bar()->findChild<QLabel*>());
+    expectReadable(shot, "the back button", harness_.Navigation()->Bar()->BackButton());
+}
+
 TEST_F(SignInScreenTest, IncompleteInputIsRefusedWithoutARequest) {
     // Mode 2 without a password.
     VeskDispatchViewController* screen = PushSignIn();
@@ -710,18 +752,24 @@ TEST_F(SignInScreenTest, NoCredentialStoreHalf) {
     Tap(screen->SignInButton());
     // Signed in all the same, and told that the password is not kept.
     ASSERT_TRUE(PumpUntil([&] { return OnMenu(); }, QStringLiteral("back on the menu")));
+    // In plain words: no D-Bus error, no secret.
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_TRUE(AlertText().startsWith(app::CommonTexts::NoticeTitle() + "\n" + Texts::PasswordNotKept()))
-        << AlertText().toStdString();
-    EXPECT_FALSE(AlertText().contains(kPassword));
+    EXPECT_EQ(AlertText(), app::CommonTexts::NoticeTitle() + "\n" + Texts::PasswordNotKept());
     TapAlertButton(0);
 
-    // Turning remembering off cannot empty the store either: that is said too.
+    // Nothing was ever remembered: turning remembering off has nothing to remove, and says nothing.
     screen = PushSignIn();
     Tap(screen->RememberButton());
-    ASSERT_TRUE(WaitForAlert());
-    EXPECT_TRUE(AlertText().startsWith(app::CommonTexts::NoticeTitle() + "\n" + Texts::PasswordNotForgotten()))
-        << AlertText().toStdString();
+    QTest::qWait(500);
+    EXPECT_EQ(testsupport::VisibleAlert(), nullptr) << AlertText().toStdString();
+
+    // Signing in again is not told the same thing twice.
+    Tap(screen->RememberButton());
+    Type(screen->tbPassword(), kPassword);
+    Tap(screen->SignInButton());
+    ASSERT_TRUE(PumpUntil([&] { return OnMenu(); }, QStringLiteral("back on the menu again")));
+    QTest::qWait(500);
+    EXPECT_EQ(testsupport::VisibleAlert(), nullptr) << AlertText().toStdString();
 }
 
 TEST(SignInScreenWithoutCredentialStore, TheTechnicianIsToldThePasswordIsNotSaved) {

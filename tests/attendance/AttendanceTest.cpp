@@ -235,11 +235,13 @@ TEST_F(AttendanceTest, WithLocationServicesOffTheNoticeComesAndTheConfirmationSt
     testsupport::PumpEvents();
     while (VisibleAlert()) TapAlertButton(0);  // the notice at the helper's creation, if it came now
     TapRowNow(screen->MyTable(), {0, 0});
-    ASSERT_EQ(ui::AlertView::Visible().size(), 2);
-    EXPECT_EQ(ui::AlertView::Visible().first()->Title(), LocationTexts::ConfirmTitle());
+    // Alerts come one after the other: the confirmation, then the notice queued behind it.
+    ASSERT_TRUE(VisibleAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), LocationTexts::ConfirmTitle());
+    TapAlertButton(1);  // confirm without any location: asked again, nothing sent
+    ASSERT_TRUE(VisibleAlert());
     EXPECT_EQ(VisibleAlert()->Message(), LocationTexts::ServicesOffMessage());
     TapAlertButton(0);
-    TapAlertButton(1);  // confirm without any location: asked again, nothing sent
     ASSERT_TRUE(VisibleAlert());
     EXPECT_EQ(VisibleAlert()->Title(), LocationTexts::ConfirmTitle());
     EXPECT_EQ(Requests(QStringLiteral("CheckIn")), 0);

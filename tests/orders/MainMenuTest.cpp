@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
+#include <iostream>
 #include <optional>
 
 #include "Scenario.h"
@@ -135,6 +136,14 @@ protected:
     QHash<QString, QStringList> openedUrls_;
 };
 
+// A bar control on the bar's look, as the window shows it: at least 4.5 : 1.
+void ExpectReadable(QWidget* control, const char* what) {
+    ASSERT_TRUE(control && control->isVisible()) << what;
+    const double ratio = testsupport::ContrastRatio(testsupport::Screenshot(control->window()), testsupport::AreaOf(control));
+    std::cout << "[contrast] " << what << ": " << ratio << " : 1" << std::endl;
+    EXPECT_GE(ratio, 4.5) << what;
+}
+
 TEST_F(MainMenuTest, SignedOutMenuPushesSignInEveryTimeAndAsksNoSummary) {
     QPointer<MainViewController> menu = ShowMenu();
     PumpUntil([&] { return Requests(QStringLiteral("GetAppVersion")) == 1; }, QStringLiteral("version check"));
@@ -197,6 +206,7 @@ TEST_F(MainMenuTest, SignedInMenuShowsHeaderAndLiveCounts) {
     EXPECT_EQ(decoration(1), std::make_pair(QRectF(270, 15, 30, 30), QList<QRectF>{{0, 0, 320, 1}, {0, 60, 320, 1}}));
 
     testsupport::SaveScreenshot(&harness.Window(), QStringLiteral("main-menu-signed-in"));
+    ExpectReadable(harness.Navigation()->Bar()->RightButton(), "the profile button");
 }
 
 TEST_F(MainMenuTest, SubtitlesFollowEachSummary) {
@@ -290,6 +300,8 @@ TEST_F(MainMenuTest, SubmenuShowsCountsAndRefreshes) {
     EXPECT_EQ(RowText(table, 0), SubmenuTexts::NewOrdersTitle());
     EXPECT_EQ(VisibleAlert(), nullptr);
     testsupport::SaveScreenshot(&harness.Window(), QStringLiteral("order-submenu"));
+    ExpectReadable(harness.Navigation()->Bar()->RightButton(), "Refresh");
+    ExpectReadable(harness.Navigation()->Bar()->BackButton(), "the back button");
 
     // Refresh: new counts, then a notice that they are up to date.
     Service().ClearScript();
@@ -365,6 +377,8 @@ TEST_F(MainMenuTest, ReturnButtonAppearsOnceAfterAHandInAndOpensTheReturnAddress
     LeaveAndComeBack();
     EXPECT_EQ(menu->ReturnButton(), button.data());
     EXPECT_EQ(menu->NavigationItem()->LeftBarButtonItem(), button.data());
+    testsupport::SaveScreenshot(&harness.Window(), QStringLiteral("main-menu-return-button"));
+    ExpectReadable(harness.Navigation()->Bar()->LeftButton(), "the return button");
 
     const QString companionScheme = QUrl(app::AppConfig::CompanionUrlPrefix()).scheme();
     QStringList* opened = HandleUrls(companionScheme);

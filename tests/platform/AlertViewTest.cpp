@@ -109,11 +109,11 @@ TEST(AlertView, KeysDoNotReachTheInputBehindItAndTheKeyboardStays) {
 
     (new ui::AlertView(QStringLiteral("Location"), QStringLiteral("Location services are off."), "OK"))->Show();
     type(QStringLiteral("cd"));
+    // Return answers the alert, and only the alert.
     QTest::keyClick(shell.window.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(testsupport::VisibleAlert(), nullptr);
     EXPECT_EQ(field->Text(), QStringLiteral("ab"));
     EXPECT_EQ(returns, 0);
-
-    testsupport::TapAlertButton(0);
     EXPECT_TRUE(field->IsFirstResponder());
     type(QStringLiteral("e"));
     EXPECT_EQ(field->Text(), QStringLiteral("abe"));
@@ -172,17 +172,40 @@ TEST(AlertView, OutlivesTheScreenThatShowedIt) {
     EXPECT_EQ(answers, QList<int>({1, -1}));
 }
 
-TEST(AlertView, NewestIsFrontMostGoesWithItsWindowAndAWindowlessOneStillAnswers) {
+TEST(AlertView, OverlappingAlertsComeOneAfterTheOtherAndGoWithTheirWindow) {
     {
         Shell shell;
         auto* first = new ui::AlertView("First", QString(), "OK");
         auto* second = new ui::AlertView("Second", QString(), "OK");
-        first->Show();
-        second->Show();
-        EXPECT_EQ(ui::AlertView::Visible(), QList<ui::AlertView*>({first, second}));
+        auto* dropped = new ui::AlertView("Dropped", QString(), "OK");
+        auto* third = new ui::AlertView("Third", QString(), "OK");
+        QStringList answered;
+        first->SetClickedHandler([&](int) {
+            answered << "First";
+            // A follow-up shown while others wait goes behind them.
+            auto* followUp = new ui::AlertView("Follow-up", QString(), "OK");
+            followUp->SetClickedHandler([&](int) { answered << "Follow-up"; });
+            followUp->Show();
+        });
+        second->SetClickedHandler([&](int) { answered << "Second"; });
+        for (ui::AlertView* alert : {first, second, dropped, third}) alert->Show();
+        EXPECT_EQ(ui::AlertView::Visible(), QList<ui::AlertView*>({first}));
+        EXPECT_TRUE(second->IsWaiting() && !second->IsVisible());
+        // One dimmed layer at a time.
+        EXPECT_NE(first->Overlay(), nullptr);
+        EXPECT_EQ(second->Overlay(), nullptr);
+        delete dropped;  // a waiting alert its screen let go of never appears
         testsupport::TapAlertButton(0);
-        EXPECT_EQ(testsupport::VisibleAlert(), first);
+        EXPECT_EQ(testsupport::VisibleAlert(), second);
+        testsupport::TapAlertButton(0);
+        EXPECT_EQ(testsupport::VisibleAlert(), third);
+        testsupport::TapAlertButton(0);
+        ASSERT_NE(testsupport::VisibleAlert(), nullptr);
+        EXPECT_EQ(testsupport::VisibleAlert()->Title(), "Follow-up");
+        testsupport::TapAlertButton(0);
+        EXPECT_EQ(answered, QStringList({"First", "Second", "Follow-up"}));
         // An alert still open when its window closes goes with the window.
+        (new ui::AlertView("Open", QString(), "OK"))->Show();
     }
     testsupport::PumpEvents();
     EXPECT_EQ(testsupport::VisibleAlert(), nullptr);
@@ -194,6 +217,48 @@ TEST(AlertView, NewestIsFrontMostGoesWithItsWindowAndAWindowlessOneStillAnswers)
     ASSERT_EQ(testsupport::VisibleAlert(), alert);
     testsupport::TapAlertButton(0);
     EXPECT_EQ(heard, 0);
+}
+
+TEST(AlertView, ReturnAnswersTheDefaultButtonAndEscapeTheCancelButton) {
+    Shell shell;
+    QApplication::setActiveWindow(&shell.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.window));
+    struct Case {
+        QString cancel;
+        QStringList others;
+        Qt::Key key;
+        int expected;  // -1: the key leaves the alert up
+    };
+    const Case cases[] = {
+        {"OK", {}, Qt::Key_Return, 0},
+        {"OK", {}, Qt::Key_Escape, 0},
+        {"Cancel", {"Delete"}, Qt::Key_Return, 1},
+        {"Cancel", {"Delete"}, Qt::Key_Enter, 1},
+        {"Cancel", {"Delete"}, Qt::Key_Escape, 0},
+        {"Cancel", {"A", "B"}, Qt::Key_Return, 1},
+        {QString(), {"A", "B"}, Qt::Key_Return, 0},
+        {QString(), {"A", "B"}, Qt::Key_Escape, -1},
+        {"Cancel", {"Delete"}, Qt::Key_Space, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1+%2, key %3").arg(c.cancel, c.others.join(',')).arg(c.key).toStdString());
+        int heard = -1;
+        auto* alert = new ui::AlertView("Delete the photo?", QString(), c.cancel, c.others);
+        alert->SetClickedHandler([&heard](int index) { heard = index; });
+        alert->Show();
+        QTest::keyClick(shell.window.windowHandle(), c.key);
+        EXPECT_EQ(heard, c.expected);
+        EXPECT_EQ(testsupport::VisibleAlert() == alert, c.expected < 0);
+        if (testsupport::VisibleAlert()) testsupport::TapAlertButton(0);
+    }
+
+    int heard = -1;
+    auto* sheet = new ui::ActionSheet("Photo", "Cancel", QString(), {"Camera", "Library"});
+    sheet->SetClickedHandler([&heard](int index) { heard = index; });
+    sheet->ShowInView(shell.navigation->TopViewController()->RootView());
+    QTest::keyClick(shell.window.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(testsupport::VisibleActionSheet(), nullptr);
 }
 
 TEST(ActionSheet, DestructiveFirstOthersThenCancelLast) {

@@ -99,6 +99,17 @@ TEST(Button, StatesFallBackToNormalAndPaintTheirOwnLook) {
     // Disabled has a title of its own, so the Normal background shows unfaded.
     EXPECT_EQ(PaintedAt(button.Control(), QPoint(2, 2)), QColor(Qt::red));
 
+    // Without a disabled look of its own, a custom button keeps its images' look (a screen shows "busy"
+    // through them); a system button fades.
+    ui::Button custom(QRectF(0, 0, 120, 44));
+    custom.SetBackgroundImage(Solid(Qt::red), State::Normal);
+    custom.SetEnabled(false);
+    EXPECT_EQ(PaintedAt(custom.Control(), QPoint(2, 2)), QColor(Qt::red));
+    ui::Button system(ui::Button::Type::System, QRectF(0, 0, 120, 44));
+    system.SetBackgroundImage(Solid(Qt::red), State::Normal);
+    system.SetEnabled(false);
+    EXPECT_NE(PaintedAt(system.Control(), QPoint(2, 2)), QColor(Qt::red));
+
     // Default title colours by type.
     EXPECT_EQ(ui::Button(ui::Button::Type::System).TitleColor(State::Normal), ui::Style::TintColor());
     EXPECT_EQ(ui::Button().TitleColor(State::Highlighted), QColor(Qt::white));
@@ -168,9 +179,9 @@ TEST(Button, ContentSitsWhereItIsAlignedInEveryState) {
     QTest::mousePress(control, Qt::LeftButton);
     EXPECT_EQ(PaintedAt(control, QPoint(1, 22)), QColor(Qt::green));
     QTest::mouseRelease(control, Qt::LeftButton);
-    button->SetEnabled(false);  // no look of its own: the Normal look, faded, stays at the left
+    button->SetEnabled(false);  // no look of its own: the Normal look stays at the left
     EXPECT_EQ(InkColumns(control).first, 0);
-    EXPECT_NE(PaintedAt(control, QPoint(1, 22)), QColor(Qt::blue));
+    EXPECT_EQ(PaintedAt(control, QPoint(1, 22)), QColor(Qt::blue));
     button->SetEnabled(true);
 
     button->SetContentHorizontalAlignment(Alignment::Right);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDataStream>
+#include <QLocalSocket>
 #include <QProcess>
 
 #include "platform/device/Config.h"
@@ -69,6 +71,45 @@ TEST(UrlHandIn, ASecondListenerLeavesTheRunningClientItsSocket) {
     testsupport::PumpUntil([&] { return !received.isEmpty(); }, QStringLiteral("the hand-in after the second listener"));
     EXPECT_EQ(received, QStringList({"wo://after"}));
     testsupport::PumpUntil([&] { return sender.state() == QProcess::NotRunning; }, QStringLiteral("the sender to end"));
+    device::Config::Instance().Clear(QStringLiteral("hand-in-socket"));
+}
+
+// A sender speaking to the socket from this process, without blocking, so the listener can answer.
+struct RawSender {
+    QLocalSocket socket;
+    explicit RawSender(const QByteArray& bytes) {
+        socket.connectToServer(device::UrlHandIn::ServerName());
+        socket.waitForConnected(1000);
+        socket.write(bytes);
+        socket.flush();
+    }
+};
+
+TEST(UrlHandIn, AMalformedOrStalledHandInIsRefusedAndItsConnectionClosed) {
+    device::Config::Instance().Set(QStringLiteral("hand-in-socket"),
+                                   QStringLiteral("wo-test-bad-%1").arg(QCoreApplication::applicationPid()));
+    device::UrlHandIn running;
+    int received = 0;
+    ASSERT_TRUE(running.Listen([&](const device::UrlHandIn::Request&) {
+        ++received;
+        return true;
+    }));
+
+    // The outer frame is whole, but its fields do not decode (a text longer than what follows).
+    const QByteArray inner = QByteArray("\x00\x00\x00\x40", 4) + "abc";
+    QByteArray framed;
+    QDataStream frame(&framed, QIODevice::WriteOnly);
+    frame << inner;
+    RawSender malformed(framed);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return malformed.socket.bytesAvailable() > 0; }, QStringLiteral("an answer")));
+    EXPECT_EQ(malformed.socket.readAll(), "0");
+    EXPECT_EQ(received, 0);
+
+    // A frame that promises 1000 bytes and never sends them.
+    RawSender stalled(QByteArray("\x00\x00\x03\xe8", 4));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return stalled.socket.state() == QLocalSocket::UnconnectedState; },
+                                       QStringLiteral("the stalled connection to close")));
+    EXPECT_EQ(received, 0);
     device::Config::Instance().Clear(QStringLiteral("hand-in-socket"));
 }
 

@@ -42,14 +42,26 @@ QByteArray EnvelopePart(const QByteArray& envelope, QStringView part) {
     QXmlStreamWriter writer(&out);
     int depth = 0;
     bool inPart = false, copying = false, copied = false;
+    // Declarations of the envelope and its parts: the copied element takes them along, since a value
+    // (xsi:type="q1:...") may use one of them.
+    QXmlStreamNamespaceDeclarations outer;
     while (!in.atEnd()) {
         switch (in.readNext()) {
             case QXmlStreamReader::StartElement:
                 ++depth;
                 if (depth == 2) inPart = in.name() == part && in.namespaceUri() == QStringView(kSoapNamespace);
                 if (depth == 3 && inPart && !copied) copying = true;
+                if (!copying) outer += in.namespaceDeclarations();
                 if (copying) {
                     writer.writeStartElement(in.namespaceUri().toString(), in.name().toString());
+                    if (depth == 3) {
+                        for (const QXmlStreamNamespaceDeclaration& d : outer) {
+                            if (!d.prefix().isEmpty()) writer.writeNamespace(d.namespaceUri().toString(), d.prefix().toString());
+                        }
+                    }
+                    for (const QXmlStreamNamespaceDeclaration& d : in.namespaceDeclarations()) {
+                        if (!d.prefix().isEmpty()) writer.writeNamespace(d.namespaceUri().toString(), d.prefix().toString());
+                    }
                     for (const QXmlStreamAttribute& attribute : in.attributes()) {
                         writer.writeAttribute(attribute.namespaceUri().toString(), attribute.name().toString(),
                                               attribute.value().toString());
@@ -333,6 +345,25 @@ TEST_F(BackendServiceTest, HeaderFromSignInGoesBackWholeUnderItsOwnName) {
     EXPECT_EQ(header.Child("SessionScope")->ChildText("Area"), "north");
 }
 
+TEST_F(BackendServiceTest, HeaderTypedWithAPrefixGoesBackWithThePrefixDeclared) {
+    // A typed header whose prefix is declared on an ancestor, as some SOAP stacks write it.
+    service_.Reply("SignIn",
+                   "<SignInResponse xmlns=\"http://workorders.example/service/\""
+                   " xmlns:q1=\"http://workorders.example/service/\"><SignInResult>"
+                   "<UserId>tech01</UserId>"
+                   "<Header xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:type=\"q1:ServiceSoapHeader\">"
+                   "<SessionId>S-9</SessionId><SessionTicket>T-1</SessionTicket></Header>"
+                   "<Success>true</Success></SignInResult></SignInResponse>");
+    const auto signIn = Complete(client_->SignInCompleted, [&] { client_->SignIn("tech01", "secret"); });
+    ASSERT_TRUE(signIn.Reply && signIn.Reply->Header);
+    client_->HeaderValue = signIn.Reply->Header;
+
+    client_->GetOrder("WO-1");
+    const QByteArray header = EnvelopePart(Sent("GetOrder").body, u"Header");
+    EXPECT_EQ(SchemaErrors(header), QString());
+    EXPECT_EQ(Parse(header).ChildText("SessionId"), "S-9");
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Units sent back
 
@@ -544,6 +575,14 @@ TEST_F(BackendServiceTest, EveryReplyTypeDecodesFromItsFixture) {
         service_.Reply(c.operation, Fixture(c.fixture));
         c.run(*this, *client_);
     }
+}
+
+TEST_F(BackendServiceTest, TextResultHoldingAnElementIsAFailureToRead) {
+    service_.Reply("AcceptOrder", "<AcceptOrderResponse xmlns=\"http://workorders.example/service/\"><AcceptOrderResult>"
+                                  "<Message>accepted</Message></AcceptOrderResult></AcceptOrderResponse>");
+    const auto completion = Complete(client_->AcceptOrderCompleted, [&] { client_->AcceptOrder("WO-1"); });
+    EXPECT_TRUE(completion.Error.startsWith("The reply could not be read: ")) << completion.Error.toStdString();
+    EXPECT_FALSE(completion.Reply.has_value());
 }
 
 TEST_F(BackendServiceTest, AbsentOrNilResultIsNoReply) {

@@ -3,7 +3,11 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QCoreApplication>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
 #include <optional>
 
 #include "Templates.h"
@@ -180,6 +184,179 @@ TEST(SoapClient, EveryFailureReachesTheCallbackWithItsMessage) {
         }
         EXPECT_FALSE(result.reply.IsValid());
     }
+}
+
+// Replies within the byte limit that would make the reader's work or memory unbounded: refused before
+// the XML reader sees them, or read on a worker thread, never on the main thread.
+TEST(SoapClient, WorstRepliesWithinTheLimitsAreRefusedOrReadAwayFromTheWindow) {
+    const QByteArray start = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>";
+    const QByteArray end = "</soap:Body></soap:Envelope>";
+    const auto repeat = [](int n, const std::function<QByteArray(int)>& piece) {
+        QByteArray out;
+        for (int i = 0; i < n; ++i) out += piece(i);
+        return out;
+    };
+    const QByteArray wideTag =
+        start + "<OpResponse" + repeat(200000, [](int i) { return " a" + QByteArray::number(i) + "=\"\""; }) + "/>" + end;
+    const QByteArray attributeHeavy =
+        start + "<OpResponse>" +
+        repeat(20000, [&](int) { return "<r" + repeat(60, [](int i) { return " a" + QByteArray::number(i) + "=\"1\""; }) + "/>"; }) +
+        "</OpResponse>" + end;
+    const QByteArray attributeList =
+        "<?xml version=\"1.0\"?><!DOCTYPE soap:Envelope [" +
+        repeat(200000, [](int i) { return "<!ATTLIST e a" + QByteArray::number(i) + " CDATA #IMPLIED>"; }) + "]>" + start +
+        "<OpResponse/>" + end;
+    // 40 nested levels of 50 declarations each (none over the attribute cap), around 200000 elements.
+    const QByteArray namespaces =
+        start + "<OpResponse>" + repeat(40, [&](int level) {
+            return "<n" + repeat(50, [level](int i) {
+                       const QByteArray n = QByteArray::number(level * 50 + i);
+                       return " xmlns:n" + n + "=\"urn:" + n + "\"";
+                   }) + ">";
+        }) +
+        repeat(200000, [](int) { return QByteArray("<n0:x/>"); }) + repeat(40, [](int) { return QByteArray("</n>"); }) +
+        "</OpResponse>" + end;
+    const auto units = [&](int n) {
+        return start + "<OpResponse>" + repeat(n, [](int i) { return "<u>" + QByteArray::number(i % 10) + "</u>"; }) +
+               "</OpResponse>" + end;
+    };
+    const QString unreadable = QStringLiteral("The reply could not be read: ");
+    const struct {
+        const char* what;
+        QByteArray reply;
+        QString error;  // null: read
+    } cases[] = {
+        {"200000 attributes on one tag", wideTag, unreadable + "an element has more than 64 attributes."},
+        {"attribute-heavy elements", attributeHeavy, unreadable + "it holds more than 1000000 elements and attributes."},
+        {"huge attribute list in a DTD", attributeList, unreadable + "it contains a document type declaration."},
+        {"2000 namespaces in scope", namespaces, unreadable + "it declares more than 64 namespaces in one scope."},
+        {"a million units", units(1000000), unreadable + "it holds more than 1000000 elements and attributes."},
+        {"just under the node limit", units(999000), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(c.reply.size(), soap::MaxReplyBytes());
+        Harness h;
+        h.service.Raw(QStringLiteral("Op"), c.reply);
+        std::optional<soap::CallResult> result;
+        bool readOnMainThread = true, done = false;
+        h.client.Call(
+            QStringLiteral("Op"), Wrapper(QStringLiteral("Op")), nullptr, nullptr,
+            [&](soap::CallResult&& r) {
+                readOnMainThread = QThread::currentThread() == qApp->thread();
+                result = std::move(r);
+            },
+            [&] { done = true; });
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return done; }, QStringLiteral("completion"), 60000));
+        ASSERT_TRUE(result.has_value());
+        EXPECT_FALSE(readOnMainThread);
+        EXPECT_EQ(result->error, c.error);
+        if (c.error.isNull()) {
+            EXPECT_EQ(result->reply.ChildNodes().size(), 999000u);
+        }
+    }
+}
+
+// Answers every request with one raw HTTP response.
+class RawHttpServer : public QTcpServer {
+public:
+    explicit RawHttpServer(const QByteArray& response) {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this, response] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [socket, response] {
+                    socket->readAll();
+                    socket->write(response);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QUrl Url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/service").arg(serverPort())); }
+};
+
+TEST(SoapClient, RedirectionFailsAndNothingGoesToTheNamedAddress) {
+    for (const QByteArray status : {"302 Found", "307 Temporary Redirect", "308 Permanent Redirect"}) {
+        SCOPED_TRACE(status.toStdString());
+        testservice::TestService elsewhere;  // "another host"
+        elsewhere.Reply(QStringLiteral("Op"), "<OpResponse><OpResult>taken</OpResult></OpResponse>");
+        RawHttpServer redirecting("HTTP/1.1 " + status + "\r\nLocation: " + elsewhere.Url().toEncoded() +
+                                  "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        soap::Client client(redirecting.Url(), kNs);
+        std::optional<soap::CallResult> result;
+        client.Call(QStringLiteral("Op"), Wrapper(QStringLiteral("Op")), nullptr, nullptr,
+                    [&](const soap::CallResult& r) { result = r; });
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return result.has_value(); }, QStringLiteral("completion")));
+        EXPECT_EQ(result->error, soap::messages::Redirected(status.left(3).toInt()));
+        EXPECT_FALSE(result->reply.IsValid());
+        testsupport::PumpEvents();
+        EXPECT_TRUE(elsewhere.Requests().isEmpty());
+    }
+}
+
+TEST(SoapClient, ReplyThatTricklesEndsAtTheDeadline) {
+    const ConfigOverride idle(QStringLiteral("http-timeout-seconds"), QStringLiteral("1"));
+    const ConfigOverride deadline(QStringLiteral("http-deadline-seconds"), QStringLiteral("2"));
+    // Headers at once, then one byte of the body every 200 ms: never idle for a second.
+    QTcpServer trickling;
+    ASSERT_TRUE(trickling.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&trickling, &QTcpServer::newConnection, &trickling, [&] {
+        while (QTcpSocket* socket = trickling.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                if (socket->property("answering").toBool()) return;
+                socket->setProperty("answering", true);
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 100000\r\n\r\n");
+                auto* drip = new QTimer(socket);
+                QObject::connect(drip, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+                drip->start(200);
+            });
+        }
+    });
+    soap::Client client(QUrl(QStringLiteral("http://127.0.0.1:%1/service").arg(trickling.serverPort())), kNs);
+    std::optional<soap::CallResult> result;
+    client.Call(QStringLiteral("Op"), Wrapper(QStringLiteral("Op")), nullptr, nullptr,
+                [&](const soap::CallResult& r) { result = r; });
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return result.has_value(); }, QStringLiteral("the deadline")));
+    EXPECT_EQ(result->error, soap::messages::TimedOut());
+}
+
+TEST(SoapClient, PlainHttpGoesToThisComputerOnlyUnlessAllowed) {
+    const ConfigOverride timeout(QStringLiteral("http-timeout-seconds"), QStringLiteral("1"));
+    const auto call = [](const QString& url) {
+        soap::Client client{QUrl(url), kNs};
+        std::optional<soap::CallResult> result;
+        client.Call(QStringLiteral("Op"), Wrapper(QStringLiteral("Op")), nullptr, nullptr,
+                    [&](const soap::CallResult& r) { result = r; });
+        testsupport::PumpUntil([&] { return result.has_value(); }, url);
+        return result ? result->error : QString();
+    };
+    // 192.0.2.1 is a documentation address: a call that was sent there fails otherwise.
+    EXPECT_EQ(call(QStringLiteral("http://192.0.2.1:8731/service")), soap::messages::PlainHttpRefused());
+    EXPECT_EQ(call(QStringLiteral("HTTP://service.example/service")), soap::messages::PlainHttpRefused());
+    {
+        const ConfigOverride allowed(QStringLiteral("allow-plain-http"), QStringLiteral("yes"));
+        const QString error = call(QStringLiteral("http://192.0.2.1:8731/service"));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_NE(error, soap::messages::PlainHttpRefused());
+    }
+    testservice::TestService local;
+    local.Reply(QStringLiteral("Op"), "<OpResponse/>");
+    EXPECT_EQ(call(local.Url().toString()), QString());
+    EXPECT_EQ(call(QStringLiteral("http://localhost:%1/service").arg(local.Port())), QString());
+}
+
+TEST(SoapClient, ABodyThatCannotBeDecompressedSaysWhy) {
+    const QByteArray garbage = "this is not gzip at all, not even close";
+    RawHttpServer server("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Encoding: gzip\r\nContent-Length: " +
+                         QByteArray::number(garbage.size()) + "\r\nConnection: close\r\n\r\n" + garbage);
+    soap::Client client(server.Url(), kNs);
+    std::optional<soap::CallResult> result;
+    client.Call(QStringLiteral("Op"), Wrapper(QStringLiteral("Op")), nullptr, nullptr,
+                [&](const soap::CallResult& r) { result = r; });
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return result.has_value(); }, QStringLiteral("completion")));
+    EXPECT_TRUE(result->error.startsWith(QStringLiteral("The reply could not be read: "))) << result->error.toStdString();
+    EXPECT_TRUE(result->error.contains(QStringLiteral("ecompress"))) << result->error.toStdString();
 }
 
 TEST(SoapClient, RefusedConnectionGivesTheTransportMessage) {

@@ -68,7 +68,7 @@ TEST(TransportFailure, EveryFailureReachesTheCallbackTranslated) {
     } const cases[] = {
         {"connection refused", [](auto&) { return UrlAt(QStringLiteral("http"), ClosedPort()); },
          ServiceTexts::NoConnectionText()},
-        {"host not found", [](auto&) { return QUrl(QStringLiteral("http://no-such-host.invalid/service")); },
+        {"host not found", [](auto&) { return QUrl(QStringLiteral("https://no-such-host.invalid/service")); },
          ServiceTexts::NoConnectionText()},
         {"connection dropped", [&](auto&) { return UrlAt(QStringLiteral("http"), closing.serverPort()); },
          ServiceTexts::ConnectionLostText()},

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 #include <QWidget>
 
 #include "support/Pump.h"
@@ -27,6 +30,38 @@ QString SaveScreenshot(QWidget* window, const QString& name) {
         return QString();
     }
     return path;
+}
+
+namespace {
+double Luminance(QRgb rgb) {
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+}  // namespace
+
+double ContrastRatio(const QImage& shot, const QRect& area) {
+    const QImage image = shot.convertToFormat(QImage::Format_RGB32);
+    const QRect inside = area & image.rect();
+    std::vector<double> luminances;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) luminances.push_back(Luminance(image.pixel(x, y)));
+    }
+    if (luminances.empty()) return 1;
+    // The background covers most of the area (the median holds even on a gradient); the ink is what
+    // differs most from it.
+    std::nth_element(luminances.begin(), luminances.begin() + luminances.size() / 2, luminances.end());
+    const double background = luminances[luminances.size() / 2];
+    const auto [darkest, lightest] = std::minmax_element(luminances.begin(), luminances.end());
+    const double ink = background - *darkest > *lightest - background ? *darkest : *lightest;
+    return (std::max(ink, background) + 0.05) / (std::min(ink, background) + 0.05);
+}
+
+QRect AreaOf(const QWidget* widget) {
+    if (!widget) return QRect();
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
 }
 
 }  // namespace testsupport

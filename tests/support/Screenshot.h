@@ -14,4 +14,11 @@ QImage Screenshot(QWidget* window);
 // (and a test failure) when it cannot be written.
 QString SaveScreenshot(QWidget* window, const QString& name);
 
+// The contrast ratio (1 to 21, as WCAG 2 defines it) between the area's background (its median
+// luminance) and what stands out most from it there (a title's or an icon's ink). `area` is in the
+// picture's pixels; a widget's place in its window gives it (see AreaOf).
+double ContrastRatio(const QImage& shot, const QRect& area);
+// Where `widget` is in its window, for ContrastRatio on a screenshot of that window.
+QRect AreaOf(const QWidget* widget);
+
 }  // namespace testsupport

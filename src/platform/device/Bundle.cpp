@@ -4,7 +4,11 @@
 
 namespace device {
 
-QString Bundle::Version() { return Config::Instance().Value(QStringLiteral("bundle-version"), QStringLiteral(WORKORDERS_VERSION)); }
+namespace {
+const Setting kBundleVersion("bundle-version", WORKORDERS_VERSION, "The version this client gives itself.");
+}  // namespace
+
+QString Bundle::Version() { return kBundleVersion.Value(); }
 
 QImage Bundle::Image(const QString& fileName) { return QImage(QStringLiteral(":/images/") + fileName); }
 

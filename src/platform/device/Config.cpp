@@ -1,5 +1,6 @@
 #include "platform/device/Config.h"
 
+#include <QMap>
 #include <QRegularExpression>
 
 namespace device {
@@ -35,13 +36,37 @@ void Config::Clear(const QString& key) { overrides_.remove(key); }
 
 void Config::ClearAll() { overrides_.clear(); }
 
+namespace {
+QMap<QString, const Setting*>& Registry() {
+    static QMap<QString, const Setting*> registry;
+    return registry;
+}
+}  // namespace
+
+static const Setting kHttpTimeout("http-timeout-seconds", "60",
+                                  "Seconds without a sign of life after which a network call gives up.");
+
+Setting::Setting(const char* key, const char* builtIn, const char* help) : key_(key), builtIn_(builtIn), help_(help) {
+    Registry().insert(Key(), this);
+}
+
+const Setting& HttpTimeoutSetting() {
+    return kHttpTimeout;
+}
+
+int Setting::IntValue() const { return Config::Instance().IntValue(Key(), BuiltIn().toInt()); }
+
+QList<const Setting*> Setting::All() { return Registry().values(); }
+
+const Setting* Setting::Find(const QString& key) { return Registry().value(key); }
+
 QStringList Config::ParseArguments(const QStringList& arguments) {
     static const QRegularExpression option(QStringLiteral("^--([a-z][a-z0-9.-]*)=(.*)$"),
                                            QRegularExpression::DotMatchesEverythingOption);
     QStringList rest;
     for (const QString& argument : arguments) {
         const auto match = option.match(argument);
-        if (match.hasMatch()) {
+        if (match.hasMatch() && Setting::Find(match.captured(1))) {
             Set(match.captured(1), match.captured(2));
         } else {
             rest.append(argument);

@@ -21,7 +21,7 @@ public:
     void Clear(const QString& key);
     void ClearAll();
 
-    // Takes every `--key=value` option; returns the arguments it did not take.
+    // Takes every `--key=value` option of a declared setting; returns the arguments it did not take.
     QStringList ParseArguments(const QStringList& arguments);
 
     static QString EnvironmentName(const QString& key);
@@ -29,5 +29,35 @@ public:
 private:
     QHash<QString, QString> overrides_;
 };
+
+// One deployment setting, declared once at namespace scope in the file that reads it, with its built-in
+// value and what it is for, so that the command line can refuse a key that is no setting and list every
+// setting. An empty built-in value means the reader works it out (its help says how).
+class Setting {
+public:
+    Setting(const char* key, const char* builtIn, const char* help);
+    Setting(const Setting&) = delete;
+    Setting& operator=(const Setting&) = delete;
+
+    QString Key() const { return QString::fromLatin1(key_); }
+    QString BuiltIn() const { return QString::fromUtf8(builtIn_); }
+    // In English, for the usage text.
+    QString Help() const { return QString::fromUtf8(help_); }
+
+    QString Value() const { return Config::Instance().Value(Key(), BuiltIn()); }
+    int IntValue() const;
+
+    // Every declared setting, by key.
+    static QList<const Setting*> All();
+    static const Setting* Find(const QString& key);
+
+private:
+    const char* key_;
+    const char* builtIn_;
+    const char* help_;
+};
+
+// The HTTP idle time-out that every network client of this layer shares, in seconds.
+const Setting& HttpTimeoutSetting();
 
 }  // namespace device

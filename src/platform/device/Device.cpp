@@ -8,6 +8,11 @@
 
 namespace device {
 
+namespace {
+const Setting kSystemVersion("system-version", "", "The system version the client reports; empty for this system's.");
+const Setting kDeviceId("device-id", "", "This device's identifier (a UUID); empty for one made for this installation.");
+}  // namespace
+
 QString VendorId::Description() const {
     return QStringLiteral("<VendorId 0x1> ") + uuid_.toString(QUuid::WithoutBraces).toUpper();
 }
@@ -24,14 +29,15 @@ QString Device::SystemName() const {
 }
 
 QString Device::SystemVersion() const {
-    return Config::Instance().Value(QStringLiteral("system-version"), QSysInfo::productVersion());
+    const QString configured = kSystemVersion.Value();
+    return configured.isEmpty() ? QSysInfo::productVersion() : configured;
 }
 
 // The phone names the device class here; ours is always a computer.
 QString Device::Model() const { return QStringLiteral("PC"); }
 
 VendorId Device::IdentifierForVendor() const {
-    const QString configured = Config::Instance().Value(QStringLiteral("device-id"), QString());
+    const QString configured = kDeviceId.Value();
     if (!configured.isEmpty()) {
         const QUuid uuid = QUuid::fromString(configured.trimmed());
         if (!uuid.isNull()) return VendorId(uuid);

@@ -4,8 +4,12 @@
 
 namespace device {
 
+namespace {
+const Setting kScreenHeight("screen-height", "568", "The phone screen's height in points (480, 568, 667 or 736).");
+}  // namespace
+
 QRectF Screen::MainBounds() {
-    const int height = Config::Instance().IntValue(QStringLiteral("screen-height"), 568);
+    const int height = kScreenHeight.IntValue();
     return QRectF(0, 0, 320, height > 0 ? height : 568);
 }
 

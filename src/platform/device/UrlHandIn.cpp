@@ -9,6 +9,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
 #include <optional>
 
 #include "platform/device/Config.h"
@@ -16,7 +17,10 @@
 namespace device {
 
 namespace {
+const Setting kHandInSocket("hand-in-socket", "",
+                             "The local socket for URL hand-ins; empty for workorders-hand-in in the user's runtime folder.");
 constexpr int kMaxRequestBytes = 64 * 1024;  // a URL hand-in is short; anything larger is not one
+constexpr int kConnectionDeadlineMs = 3000;  // a sender has this long to hand its request in
 
 // True when the process at the other end of a connected local socket runs as this user: a URL carries
 // the user id and the return address, and goes to nobody else, nor is taken from anybody else.
@@ -38,7 +42,8 @@ QString UrlHandIn::ServerName() {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const QString fallback = runtime.isEmpty() ? QStringLiteral("workorders-") + QString::number(getuid())
                                                : QDir(runtime).filePath(QStringLiteral("workorders-hand-in"));
-    return Config::Instance().Value(QStringLiteral("hand-in-socket"), fallback);
+    const QString configured = kHandInSocket.Value();
+    return configured.isEmpty() ? fallback : configured;
 }
 
 std::optional<UrlHandIn::Request> UrlHandIn::FromArguments(QStringList* arguments) {
@@ -58,18 +63,19 @@ std::optional<UrlHandIn::Request> UrlHandIn::FromArguments(QStringList* argument
     return request;
 }
 
-bool UrlHandIn::SendToRunningInstance(const Request& request, int timeoutMs) {
+UrlHandIn::Delivery UrlHandIn::SendToRunningInstance(const Request& request, int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(ServerName());
-    if (!socket.waitForConnected(timeoutMs) || !PeerIsThisUser(socket)) return false;
+    if (!socket.waitForConnected(timeoutMs) || !PeerIsThisUser(socket)) return Delivery::NoClient;
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out << request.url << request.sourceApplication;
     QDataStream stream(&socket);
     stream << bytes;
-    if (!socket.waitForBytesWritten(timeoutMs)) return false;
-    // The client answers once it has taken the request, so the sender knows it arrived.
-    return socket.waitForReadyRead(timeoutMs);
+    if (!socket.waitForBytesWritten(timeoutMs)) return Delivery::NoClient;
+    // The client answers once it has checked and taken the request, so the sender knows how it went.
+    if (!socket.waitForReadyRead(timeoutMs)) return Delivery::NoClient;
+    return socket.read(1) == "1" ? Delivery::Delivered : Delivery::Refused;
 }
 
 bool UrlHandIn::Listen(Receiver receiver) {
@@ -93,6 +99,8 @@ bool UrlHandIn::Listen(Receiver receiver) {
                 continue;
             }
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            // A sender that promises bytes and never sends them does not keep its connection.
+            QTimer::singleShot(kConnectionDeadlineMs, socket, [socket] { socket->abort(); });
             connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
                 if (socket->bytesAvailable() > kMaxRequestBytes) {
                     socket->abort();
@@ -106,10 +114,12 @@ bool UrlHandIn::Listen(Receiver receiver) {
                 QDataStream fields(bytes);
                 Request request;
                 fields >> request.url >> request.sourceApplication;
-                socket->write("1");
+                const bool decoded = fields.status() == QDataStream::Ok && !request.url.isEmpty();
+                // Answered only after the check, so that a bad request is not reported as delivered.
+                const bool taken = decoded && receiver_ && receiver_(request);
+                socket->write(taken ? "1" : "0");
                 socket->flush();
                 socket->disconnectFromServer();
-                if (fields.status() == QDataStream::Ok && receiver_) receiver_(request);
             });
         }
     });

@@ -29,10 +29,17 @@ public:
 
     // The URL and source named on a command line, if any; takes the two options out of `arguments`.
     static std::optional<Request> FromArguments(QStringList* arguments);
-    // Hands the request to a client already running; false when none answers.
-    static bool SendToRunningInstance(const Request& request, int timeoutMs = 2000);
+    enum class Delivery {
+        Delivered,  // the running client took the request
+        Refused,    // the running client answered that it could not take it
+        NoClient,   // no running client answered
+    };
+    // Hands the request to a client already running.
+    static Delivery SendToRunningInstance(const Request& request, int timeoutMs = 2000);
     // Starts listening for later hand-ins and delivers them to `receiver` on the main thread; false when
     // another running client keeps the socket, or it cannot be made. Only this user's processes are heard.
+    // Each connection answers "1" once its request decoded and the receiver took it, "0" otherwise, and is
+    // closed after a short deadline whatever it sent.
     bool Listen(Receiver receiver);
 
     static QString ServerName();

@@ -50,10 +50,12 @@ Geocoder::Geocoder(QObject* parent) : QObject(parent), network_(new QNetworkAcce
 
 Geocoder::~Geocoder() = default;
 
-QString Geocoder::ServiceUrl() {
-    return device::Config::Instance().Value(QStringLiteral("geocoder-url"),
-                                            QStringLiteral("http://127.0.0.1:8731/reverse"));
-}
+namespace {
+const device::Setting kGeocoderUrl("geocoder-url", "http://127.0.0.1:8731/reverse",
+                                   "The reverse-geocoding address (a Nominatim-style \"reverse\" endpoint).");
+}  // namespace
+
+QString Geocoder::ServiceUrl() { return kGeocoderUrl.Value(); }
 
 void Geocoder::ReverseGeocodeLocation(const Location& location, Completion completion) {
     QUrl url(ServiceUrl());
@@ -70,8 +72,7 @@ void Geocoder::ReverseGeocodeLocation(const Location& location, Completion compl
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       QCoreApplication::applicationName() + QStringLiteral("/") + QStringLiteral(WORKORDERS_VERSION));
     request.setRawHeader("Accept-Language", QLocale().bcp47Name().toUtf8());
-    const int seconds = device::Config::Instance().IntValue(QStringLiteral("http-timeout-seconds"), 60);
-    request.setTransferTimeout(seconds * 1000);
+    request.setTransferTimeout(device::HttpTimeoutSetting().IntValue() * 1000);
 
     QNetworkReply* reply = network_->get(request);
     connect(reply, &QNetworkReply::readyRead, reply, [reply] {

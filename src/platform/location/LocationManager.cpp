@@ -12,6 +12,11 @@ namespace location {
 
 namespace {
 
+const device::Setting kPositionSource("position-source", "",
+                                      "Where positions come from: empty or \"default\" for the desktop's location "
+                                      "service, \"nmea:FILE\" to replay an NMEA log.");
+const device::Setting kLocationServices("location-services", "on", "\"off\" acts as if location services were switched off.");
+
 LocationManager::SourceFactory& TestFactory() {
     static LocationManager::SourceFactory factory;
     return factory;
@@ -19,7 +24,7 @@ LocationManager::SourceFactory& TestFactory() {
 
 QGeoPositionInfoSource* CreateSource(QObject* parent) {
     if (TestFactory()) return TestFactory()(parent);
-    const QString setting = device::Config::Instance().Value(QStringLiteral("position-source"), QString()).trimmed();
+    const QString setting = kPositionSource.Value().trimmed();
     const QString nmea = QStringLiteral("nmea:");
     if (setting.startsWith(nmea)) return NmeaReplaySource::Create(setting.mid(nmea.size()), parent);
     if (!setting.isEmpty() && setting != QLatin1String("default")) {
@@ -34,8 +39,7 @@ QGeoPositionInfoSource* CreateSource(QObject* parent) {
 
 // The user turned location services off: no position source may run.
 bool SwitchedOff() {
-    const QString setting =
-        device::Config::Instance().Value(QStringLiteral("location-services"), QStringLiteral("on")).trimmed();
+    const QString setting = kLocationServices.Value().trimmed();
     static const QStringList kOff = {QStringLiteral("off"), QStringLiteral("false"), QStringLiteral("no"),
                                      QStringLiteral("0")};
     return kOff.contains(setting, Qt::CaseInsensitive);

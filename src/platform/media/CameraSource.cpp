@@ -18,10 +18,13 @@ QHash<QString, QString>& LastTaken() {
     static QHash<QString, QString> last;
     return last;
 }
+const device::Setting kCameraSource("camera-source", "auto",
+                                    "The camera: auto (the first video input), folder:DIR (each capture or scan takes "
+                                    "the next picture of DIR in name order) or none.");
 }  // namespace
 
 CameraSource CameraSource::Current() {
-    const QString setting = device::Config::Instance().Value(QStringLiteral("camera-source"), QStringLiteral("auto")).trimmed();
+    const QString setting = kCameraSource.Value().trimmed();
     CameraSource source;
     static const QString kFolder = QStringLiteral("folder:");
     if (setting.startsWith(kFolder)) {

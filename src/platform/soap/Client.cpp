@@ -1,9 +1,13 @@
 #include "platform/soap/Client.h"
 
+#include <QFutureWatcher>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QPromise>
+#include <QThreadPool>
 #include <QTimer>
 #include <memory>
 
@@ -14,9 +18,21 @@ namespace soap {
 
 namespace {
 
-int TimeoutMs() {
-    const int seconds = device::Config::Instance().IntValue(QStringLiteral("http-timeout-seconds"), 60);
-    return qMax(1, seconds) * 1000;
+const device::Setting kDeadline("http-deadline-seconds", "300", "Seconds after which a service call gives up, however it goes.");
+const device::Setting kAllowPlainHttp("allow-plain-http", "no",
+                                      "\"yes\" lets service calls go over plain http to another computer.");
+
+int TimeoutMs() { return qMax(1, device::HttpTimeoutSetting().IntValue()) * 1000; }
+
+int DeadlineMs() { return qMax(1, kDeadline.IntValue()) * 1000; }
+
+// Plain http goes to this computer only, unless a deployment allows it: a password or a session sent
+// over it to another host could be read on the way.
+bool MaySend(const QUrl& endpoint) {
+    if (endpoint.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0) return true;
+    const QString host = endpoint.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback()) return true;
+    return kAllowPlainHttp.Value() == QLatin1String("yes");
 }
 
 // Network-layer failures (connection, proxy, TLS, HTTP protocol); the other error codes of a reply only
@@ -30,36 +46,83 @@ bool IsTransportFailure(QNetworkReply::NetworkError error) {
 struct PendingCall {
     QPointer<QObject> context;
     bool hasContext = false;
-    std::function<void(const CallResult&)> done;
+    Client::Read read;
+    std::function<void()> done;
     QByteArray data;
     qint64 limit = 0;
     QString failure;  // set when we stopped the reply ourselves
 };
 
-CallResult Outcome(QNetworkReply* reply, PendingCall& call) {
-    CallResult result;
+// What the main thread takes from a finished reply; the rest is read on a worker thread.
+struct Finished {
+    QString failure;
+    QByteArray data;
+    int status = 0;
+    QString reasonPhrase;
+};
+
+Finished Take(QNetworkReply* reply, PendingCall& call) {
+    Finished finished;
     if (!call.failure.isNull()) {
-        result.error = call.failure;
-        return result;
+        finished.failure = call.failure;
+        return finished;
     }
     if (IsTransportFailure(reply->error())) {
-        result.error = reply->errorString();
+        finished.failure = reply->errorString();
+        return finished;
+    }
+    finished.data = std::move(call.data);
+    finished.data += reply->readAll();
+    call.data = QByteArray();
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    finished.status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+    finished.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
+    if (finished.status >= 300 && finished.status < 400) {
+        finished.failure = messages::Redirected(finished.status);
+        finished.data = QByteArray();
+    } else if (reply->error() != QNetworkReply::NoError && finished.status < 400) {
+        // A body that arrived but could not be taken (a failed decompression): say so with Qt's cause.
+        finished.failure = messages::Unreadable(reply->errorString());
+        finished.data = QByteArray();
+    }
+    return finished;
+}
+
+CallResult Outcome(Finished&& finished) {
+    CallResult result;
+    if (!finished.failure.isNull()) {
+        result.error = finished.failure;
         return result;
     }
-    call.data += reply->readAll();
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-    const ReadStatus read = ReadEnvelope(call.data, &result.reply, &result.error);
-    call.data.clear();
+    const int status = finished.status;
+    const ReadStatus read = ReadEnvelope(finished.data, &result.reply, &result.error);
+    finished.data = QByteArray();
     if (read == ReadStatus::Ok && status >= 400) {
         result.reply = Node();
         result.error = QString();  // a body that is no fault says nothing: the status speaks
     }
-    if (status >= 400 && read != ReadStatus::Fault) {
-        result.error = messages::HttpStatus(
-            status, reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed());
-    }
+    if (status >= 400 && read != ReadStatus::Fault) result.error = messages::HttpStatus(status, finished.reasonPhrase);
     return result;
+}
+
+// The reply is read and handed to the caller's reading on a worker thread, so that a large or hostile
+// reply never holds the window; the completion then runs on the main thread, unless this client or the
+// call's context is gone by then.
+void Deliver(QObject* client, const std::shared_ptr<PendingCall>& call, Finished&& finished) {
+    auto promise = std::make_shared<QPromise<void>>();
+    auto* watcher = new QFutureWatcher<void>(client);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, client, [watcher, call] {
+        watcher->deleteLater();
+        if (call->hasContext && !call->context) return;  // the screen that asked is gone
+        if (call->done) call->done();
+    });
+    watcher->setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, read = std::move(call->read), finished = std::move(finished)]() mutable {
+        promise->start();
+        CallResult result = Outcome(std::move(finished));
+        if (read) read(std::move(result));
+        promise->finish();
+    });
 }
 
 }  // namespace
@@ -78,16 +141,36 @@ QString Client::SoapAction(const QString& operation) const {
 
 void Client::Call(const QString& operation, const Node& body, const Node* header, QObject* context,
                   std::function<void(const CallResult&)> done) {
+    auto result = std::make_shared<CallResult>();
+    Call(
+        operation, body, header, context, [result](CallResult&& read) { *result = std::move(read); },
+        [result, done = std::move(done)] {
+            if (done) done(*result);
+        });
+}
+
+void Client::Call(const QString& operation, const Node& body, const Node* header, QObject* context, Read read,
+                  std::function<void()> done) {
     QNetworkRequest request(endpoint_);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
     request.setRawHeader(QByteArrayLiteral("SOAPAction"), SoapAction(operation).toUtf8());
+    // The service never redirects a call: following one would send the envelope, session included, to
+    // whatever address the answer names.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     auto call = std::make_shared<PendingCall>();
     call->context = context;
     call->hasContext = context != nullptr;
+    call->read = std::move(read);
     call->done = std::move(done);
     call->limit = MaxReplyBytes();
 
+    if (!MaySend(endpoint_)) {
+        Finished refused;
+        refused.failure = messages::PlainHttpRefused();
+        Deliver(this, call, std::move(refused));
+        return;
+    }
     QNetworkReply* reply = network_->post(request, WriteEnvelope(header, body));
 
     const auto stop = [reply, call](const QString& failure) {
@@ -105,6 +188,8 @@ void Client::Call(const QString& operation, const Node& body, const Node* header
     connect(timer, &QTimer::timeout, reply, [stop] { stop(messages::TimedOut()); });
     connect(reply, &QNetworkReply::uploadProgress, timer, qOverload<>(&QTimer::start));
     connect(reply, &QNetworkReply::downloadProgress, timer, qOverload<>(&QTimer::start));
+    // A reply that trickles keeps the idle time-out from ever firing: the whole call has a deadline too.
+    QTimer::singleShot(DeadlineMs(), reply, [stop] { stop(messages::TimedOut()); });
 
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, call, stop] {
         bool ok = false;
@@ -116,12 +201,10 @@ void Client::Call(const QString& operation, const Node& body, const Node* header
         call->data += reply->readAll();
         if (call->data.size() > call->limit) stop(messages::TooLarge());
     });
-    connect(reply, &QNetworkReply::finished, this, [reply, call, timer] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, call, timer] {
         timer->stop();
         reply->deleteLater();
-        const CallResult result = Outcome(reply, *call);
-        if (call->hasContext && !call->context) return;  // the screen that asked is gone
-        if (call->done) call->done(result);
+        Deliver(this, call, Take(reply, *call));
     });
     timer->start();
 }

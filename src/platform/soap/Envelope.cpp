@@ -13,7 +13,9 @@ namespace soap {
 namespace {
 
 constexpr int kMaxDepth = 64;
-constexpr qint64 kMaxElements = 1000000;  // keeps the tree of a reply within a few hundred MB at worst
+constexpr qint64 kMaxNodes = 1000000;  // elements and attributes: keeps a reply's tree within a few hundred MB
+constexpr int kMaxAttributes = 64;     // on one start tag, namespace declarations included
+constexpr int kMaxNamespaces = 64;     // declarations in scope at once
 constexpr const char* kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 
 QString Tr(const char* text) { return QCoreApplication::translate("soap", text); }
@@ -80,18 +82,28 @@ public:
 
 private:
     // Attributes in a namespace get a prefix declared on the element itself: the received prefix when it
-    // is free, otherwise a made-up one. soap, xsi and xml are bound at the envelope (or by XML itself).
+    // is free, otherwise a made-up one. soap, xsi and xml are bound at the envelope (or by XML itself). A
+    // value that is a qualified name gets its namespace declared the same way, or a strict reader could
+    // not resolve it.
     void WriteAttributes(const Node& node) {
         QList<std::pair<QString, QString>> declared;  // prefix, namespace
         for (const Attribute& attribute : node.Attributes()) {
             out_.append(' ');
             if (!attribute.namespaceUri.isEmpty()) {
-                out_.append(PrefixFor(attribute, &declared).toUtf8());
+                out_.append(PrefixFor(attribute.namespaceUri, attribute.prefix, &declared).toUtf8());
                 out_.append(':');
             }
             Escaped(attribute.name, false);
             out_.append("=\"");
-            Escaped(attribute.value, true);
+            if (attribute.valueNamespace.isEmpty()) {
+                Escaped(attribute.value, true);
+            } else {
+                const qsizetype colon = attribute.value.indexOf(QLatin1Char(':'));
+                const QString valuePrefix = colon < 0 ? QString() : attribute.value.left(colon);
+                out_.append(PrefixFor(attribute.valueNamespace, valuePrefix, &declared).toUtf8());
+                out_.append(':');
+                Escaped(QStringView(attribute.value).mid(colon + 1), true);
+            }
             out_.append('"');
         }
         for (const auto& [prefix, uri] : declared) {
@@ -103,8 +115,8 @@ private:
         }
     }
 
-    static QString PrefixFor(const Attribute& attribute, QList<std::pair<QString, QString>>* declared) {
-        const QString& uri = attribute.namespaceUri;
+    static QString PrefixFor(const QString& uri, const QString& preferred,
+                             QList<std::pair<QString, QString>>* declared) {
         if (uri == QStringView(kXsiNamespace)) return QStringLiteral("xsi");
         if (uri == QLatin1String(kXmlNamespace)) return QStringLiteral("xml");
         if (uri == QStringView(kEnvelopeNamespace)) return QStringLiteral("soap");
@@ -118,7 +130,7 @@ private:
             }
             return false;
         };
-        QString prefix = attribute.prefix;
+        QString prefix = preferred;
         for (int n = 1; prefix.isEmpty() || taken(prefix); ++n) prefix = QStringLiteral("ns%1").arg(n);
         declared->append({prefix, uri});
         return prefix;
@@ -185,6 +197,110 @@ qsizetype EstimatedSize(const Node& node) {
     return size;
 }
 
+QString TooManyNodes() { return Tr("it holds more than 1000000 elements and attributes."); }
+
+// ---------------------------------------------------------------------------------------------------
+// Pre-scan
+//
+// Some costs of the XML reader are paid inside one of its steps, where no check in the reading loop can
+// stop them: a document type declaration is parsed whole before it is reported, the attributes of a start
+// tag are compared with each other, and every prefix is looked up among the declarations in scope. One
+// pass over the raw markup refuses such replies first, and bounds the tree the reader would build.
+
+template <typename At>
+QString ScanMarkup(qsizetype size, At at) {
+    const auto startsWith = [&](qsizetype i, const char* text) {
+        for (; *text; ++text, ++i) {
+            if (i >= size || at(i) != char16_t(*text)) return false;
+        }
+        return true;
+    };
+    const auto skipPast = [&](qsizetype i, const char* end) {
+        while (i < size && !startsWith(i, end)) ++i;
+        return i + qsizetype(qstrlen(end));
+    };
+    const auto isSpace = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+
+    qint64 nodes = 0;
+    int inScope = 0;
+    std::vector<int> open;  // the namespace declarations of each open element
+    qsizetype i = 0;
+    while (i < size) {
+        if (at(i) != u'<') {
+            ++i;
+            continue;
+        }
+        if (startsWith(i, "<!--")) {
+            i = skipPast(i + 4, "-->");
+        } else if (startsWith(i, "<![CDATA[")) {
+            i = skipPast(i + 9, "]]>");
+        } else if (startsWith(i, "<!")) {
+            return Tr("it contains a document type declaration.");
+        } else if (startsWith(i, "<?")) {
+            i = skipPast(i + 2, "?>");
+        } else if (startsWith(i, "</")) {
+            i = skipPast(i + 2, ">");
+            if (!open.empty()) {
+                inScope -= open.back();
+                open.pop_back();
+            }
+        } else {
+            if (++nodes > kMaxNodes) return TooManyNodes();
+            int attributes = 0, declarations = 0;
+            qsizetype name = -1;  // where the latest attribute name began
+            bool spaceBefore = false, selfClosing = false;
+            for (++i; i < size; ++i) {
+                const char16_t c = at(i);
+                if (c == u'"' || c == u'\'') {
+                    for (++i; i < size && at(i) != c;) ++i;
+                    spaceBefore = false;
+                } else if (c == u'>') {
+                    selfClosing = at(i - 1) == u'/';
+                    ++i;
+                    break;
+                } else if (c == u'=') {
+                    if (++attributes > kMaxAttributes) return Tr("an element has more than 64 attributes.");
+                    if (++nodes > kMaxNodes) return TooManyNodes();
+                    if (name >= 0 && startsWith(name, "xmlns") && name + 5 < size &&
+                        (at(name + 5) == u':' || at(name + 5) == u'=' || isSpace(at(name + 5)))) {
+                        ++declarations;
+                    }
+                    name = -1;
+                    spaceBefore = false;
+                } else if (isSpace(c)) {
+                    spaceBefore = true;
+                } else {
+                    if (spaceBefore) name = i;
+                    spaceBefore = false;
+                }
+            }
+            inScope += declarations;
+            if (inScope > kMaxNamespaces) return Tr("it declares more than 64 namespaces in one scope.");
+            if (selfClosing) {
+                inScope -= declarations;
+            } else {
+                open.push_back(declarations);
+                if (open.size() > size_t(kMaxDepth)) return Tr("its elements are nested deeper than 64 levels.");
+            }
+        }
+    }
+    return QString();
+}
+
+// Null when the reader may go ahead, else why the reply is refused. UTF-16 replies are scanned by code
+// unit, everything else (UTF-8, ASCII) by byte: markup is ASCII in both.
+QString Prescan(const QByteArray& data) {
+    const auto* b = reinterpret_cast<const uchar*>(data.constData());
+    const qsizetype n = data.size();
+    if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] != 0 && b[1] == 0))) {
+        return ScanMarkup(n / 2, [b](qsizetype i) { return char16_t(b[2 * i] | b[2 * i + 1] << 8); });
+    }
+    if (n >= 2 && ((b[0] == 0xFE && b[1] == 0xFF) || (b[0] == 0 && b[1] != 0))) {
+        return ScanMarkup(n / 2, [b](qsizetype i) { return char16_t(b[2 * i] << 8 | b[2 * i + 1]); });
+    }
+    return ScanMarkup(n, [b](qsizetype i) { return char16_t(b[i]); });
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Reader
 
@@ -227,8 +343,12 @@ private:
                 case QXmlStreamReader::EntityReference:
                     return Fail(Tr("it contains an entity reference."), error);
                 case QXmlStreamReader::StartElement: {
+                    scopeMarks_.push_back(scope_.size());
+                    for (const QXmlStreamNamespaceDeclaration& declaration : xml_.namespaceDeclarations()) {
+                        scope_.emplace_back(Intern(declaration.prefix()), Intern(declaration.namespaceUri()));
+                    }
                     if (++depth > kMaxDepth) return Fail(Tr("its elements are nested deeper than 64 levels."), error);
-                    if (++elements > kMaxElements) return Fail(Tr("it holds more than 1000000 elements."), error);
+                    if (++elements > kMaxNodes) return Fail(TooManyNodes(), error);
                     const QStringView name = xml_.name();
                     const QStringView ns = xml_.namespaceUri();
                     if (depth == 1) {
@@ -246,6 +366,8 @@ private:
                     break;
                 }
                 case QXmlStreamReader::EndElement:
+                    scope_.resize(scopeMarks_.back());
+                    scopeMarks_.pop_back();
                     if (!open.empty()) {  // every element started under the body child was opened
                         FinishNode(open.back());
                         open.pop_back();
@@ -284,10 +406,24 @@ private:
                 if (value == u"true" || value == u"1") node.SetNil(true);
                 continue;
             }
-            node.AddAttribute({Intern(attribute.namespaceUri()), Intern(attribute.name()),
-                               attribute.value().toString(), Intern(attribute.prefix())});
+            Attribute kept{Intern(attribute.namespaceUri()), Intern(attribute.name()), attribute.value().toString(),
+                           Intern(attribute.prefix()), QString()};
+            if (attribute.name() == u"type" && attribute.namespaceUri() == QStringView(kXsiNamespace)) {
+                kept.valueNamespace = ValueNamespace(attribute.value());
+            }
+            node.AddAttribute(kept);
         }
         return node;
+    }
+
+    // The namespace in scope for the prefix of a qualified-name value; null when none is declared.
+    QString ValueNamespace(QStringView qualifiedName) const {
+        const qsizetype colon = qualifiedName.indexOf(u':');
+        const QStringView prefix = colon < 0 ? QStringView() : qualifiedName.left(colon);
+        for (auto it = scope_.rbegin(); it != scope_.rend(); ++it) {
+            if (it->first == prefix) return it->second;
+        }
+        return QString();
     }
 
     static void FinishNode(Node* node) {
@@ -314,6 +450,10 @@ private:
 
     QXmlStreamReader xml_;
     QHash<QStringView, QString> names_;
+    // The namespace declarations in scope (prefix, namespace), innermost last, and where each open
+    // element's own declarations begin.
+    std::vector<std::pair<QString, QString>> scope_;
+    std::vector<size_t> scopeMarks_;
 };
 
 }  // namespace
@@ -326,11 +466,20 @@ QString HttpStatus(int code, const QString& reasonPhrase) {
     return reasonPhrase.isEmpty() ? Tr("HTTP %1").arg(code) : Tr("HTTP %1 %2").arg(code).arg(reasonPhrase);
 }
 QString EmptyFault() { return Tr("The service reported a fault without a message."); }
+QString PlainHttpRefused() {
+    return Tr("This client sends nothing over plain http to another computer: your password would travel "
+              "unprotected. Ask for the service's https address.");
+}
+QString Redirected(int code) {
+    return Tr("The service address answered with a redirection (HTTP status %1); the call was not sent on.").arg(code);
+}
 }  // namespace messages
 
-qint64 MaxReplyBytes() {
-    return device::Config::Instance().IntValue(QStringLiteral("soap-max-reply-bytes"), 32 * 1024 * 1024);
-}
+namespace {
+const device::Setting kMaxReplyBytes("soap-max-reply-bytes", "33554432", "The largest service reply taken, in bytes.");
+}  // namespace
+
+qint64 MaxReplyBytes() { return kMaxReplyBytes.IntValue(); }
 
 QByteArray WriteEnvelope(const Node* header, const Node& body) {
     Writer writer(EstimatedSize(body) + (header ? EstimatedSize(*header) : 0) + 512);
@@ -353,6 +502,11 @@ ReadStatus ReadEnvelope(const QByteArray& body, Node* bodyChild, QString* error)
     error->clear();
     if (body.size() > MaxReplyBytes()) {
         *error = messages::TooLarge();
+        return ReadStatus::Unreadable;
+    }
+    const QString refused = Prescan(body);
+    if (!refused.isNull()) {
+        *error = messages::Unreadable(refused);
         return ReadStatus::Unreadable;
     }
     return Reader(body).Read(bodyChild, error);

@@ -26,13 +26,18 @@ enum class ReadStatus {
 
 // Reads a SOAP 1.1 envelope in one streaming pass and returns the first element inside soap:Body as a
 // Node tree (soap:Header is skipped). Never expands entities: a document type declaration is refused.
+// A pass over the raw markup refuses what would make the reader's work or the tree unbounded (a document
+// type declaration, too many attributes on one tag, too many namespaces in scope, too many nodes) before
+// the reader starts.
 // Messages in *error, besides a fault's own faultstring:
 //   "The reply is too large."                            - more than MaxReplyBytes()
 //   "The reply could not be read: <detail>", detail one of
 //       "it contains a document type declaration."
 //       "it contains an entity reference."
 //       "its elements are nested deeper than 64 levels." - the envelope counts as level 1
-//       "it holds more than 1000000 elements."
+//       "it holds more than 1000000 elements and attributes."
+//       "an element has more than 64 attributes."        - namespace declarations included
+//       "it declares more than 64 namespaces in one scope."
 //       "it is not a SOAP envelope."
 //       "it is not a SOAP 1.1 envelope."               - an Envelope in another namespace
 //       "the envelope has no body."
@@ -51,6 +56,8 @@ QString Unreadable(const QString& detail);
 QString TimedOut();
 QString HttpStatus(int code, const QString& reasonPhrase);
 QString EmptyFault();
+QString Redirected(int code);
+QString PlainHttpRefused();
 }  // namespace messages
 
 }  // namespace soap

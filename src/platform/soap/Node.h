@@ -13,6 +13,9 @@ struct Attribute {
     QString name;          // local name
     QString value;
     QString prefix;        // the prefix it was received with; the writer reuses it where it can
+    // For a value that is a qualified name (xsi:type="q1:Order"): the namespace its prefix stood for, so
+    // that the writer declares it again; null for any other value.
+    QString valueNamespace;
 
     bool operator==(const Attribute& other) const = default;
 };

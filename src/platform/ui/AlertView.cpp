@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -107,6 +108,12 @@ QList<QPointer<AlertBase>>& Registry() {
     return registry;
 }
 
+// Prompts shown while another was up, in the order they were shown.
+QList<QPointer<AlertBase>>& Waiting() {
+    static QList<QPointer<AlertBase>> waiting;
+    return waiting;
+}
+
 QWidget* HostFor(QWidget* anchor) {
     if (anchor) return anchor->window();
     if (QWidget* key = device::Application::Instance().KeyWindow()) return key;
@@ -130,7 +137,11 @@ AlertBase::AlertBase(const QString& title, const QString& message, QObject* pare
 AlertBase::~AlertBase() {
     qApp->removeEventFilter(this);
     Registry().removeIf([this](const QPointer<AlertBase>& prompt) { return prompt.isNull() || prompt == this; });
+    Waiting().removeIf([this](const QPointer<AlertBase>& prompt) { return prompt.isNull() || prompt == this; });
+    const bool wasUp = IsVisible();
     delete overlay_.data();
+    // Released while shown, unanswered: the next waiting prompt comes up.
+    if (wasUp && qApp) QMetaObject::invokeMethod(qApp, &AlertBase::ShowNextWaiting, Qt::QueuedConnection);
 }
 
 void AlertBase::SetButtons(const QStringList& titles, int cancelIndex, int destructiveIndex) {
@@ -166,7 +177,27 @@ QList<AlertBase*> AlertBase::Shown() {
 }
 
 void AlertBase::ShowOver(QWidget* anchor) {
-    if (shown_) return;
+    if (shown_ || waiting_) return;
+    // Two prompts drawn over each other cannot both be read (and the dimming doubles): this one waits.
+    if (!Shown().isEmpty()) {
+        waiting_ = true;
+        anchor_ = anchor;
+        Waiting().append(this);
+        return;
+    }
+    Present(anchor);
+}
+
+void AlertBase::ShowNextWaiting() {
+    while (!Waiting().isEmpty() && Shown().isEmpty()) {
+        const QPointer<AlertBase> next = Waiting().takeFirst();
+        if (!next) continue;
+        next->waiting_ = false;
+        next->Present(next->anchor_);
+    }
+}
+
+void AlertBase::Present(QWidget* anchor) {
     shown_ = true;
     QWidget* host = HostFor(anchor);
     auto* overlay = new Dimmer(host);
@@ -212,6 +243,19 @@ bool AlertBase::eventFilter(QObject* watched, QEvent* event) {
         overlay_->setGeometry(host_->rect());
         Relayout();
     }
+    if (event->type() == QEvent::KeyPress && IsVisible()) {
+        const auto* target = qobject_cast<QWidget*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (target && host_ && (target == host_ || host_->isAncestorOf(target)) && !key->isAutoRepeat()) {
+            const int index = key->key() == Qt::Key_Escape                                ? CancelButtonIndex()
+                              : key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? DefaultButtonIndex()
+                                                                                            : -1;
+            if (index >= 0) {
+                Clicked(index);
+                return true;
+            }
+        }
+    }
     switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -240,6 +284,8 @@ void AlertBase::Clicked(int index) {
     const auto handler = std::move(handler_);
     handler_ = nullptr;
     deleteLater();
+    // First come, first shown: what the handler shows waits behind the prompts already waiting.
+    ShowNextWaiting();
     if (handler) handler(index);
 }
 
@@ -255,6 +301,11 @@ AlertView::AlertView(const QString& title, const QString& message, const QString
 void AlertView::Show() { ShowOver(nullptr); }
 
 QList<AlertView*> AlertView::Visible() { return ShownOf<AlertView>(Shown()); }
+
+int AlertView::DefaultButtonIndex() const {
+    if (ButtonCount() == 1) return 0;
+    return CancelButtonIndex() == 0 ? (ButtonCount() > 1 ? 1 : -1) : (ButtonCount() > 0 ? 0 : -1);
+}
 
 void AlertView::BuildPanel(QWidget* overlay) {
     panel_ = new Panel(overlay);

@@ -19,7 +19,9 @@ class View;
 //
 // Non-blocking: showing returns at once. A tap on a button takes the prompt off the window, calls the
 // clicked handler once with the button's index and releases the prompt on the next turn of the event
-// loop. A shown prompt belongs to its window, not to the screen that showed it, so it outlives that
+// loop. One prompt is shown at a time: one shown while another is up waits, and appears when the ones
+// before it are answered. On a desktop keyboard, Escape answers the cancel button and Return the default
+// button (see DefaultButtonIndex). A shown prompt belongs to its window, not to the screen that showed it, so it outlives that
 // screen; a screen that keeps one to change it later holds it with a QPointer.
 class AlertBase : public QObject {
     Q_OBJECT
@@ -43,6 +45,10 @@ public:
     void SetClickedHandler(std::function<void(int index)> handler) { handler_ = std::move(handler); }
 
     bool IsVisible() const { return shown_ && !answered_; }
+    // Shown, but waiting for the prompts before it to be answered.
+    bool IsWaiting() const { return waiting_; }
+    // The button Return answers; -1 for none.
+    virtual int DefaultButtonIndex() const { return -1; }
     // The real button for `index` while the prompt is shown (tests tap it), else null.
     QAbstractButton* ButtonAt(int index) const;
     // The dimmed layer over the window while the prompt is shown, else null.
@@ -70,8 +76,11 @@ protected:
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void Present(QWidget* anchor);
     void Relayout();
     void Clicked(int index);
+    // Presents the first waiting prompt when none is shown.
+    static void ShowNextWaiting();
 
     QString title_;
     QString message_;
@@ -81,10 +90,12 @@ private:
     std::function<void(int)> handler_;
     QPointer<QWidget> overlay_;
     QPointer<QWidget> host_;
+    QPointer<QWidget> anchor_;  // while waiting
     QLabel* titleLabel_ = nullptr;
     QLabel* messageLabel_ = nullptr;
     QList<QAbstractButton*> buttons_;
     bool shown_ = false;
+    bool waiting_ = false;
     bool answered_ = false;
 };
 
@@ -101,6 +112,9 @@ public:
 
     // The alerts shown now, front-most last.
     static QList<AlertView*> Visible();
+
+    // The only button, else the first one after the cancel button.
+    int DefaultButtonIndex() const override;
 
 protected:
     void BuildPanel(QWidget* overlay) override;

@@ -128,7 +128,9 @@ void Button::Paint(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (state == State::Highlighted && !HasOwnLook(state)) painter.setOpacity(kFadedHighlighted);
-    if (state == State::Disabled && !HasOwnLook(state)) painter.setOpacity(kFadedDisabled);
+    // A custom button's own images say how it looks while it cannot be tapped (a busy look, say): fading
+    // them over the screen behind would leave its title unreadable.
+    if (state == State::Disabled && !HasOwnLook(state) && type_ == Type::System) painter.setOpacity(kFadedDisabled);
 
     const QRectF bounds = control_->rect();
     const QImage background = BackgroundImage(state);

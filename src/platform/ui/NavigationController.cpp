@@ -45,6 +45,13 @@ NavigationBar::NavigationBar(const QRectF& frame, View* superview) : View(frame,
 
 void NavigationBar::SetBackgroundImage(const QImage& image) {
     background_ = image;
+    tint_ = !image.isNull() && Style::IsDark(image) ? QColor(Qt::white) : QColor();
+    QPalette palette = title_->palette();
+    palette.setColor(QPalette::WindowText, tint_.isValid() ? tint_ : QColor(Qt::black));
+    title_->setPalette(palette);
+    back_->setStyleSheet(Style::BarButtonSheet(tint_));
+    ShowItem(left_, leftItem_);
+    ShowItem(right_, rightItem_);
     update();
 }
 
@@ -64,11 +71,7 @@ void NavigationBar::ShowItem(QAbstractButton* button, BarButtonItem* item) {
     button->setIcon(item->Image().isNull() ? QIcon() : QIcon(QPixmap::fromImage(item->Image())));
     button->setEnabled(item->IsEnabled());
     button->setFont(Style::BarButtonFont(item->ItemStyle() == BarButtonItem::Style::Done));
-    if (item->TintColor().isValid()) {
-        button->setStyleSheet(Style::BarButtonSheet(item->TintColor()));
-    } else {
-        button->setStyleSheet(Style::BarButtonSheet());
-    }
+    button->setStyleSheet(Style::BarButtonSheet(item->TintColor().isValid() ? item->TintColor() : tint_));
     button->adjustSize();
 }
 

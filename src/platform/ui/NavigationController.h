@@ -16,6 +16,7 @@ class NavigationBar : public View {
 public:
     explicit NavigationBar(const QRectF& frame, View* superview = nullptr);
 
+    // A dark image turns the title and the items without a tint of their own white, so they read on it.
     void SetBackgroundImage(const QImage& image);
     // Shows the items of the top screen; `back` is the item that stands for the screen below it, or null.
     void Show(NavigationItem* top, NavigationItem* below, bool showBack, std::function<void()> onBack);
@@ -34,6 +35,7 @@ private:
     void ShowItem(QAbstractButton* button, BarButtonItem* item);
 
     QImage background_;
+    QColor tint_;  // the items' tint on this look; invalid for the system's
     QLabel* title_;
     QAbstractButton* back_;
     QAbstractButton* left_;

@@ -1,5 +1,8 @@
 #include "platform/ui/Style.h"
 
+#include <QImage>
+#include <cmath>
+
 namespace ui {
 
 QFont Style::Font(double pointSize, bool bold) {
@@ -29,6 +32,15 @@ QString Style::BarButtonSheet(const QColor& tint) {
     return QStringLiteral("QToolButton { border: none; background: transparent; color: %1; }"
                           "QToolButton:disabled { color: #a0a0a0; }")
         .arg(color.name());
+}
+
+bool Style::IsDark(const QImage& image) {
+    const QColor average = image.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+    const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const double luminance = 0.2126 * channel(average.redF()) + 0.7152 * channel(average.greenF()) +
+                             0.0722 * channel(average.blueF());
+    // Where white and black contrast equally with the background.
+    return luminance < 0.179;
 }
 
 QFont Style::BarButtonFont(bool done) { return Font(16, done); }

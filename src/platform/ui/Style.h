@@ -21,6 +21,8 @@ struct Style {
     static QColor PanelColor();        // an alert's or sheet's panel
     static QColor DestructiveColor();  // a destructive button's title
     static QString BarButtonSheet(const QColor& tint = QColor());
+    // Whether an image is dark on average, so that white reads on it better than black.
+    static bool IsDark(const QImage& image);
     static QFont BarButtonFont(bool done = false);  // a bar item's title; done items are bold
     static QColor SwitchOnColor();    // a switch that is on
     static QString PickerSheet();     // the columns of a picker: rows centred, the chosen one between lines
