@@ -86,4 +86,11 @@ public:
                          bool messagePresent) = 0;
 };
 
+// A screen opened on one recorded unit of a shared order, addressed by its position in the order's units.
+class UnitScreen {
+public:
+    virtual ~UnitScreen() = default;
+    virtual void SetItem(std::shared_ptr<service::ItemRecord> order, int unitIndex) = 0;
+};
+
 }  // namespace app
