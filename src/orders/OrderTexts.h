@@ -290,7 +290,7 @@ public:
     struct Repair {
         Q_DECLARE_TR_FUNCTIONS(Repair)
     public:
-        static QString Title() { return tr("Repair record"); }
+        static QString Title() { return tr("Repair"); }
 
         // Field captions, in form order.
         static QString InnerCodeCaption() { return tr("Indoor code"); }
@@ -312,7 +312,6 @@ public:
         static QStringList PhotoCaptions() {
             return {tr("Indoor unit"), tr("Outdoor unit"), tr("Repair 1"), tr("Repair 2"), tr("Other 1"), tr("Other 2")};
         }
-        static QString TakePhotoTitle() { return tr("+"); }
 
         static QString PostButton() { return tr("Save repair record"); }
         static QString NoFaultMessage() { return tr("Please choose the fault."); }

@@ -38,14 +38,14 @@ constexpr double kPostHeight = 36;
 constexpr double kSmallScreenPostTop = 444;
 constexpr double kRowPitch = 36;
 constexpr double kFieldHeight = 30;
-constexpr double kFieldLeft = 104;
-constexpr double kFullFieldWidth = 188;
-constexpr double kScanFieldWidth = 130;
+constexpr double kFieldLeft = 110;
+constexpr double kFullFieldWidth = 182;
+constexpr double kScanFieldWidth = 124;
 constexpr int kFormRows = 10;
 constexpr double kPhotoSize = 84;
 constexpr double kPhotoPitch = 96;
 constexpr double kPhotoRowPitch = 112;
-constexpr double kPickerRowHeight = 40;
+constexpr double kPickerRowHeight = 60;
 
 double PostTop() { return device::Screen::MainBounds().height() - kPostHeight - 8; }
 
@@ -150,7 +150,9 @@ void RepairViewController::BuildForm() {
     scrollView_ = new ui::ScrollView(QRectF(0, kBarBottom, 320, postTop - kBarBottom - 6), view);
 
     // The codes block.
-    view1_ = new ui::View(QRectF(10, 10, 300, kFormRows * kRowPitch + 8), scrollView_);
+    // Blocks go in through AddSubview, which puts them into the scrolling content.
+    view1_ = new ui::View(QRectF(10, 10, 300, kFormRows * kRowPitch + 8));
+    scrollView_->AddSubview(view1_);
     view1_->SetBackgroundColor(Qt::white);
     textInnerBarcode_ = AddRow(view1_, 0, Texts::InnerCodeCaption(), kScanFieldWidth);
     textOutterBarcode_ = AddRow(view1_, 1, Texts::OuterCodeCaption(), kScanFieldWidth);
@@ -175,7 +177,8 @@ void RepairViewController::BuildForm() {
 
     // The photographs block: two rows of three slots, each captioned below.
     const double photosTop = view1_->Frame().bottom() + 10;
-    view2_ = new ui::View(QRectF(10, photosTop, 300, 32 + 2 * kPhotoRowPitch + 4), scrollView_);
+    view2_ = new ui::View(QRectF(10, photosTop, 300, 32 + 2 * kPhotoRowPitch + 4));
+    scrollView_->AddSubview(view2_);
     view2_->SetBackgroundColor(Qt::white);
     auto* photosCaption = new ui::Label(QRectF(8, 4, 284, 24), view2_);
     photosCaption->SetText(Texts::PhotosCaption());
@@ -188,9 +191,6 @@ void RepairViewController::BuildForm() {
         const double left = 12 + (slot % 3) * kPhotoPitch;
         const double top = 32 + (slot / 3) * kPhotoRowPitch;
         auto* button = new ui::Button(QRectF(left, top, kPhotoSize, kPhotoSize), view2_);
-        button->SetTitle(Texts::TakePhotoTitle(), ui::Button::State::Normal);
-        button->SetTitleColor(ui::Style::GrayColor(), ui::Button::State::Normal);
-        button->SetFontSize(30);
         app::CommonFiles::AddGrayBorder(button);
         photoSlots_->SetButton(slot, button);
         auto* caption = new ui::Label(QRectF(left - 6, top + kPhotoSize + 2, kPhotoSize + 12, 20), view2_);
@@ -210,12 +210,12 @@ void RepairViewController::BuildForm() {
 
 ui::TextField* RepairViewController::AddRow(ui::View* block, int row, const QString& caption, double fieldWidth) {
     const double top = 6 + row * kRowPitch;
-    auto* label = new ui::Label(QRectF(8, top, kFieldLeft - 12, kFieldHeight), block);
+    auto* label = new ui::Label(QRectF(8, top, kFieldLeft - 10, kFieldHeight), block);
     label->SetText(caption);
-    label->SetFontSize(14);
+    label->SetFontSize(12);
     auto* field = new ui::TextField(QRectF(kFieldLeft, top, fieldWidth, kFieldHeight), block);
     field->SetBorderStyle(ui::TextField::BorderStyle::RoundedRect);
-    field->SetFontSize(14);
+    field->SetFontSize(13);
     return field;
 }
 
@@ -252,6 +252,7 @@ void RepairViewController::LoadPickLists() {
 void RepairViewController::AttachPicker(CodePicker& picker) {
     picker.field->SetDelegate(std::make_unique<app::CommonFiles::TextFieldDele>());
     picker.picker = new ui::PickerView(QRectF(0, 0, ui::PickerView::kDefaultWidth, ui::PickerView::kDefaultHeight));
+    picker.picker->SetBackgroundColor(Qt::white);
     picker.picker->SetModel(std::make_shared<RepairPickViewModel>(picker.model));
     picker.field->SetInputView(picker.picker);
 
