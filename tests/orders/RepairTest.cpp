@@ -18,6 +18,7 @@
 #include "app/ScreenRoles.h"
 #include "app/StoryboardIds.h"
 #include "app/UnitPhotoSlots.h"
+#include "orders/ItemInstallViewController.h"
 #include "orders/OrderTexts.h"
 #include "orders/RepairViewController.h"
 #include "orders/ShowImageViewController.h"
@@ -50,7 +51,6 @@ class DetailStandIn : public ui::ViewController {
 class RepairTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui::Storyboard::Main().Register<DetailStandIn>(StoryboardIds::ItemInstall());
         harness.Scenario().AddOrder({{"OrderId", kOrderId}, {"OrderType", "Repair"}, {"status", "inProgress"}});
         bool signedIn = false;
         service::ServiceManager::Instance().SignIn(QStringLiteral("li.na@hz-west"), QStringLiteral("demo1234"),
@@ -83,6 +83,7 @@ protected:
     // The screen above the order detail: on a new unit, or on the recorded unit at `unitIndex`.
     RepairViewController* Open(std::shared_ptr<service::ItemRecord> order, int unitIndex = -1) {
         order_ = std::move(order);
+        ui::Storyboard::Main().Register<DetailStandIn>(StoryboardIds::ItemInstall());
         harness.Show(ui::Storyboard::Main().Instantiate(StoryboardIds::ItemInstall()));
         if (unitIndex < 0) {
             app::PushRole<app::OrderScreen>(harness.Top(), StoryboardIds::Repair(),
@@ -541,6 +542,30 @@ TEST_F(RepairTest, AReplyAfterTheScreenIsGoneIsDropped) {
     PumpEvents();
     EXPECT_EQ(VisibleAlert(), nullptr);
     EXPECT_TRUE(order_->Units.isEmpty());
+}
+
+TEST_F(RepairTest, TheOrderDetailsRecordButtonOpensANewRepairRecordAndThePostComesBackToIt) {
+    // The default scenario's repair-record order, opened as the lists open it.
+    harness.Show(ui::Storyboard::Main().Instantiate(StoryboardIds::SubItems()));
+    auto* detail = dynamic_cast<orders::ItemInstallViewController*>(app::PushRole<app::OrderIdScreen>(
+        harness.Top(), StoryboardIds::ItemInstall(), [](app::OrderIdScreen& screen) { screen.SetItemId(QStringLiteral("WO-2005")); }));
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return detail->Item() && detail->RecordButton()->IsEnabled(); }, QStringLiteral("the order")));
+    const qsizetype units = detail->Item()->Units.size();
+    Tap(detail->RecordButton());
+    PumpEvents();
+    auto* repair = harness.TopAs<RepairViewController>();
+    ASSERT_NE(repair, nullptr);
+    EXPECT_TRUE(repair->IsNewUnit());
+    WaitForLists(repair);
+    ReplaceText(repair->InnerBarcodeField(), QStringLiteral("KFR35GW"));
+    ChooseFaultAndItem(repair);
+    TapPost(repair);
+    ExpectAlert(Texts::SavedTitle(), QStringLiteral(""));
+    EXPECT_EQ(harness.Top(), detail);
+    ASSERT_EQ(detail->Item()->Units.size(), units + 1);
+    EXPECT_EQ(detail->Item()->Units.last().InnerCode, QStringLiteral("KFR35GW"));
+    EXPECT_EQ(LastSent(Service(), QStringLiteral("SubmitUnitRecord")).Arg(QStringLiteral("orderId")), QStringLiteral("WO-2005"));
 }
 
 }  // namespace
