@@ -97,6 +97,7 @@ public:
     virtual void SetExchangeItem(std::shared_ptr<service::ItemRecord> order, int lineIndex) = 0;
 };
 
+// A screen opened on one recorded unit of a shared order, addressed by its position in the order's units.
 class UnitScreen {
 public:
     virtual ~UnitScreen() = default;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 namespace orders {
 
@@ -283,6 +284,41 @@ public:
         static QString LeadWithoutMessage() { return tr("Ask the customer for the satisfaction code."); }
         static QString HintSeparator() { return tr("\n"); }
         static QString HintClosing() { return tr("\nEnter the code below to complete the order."); }
+    };
+
+    // The repair record.
+    struct Repair {
+        Q_DECLARE_TR_FUNCTIONS(Repair)
+    public:
+        static QString Title() { return tr("Repair"); }
+
+        // Field captions, in form order.
+        static QString InnerCodeCaption() { return tr("Indoor code"); }
+        static QString OuterCodeCaption() { return tr("Outdoor code"); }
+        static QString TroubleCaption() { return tr("Fault"); }
+        static QString ItemCaption() { return tr("Repaired item"); }
+        static QString OldCodeCaption() { return tr("Old unit code"); }
+        static QString NewCodeCaption() { return tr("New unit code"); }
+        static QString OldCompressorCaption() { return tr("Old compressor"); }
+        static QString NewCompressorCaption() { return tr("New compressor"); }
+        static QString ItemCodeCaption() { return tr("Item code"); }
+        static QString RemarkCaption() { return tr("Remark"); }
+        static QString ChoosePlaceholder() { return tr("Tap to choose"); }
+        static QString ScanButton() { return tr("Scan"); }
+        static QString PickerDone() { return tr("Done"); }
+
+        // The photo slots, in slot order.
+        static QString PhotosCaption() { return tr("Photographs"); }
+        static QStringList PhotoCaptions() {
+            return {tr("Indoor unit"), tr("Outdoor unit"), tr("Repair 1"), tr("Repair 2"), tr("Other 1"), tr("Other 2")};
+        }
+
+        static QString PostButton() { return tr("Save repair record"); }
+        static QString NoFaultMessage() { return tr("Please choose the fault."); }
+        static QString NoItemMessage() { return tr("Please choose the repaired item."); }
+        static QString SavedTitle() { return tr("Repair record saved"); }
+        static QString FailedTitle() { return tr("Repair record not saved"); }
+        static QString ButtonImage() { return QStringLiteral("signin_button.png"); }
     };
 };
 

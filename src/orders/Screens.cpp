@@ -6,6 +6,7 @@
 #include "orders/ItemInstallViewController.h"
 #include "orders/ItemsViewController.h"
 #include "orders/MainViewController.h"
+#include "orders/RepairViewController.h"
 #include "orders/ShowImageViewController.h"
 #include "orders/NewPendingItemsViewController.h"
 #include "orders/RefuseItemViewController.h"
@@ -25,6 +26,7 @@ void RegisterScreens(ui::Storyboard& storyboard) {
     storyboard.Register<RefuseItemViewController>(app::StoryboardIds::RefuseItem());
     storyboard.Register<ChangeItemViewController>(app::StoryboardIds::ChangeItem());
     storyboard.Register<CompletItemViewController>(app::StoryboardIds::CompletItem());
+    storyboard.Register<RepairViewController>(app::StoryboardIds::Repair());
 }
 
 }  // namespace orders

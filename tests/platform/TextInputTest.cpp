@@ -218,6 +218,12 @@ TEST_F(TextInputTest, SetTextAsksNothingAndReturnInsertsNothing) {
     EXPECT_TRUE(recorder->edits.isEmpty());
     EXPECT_EQ(field->Text(), QStringLiteral("from code"));
     EXPECT_TRUE(field->IsFirstResponder());
+    // Set while editing, the cursor follows the text; set while not, the start of the text shows.
+    field->SetText(QStringLiteral("typed on"));
+    EXPECT_EQ(editor->cursorPosition(), 8);
+    field->ResignFirstResponder();
+    field->SetText(QStringLiteral("a text longer than the field is wide, set from code"));
+    EXPECT_EQ(editor->cursorPosition(), 0);
 }
 
 TEST_F(TextInputTest, FocusMovesBetweenFieldsOnlyWhenTheEditedOneMayEnd) {

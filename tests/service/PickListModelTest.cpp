@@ -2,7 +2,6 @@
 // row and by code, name look-up, the placeholder and copying.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <optional>
 
 #include "Templates.h"
@@ -11,6 +10,7 @@
 #include "platform/soap/Envelope.h"
 #include "service/PickListModel.h"
 #include "service/ServiceTexts.h"
+#include "support/CodeListFixtures.h"
 
 namespace {
 
@@ -58,16 +58,7 @@ PickListModel ModelOf(const QList<Row>& rows) {
     return PickListModel(&set);
 }
 
-PickListModel FixtureModel() {
-    QFile file(QStringLiteral(WO_SOURCE_DIR "/tests/fixtures/codes-three-levels.xml"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    soap::Node reply;
-    QString error;
-    EXPECT_EQ(soap::ReadEnvelope(testservice::TestService::Envelope(file.readAll()), &reply, &error),
-              soap::ReadStatus::Ok);
-    const soap::DataSet set = soap::DataSet::Read(*reply.Child(QStringLiteral("GetTroubleCodesResult")));
-    return PickListModel(&set);
-}
+PickListModel FixtureModel() { return testsupport::CodeListFixtureModel(QStringLiteral("codes-three-levels.xml")); }
 
 QStringList Codes(const QList<PickListItem>& items) {
     QStringList codes;

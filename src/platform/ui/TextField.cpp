@@ -120,6 +120,8 @@ QString TextField::Text() const {
 void TextField::SetText(const QString& text) {
     editor_->setText(text);
     committed_ = editor_->text();
+    // As on the phone, a field that is not being edited shows the start of a text too long for it.
+    if (!responder_.IsEditing()) editor_->setCursorPosition(0);
 }
 
 QString TextField::Placeholder() const { return editor_->placeholderText(); }

@@ -1,0 +1,573 @@
+// The repair record screen, driven as a technician would against the local test service: the two
+// cascading code pickers (lists cached or not, blank names, failed and broken lists, a recorded unit
+// reopened), the bar-code fields, the photographs and the post with its checks and replies.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImageReader>
+#include <QListWidget>
+#include <QTest>
+#include <memory>
+
+#include "app/BarCodeInput.h"
+#include "app/CommonTexts.h"
+#include "app/GlobalData.h"
+#include "app/LocationHelper.h"
+#include "app/Navigation.h"
+#include "app/PhotoFiles.h"
+#include "app/ScreenRoles.h"
+#include "app/StoryboardIds.h"
+#include "app/UnitPhotoSlots.h"
+#include "orders/ItemInstallViewController.h"
+#include "orders/OrderTexts.h"
+#include "orders/RepairViewController.h"
+#include "orders/ShowImageViewController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Toolbar.h"
+#include "service/ServiceManager.h"
+#include "service/ServiceTexts.h"
+#include "support/Attachments.h"
+#include "support/CodeListFixtures.h"
+#include "support/ScriptedCamera.h"
+#include "support/ScriptedPositionSource.h"
+#include "support/Vocabulary.h"
+
+namespace {
+
+using app::CommonTexts;
+using app::StoryboardIds;
+using orders::RepairViewController;
+using service::PickListModel;
+using Texts = orders::OrderTexts::Repair;
+using namespace testsupport;
+
+const QString kOrderId = QStringLiteral("WO-9105");
+
+// Stands in for the order detail the screen returns to.
+class DetailStandIn : public ui::ViewController {
+    Q_OBJECT
+};
+
+class RepairTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness.Scenario().AddOrder({{"OrderId", kOrderId}, {"OrderType", "Repair"}, {"status", "inProgress"}});
+        bool signedIn = false;
+        service::ServiceManager::Instance().SignIn(QStringLiteral("li.na@hz-west"), QStringLiteral("demo1234"),
+                                                   [&](bool ok, const QString&) { signedIn = ok; });
+        ASSERT_TRUE(PumpUntil([&] { return signedIn; }, QStringLiteral("sign-in")));
+    }
+
+    testservice::TestService& Service() { return harness.Service(); }
+    int Requests(const QString& operation) { return int(Service().RequestsFor(operation).size()); }
+    static void KnowLocation() { app::LocationHelper::Instance().CurrentLocation().Address = QStringLiteral("West Lake Road 8"); }
+
+    // The order as the service gives it now.
+    std::shared_ptr<service::ItemRecord> LoadOrder(const QString& id = kOrderId) {
+        std::shared_ptr<service::ItemRecord> order;
+        service::ServiceManager::Instance().GetOrder(id, [&](bool ok, const QString&, const auto& record) {
+            order = ok && record ? std::make_shared<service::ItemRecord>(*record) : nullptr;
+        });
+        EXPECT_TRUE(PumpUntil([&] { return order != nullptr; }, QStringLiteral("the order loaded")));
+        return order;
+    }
+
+    // Fills both cached lists as the order detail does before the screen opens.
+    void CacheCodeLists() {
+        int answers = 0;
+        service::ServiceManager::Instance().GetTroubleCodes(false, [&](bool, const QString&, const auto&) { ++answers; });
+        service::ServiceManager::Instance().GetItemCodes(false, [&](bool, const QString&, const auto&) { ++answers; });
+        ASSERT_TRUE(PumpUntil([&] { return answers == 2; }, QStringLiteral("both code lists cached")));
+    }
+
+    // The screen above the order detail: on a new unit, or on the recorded unit at `unitIndex`.
+    RepairViewController* Open(std::shared_ptr<service::ItemRecord> order, int unitIndex = -1) {
+        order_ = std::move(order);
+        ui::Storyboard::Main().Register<DetailStandIn>(StoryboardIds::ItemInstall());
+        harness.Show(ui::Storyboard::Main().Instantiate(StoryboardIds::ItemInstall()));
+        if (unitIndex < 0) {
+            app::PushRole<app::OrderScreen>(harness.Top(), StoryboardIds::Repair(),
+                                            [&](app::OrderScreen& screen) { screen.SetItem(order_); });
+        } else {
+            app::PushRole<app::UnitScreen>(harness.Top(), StoryboardIds::Repair(),
+                                           [&](app::UnitScreen& screen) { screen.SetItem(order_, unitIndex); });
+        }
+        PumpEvents();
+        return harness.TopAs<RepairViewController>();
+    }
+    RepairViewController* OpenNew() {
+        RepairViewController* repair = Open(LoadOrder());
+        WaitForLists(repair);
+        return repair;
+    }
+    static void WaitForLists(RepairViewController* repair) {
+        PumpUntil([&] { return repair->TroublePicker()->NumberOfComponents() == 3 && repair->ItemPicker()->NumberOfComponents() == 3; },
+                  QStringLiteral("both pickers with their lists"));
+    }
+
+    // Taps into a picker field, picks one row per column, left to right, and taps Done.
+    static void Choose(ui::TextField* field, ui::PickerView* picker, ui::BarButtonItem* done, const QList<int>& rows) {
+        Tap(field);
+        PumpEvents();
+        ASSERT_TRUE(field->IsFirstResponder());
+        for (int column = 0; column < rows.size(); ++column) {
+            PickRow(picker, rows[column], column);
+            PumpEvents();
+        }
+        TapDone(field, done);
+    }
+    static void TapDone(ui::TextField* field, ui::BarButtonItem* done) {
+        auto* toolbar = qobject_cast<ui::Toolbar*>(field->InputAccessoryView());
+        ASSERT_NE(toolbar, nullptr);
+        QAbstractButton* button = toolbar->ButtonFor(done);
+        ASSERT_NE(button, nullptr);
+        TapAt(button, button->rect().center());
+        PumpEvents();
+    }
+    // The names each column of a picker marks.
+    static QStringList Marked(ui::PickerView* picker) {
+        QStringList names;
+        auto* model = dynamic_cast<orders::RepairPickViewModel*>(picker->Model().get());
+        for (int column = 0; column < picker->NumberOfComponents(); ++column) {
+            const auto item = model->Model()->GetItem(column, picker->SelectedRowInComponent(column));
+            names.append(item ? item->Name : QStringLiteral("<none>"));
+        }
+        return names;
+    }
+    // A typical fault and item: Outdoor unit / Compressor noise / Loose mounting; Refrigeration parts /
+    // Compressors / Rotary compressor 1.5 HP.
+    static void ChooseFaultAndItem(RepairViewController* repair) {
+        Choose(repair->TroubleField(), repair->TroublePicker(), repair->TroubleDone(), {1, 1, 0});
+        Choose(repair->ItemField(), repair->ItemPicker(), repair->ItemDone(), {1, 0, 1});
+    }
+    void TapPost(RepairViewController* repair) {
+        Tap(repair->PostButton());
+        PumpEvents();
+    }
+    // Answers the visible alert after checking its title and message.
+    static void ExpectAlert(const QString& title, const QString& message) {
+        ASSERT_TRUE(WaitForAlert());
+        EXPECT_EQ(VisibleAlert()->Title(), title);
+        EXPECT_EQ(VisibleAlert()->Message(), message);
+        TapAlertButton(0);
+        PumpEvents();
+    }
+    static bool FormLocked(RepairViewController* repair) {
+        return repair->NavigationItem()->HidesBackButton() && !repair->InnerBarcodeField()->IsEnabled() &&
+               !repair->ScanButton(0)->IsEnabled() && !repair->PhotoButton(5)->IsEnabled();
+    }
+
+    AppHarness harness;
+    ScriptedCamera camera;
+    ScriptedPositionSource::Scope scriptedLocation;
+    std::shared_ptr<service::ItemRecord> order_;
+};
+
+TEST(RepairChoice, DoneAndStoredCodesReadTheThreeLevelList) {
+    // A12 and A21 have blank names; A2 (level 1) too; C has no children.
+    struct Case {
+        const char* what;
+        QList<int> rows;
+        std::optional<QString> text;
+        QString code;
+    } cases[] = {
+        {"a named level-3 item", {0, 0, 0}, QStringLiteral("Refrigerant low"), QStringLiteral("A11")},
+        {"a blank level-3 name shows its parent's", {0, 0, 1}, QStringLiteral("No cooling"), QStringLiteral("A12")},
+        {"blank above too: only one level up", {0, 1, 0}, QStringLiteral(""), QStringLiteral("A21")},
+        {"a top item without children: nothing", {2}, std::nullopt, QString()},
+    };
+    for (const Case& c : cases) {
+        PickListModel model;
+        model.CopyFrom(CodeListFixtureModel(QStringLiteral("codes-three-levels.xml")));
+        for (int level = 0; level < c.rows.size(); ++level) model.SelectRow(level, c.rows[level]);
+        const auto choice = RepairViewController::ChoiceOnDone(model);
+        ASSERT_EQ(choice.has_value(), c.text.has_value()) << c.what;
+        if (!choice) continue;
+        EXPECT_EQ(choice->text, *c.text) << c.what;
+        EXPECT_EQ(choice->code, c.code) << c.what;
+    }
+    EXPECT_FALSE(RepairViewController::ChoiceOnDone(PickListModel()).has_value()) << "the placeholder";
+
+    PickListModel model;
+    model.CopyFrom(CodeListFixtureModel(QStringLiteral("codes-three-levels.xml")));
+    EXPECT_EQ(RepairViewController::SelectStoredCode(model, QStringLiteral("A12")), QStringLiteral("No cooling"));
+    EXPECT_EQ(RepairViewController::SelectStoredCode(model, QStringLiteral("A2")), QStringLiteral("Indoor unit"));
+    EXPECT_EQ(RepairViewController::SelectStoredCode(model, QStringLiteral("B11")), QStringLiteral("Fan blade"));
+    EXPECT_EQ(RepairViewController::SelectStoredCode(model, QStringLiteral("ZZ")), std::nullopt);
+}
+
+TEST_F(RepairTest, BothPickersShowEveryColumnWhetherTheListsWereCachedOrNot) {
+    for (const bool cached : {false, true}) {
+        SCOPED_TRACE(cached ? "cached" : "fetched");
+        if (cached) CacheCodeLists();
+        const int fetched = Requests(QStringLiteral("GetItemCodes"));
+        RepairViewController* repair = OpenNew();
+        ASSERT_NE(repair, nullptr);
+        EXPECT_EQ(Requests(QStringLiteral("GetItemCodes")), cached ? fetched : fetched + 1);
+        EXPECT_EQ(repair->ItemPicker()->NumberOfComponents(), 3);
+        EXPECT_EQ(repair->TroublePicker()->NumberOfComponents(), 3);
+
+        Tap(repair->TroubleField());
+        PumpEvents();
+        PickRow(repair->TroublePicker(), 2, 2);
+        PumpEvents();
+        if (!cached) SaveScreenshot(&harness.Window(), QStringLiteral("repair-trouble-picker"));
+        TapDone(repair->TroubleField(), repair->TroubleDone());
+        EXPECT_EQ(repair->TroubleField()->Text(), QStringLiteral("温度传感器故障 (temperature sensor)"));
+        EXPECT_EQ(repair->TroubleField()->AccessibilityHint(), QStringLiteral("T010103"));
+
+        // The item picker shows all its columns before any touch, and Done records what they show.
+        Tap(repair->ItemField());
+        PumpEvents();
+        EXPECT_EQ(Marked(repair->ItemPicker()),
+                  QStringList({"Electrical parts", "Control boards", "Indoor control board"}));
+        PickRow(repair->ItemPicker(), 1, 0);
+        PumpEvents();
+        EXPECT_EQ(repair->ItemPicker()->ComponentList(1)->count(), 2);
+        EXPECT_EQ(Marked(repair->ItemPicker()),
+                  QStringList({"Refrigeration parts", "Compressors", "Rotary compressor 1 HP"}));
+        PickRow(repair->ItemPicker(), 1, 2);
+        PumpEvents();
+        if (!cached) SaveScreenshot(&harness.Window(), QStringLiteral("repair-item-picker"));
+        TapDone(repair->ItemField(), repair->ItemDone());
+        EXPECT_EQ(repair->ItemField()->Text(), QStringLiteral("Rotary compressor 1.5 HP"));
+        EXPECT_EQ(repair->ItemField()->AccessibilityHint(), QStringLiteral("I020102"));
+
+        // A picker field takes no typing.
+        Type(repair->ItemField(), QStringLiteral("X"));
+        EXPECT_EQ(repair->ItemField()->Text(), QStringLiteral("Rotary compressor 1.5 HP"));
+        repair->ItemField()->ResignFirstResponder();
+        PumpEvents();
+    }
+}
+
+TEST_F(RepairTest, BlankNamesShowTheNameAbove) {
+    harness.Scenario().Reply(QStringLiteral("GetTroubleCodes"), CodeListFixture(QStringLiteral("codes-three-levels.xml")));
+    RepairViewController* repair = OpenNew();
+    Choose(repair->TroubleField(), repair->TroublePicker(), repair->TroubleDone(), {0, 0, 1});
+    EXPECT_EQ(repair->TroubleField()->Text(), QStringLiteral("No cooling"));
+    EXPECT_EQ(repair->TroubleField()->AccessibilityHint(), QStringLiteral("A12"));
+}
+
+TEST_F(RepairTest, AFailedListLeavesThePlaceholderWhichChoosesNothing) {
+    harness.Scenario().Fault(QStringLiteral("GetTroubleCodes"), QStringLiteral("The code service is down."));
+    RepairViewController* repair = Open(LoadOrder());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), CommonTexts::FailureTitle());
+    EXPECT_FALSE(VisibleAlert()->Message().isEmpty());
+    TapAlertButton(0);
+    PumpUntil([&] { return repair->ItemPicker()->NumberOfComponents() == 3; }, QStringLiteral("the item list"));
+    ASSERT_EQ(repair->TroublePicker()->NumberOfComponents(), 1);
+    EXPECT_EQ(repair->TroublePicker()->ComponentList(0)->count(), 1);
+
+    Choose(repair->TroubleField(), repair->TroublePicker(), repair->TroubleDone(), {0});
+    EXPECT_EQ(repair->TroubleField()->Text(), QStringLiteral(""));
+    EXPECT_EQ(repair->TroubleField()->AccessibilityHint(), QString());
+    Choose(repair->ItemField(), repair->ItemPicker(), repair->ItemDone(), {0, 0, 0});
+    TapPost(repair);
+    ExpectAlert(CommonTexts::AlertTitle(), Texts::NoFaultMessage());
+    EXPECT_EQ(Requests(QStringLiteral("SubmitUnitRecord")), 0);
+}
+
+TEST_F(RepairTest, AListWithSkippedLevelsOrDanglingParentsOffersNothingBelowAndRecordsNothing) {
+    harness.Scenario().Reply(QStringLiteral("GetTroubleCodes"), CodeListFixture(QStringLiteral("codes-broken-levels.xml")));
+    RepairViewController* repair = OpenNew();
+    for (int top : {0, 1}) {
+        Choose(repair->TroubleField(), repair->TroublePicker(), repair->TroubleDone(), {top});
+        EXPECT_EQ(repair->TroublePicker()->ComponentList(1)->count(), 0);
+        EXPECT_EQ(repair->TroublePicker()->ComponentList(2)->count(), 0);
+        EXPECT_EQ(repair->TroubleField()->AccessibilityHint(), QString());
+    }
+    EXPECT_EQ(VisibleAlert(), nullptr);
+}
+
+TEST_F(RepairTest, ARecordedUnitShowsItsCodesNamesAndAncestors) {
+    harness.Scenario().AddUnit(kOrderId, {{"InnerCode", "KF35GW01"}, {"OuterCode", "KF35W02"}, {"ServerKey", "SK-R1"},
+                                          {"TroubleText", "T010102"}, {"ItemText", "I020102"}, {"OldCode", "OLD-1"},
+                                          {"NewCode", "NEW-1"}, {"Remark", "Replaced"}});
+    for (const bool cached : {false, true}) {
+        SCOPED_TRACE(cached ? "cached" : "fetched");
+        if (cached) CacheCodeLists();
+        RepairViewController* repair = Open(LoadOrder(), 0);
+        WaitForLists(repair);
+        PumpUntil([&] { return !repair->TroubleField()->Text().isEmpty() && !repair->ItemField()->Text().isEmpty(); },
+                  QStringLiteral("both names shown"));
+        EXPECT_FALSE(repair->IsNewUnit());
+        EXPECT_EQ(repair->InnerBarcodeField()->Text(), QStringLiteral("KF35GW01"));
+        EXPECT_EQ(repair->OldCodeField()->Text(), QStringLiteral("OLD-1"));
+        EXPECT_EQ(repair->RemarkField()->Text(), QStringLiteral("Replaced"));
+        EXPECT_EQ(repair->TroubleField()->Text(), QStringLiteral("Remote receiver faulty"));
+        EXPECT_EQ(repair->ItemField()->Text(), QStringLiteral("Rotary compressor 1.5 HP"));
+        EXPECT_EQ(Marked(repair->TroublePicker()),
+                  QStringList({"Indoor unit", "Not cooling or heating", "Remote receiver faulty"}));
+        EXPECT_EQ(Marked(repair->ItemPicker()),
+                  QStringList({"Refrigeration parts", "Compressors", "Rotary compressor 1.5 HP"}));
+        // The deeper columns show the ancestors' children, not the first row's.
+        EXPECT_EQ(repair->ItemPicker()->ComponentList(2)->count(), 2);
+    }
+}
+
+TEST_F(RepairTest, ARecordedUnitWhoseCodesAreNotInTheListsKeepsThem) {
+    harness.Scenario().AddUnit(kOrderId, {{"ServerKey", "SK-R2"}, {"TroubleText", "GONE-1"}, {"ItemText", "GONE-2"}});
+    RepairViewController* repair = Open(LoadOrder(), 0);
+    WaitForLists(repair);
+    PumpUntil([&] { return repair->TroubleField()->Text() == QStringLiteral("GONE-1"); }, QStringLiteral("the code shown"));
+    EXPECT_EQ(repair->ItemField()->Text(), QStringLiteral("GONE-2"));
+    TapPost(repair);
+    ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord")));
+    const SentRequest sent = LastSent(Service(), QStringLiteral("SubmitUnitRecord"));
+    EXPECT_EQ(sent.Arg(QStringLiteral("unit/TroubleText")), QStringLiteral("GONE-1"));
+    EXPECT_EQ(sent.Arg(QStringLiteral("unit/ItemText")), QStringLiteral("GONE-2"));
+    ExpectAlert(Texts::SavedTitle(), QStringLiteral(""));
+}
+
+TEST_F(RepairTest, BarCodesFollowTheSharedRuleAndAScanIsPostedAsDecoded) {
+    RepairViewController* repair = OpenNew();
+    Type(repair->OuterBarcodeField(), QStringLiteral("KF#"));
+    ExpectAlert(CommonTexts::NoticeTitle(), app::BarCodeInput::NotAllowedMessage());
+    EXPECT_EQ(repair->OuterBarcodeField()->Text(), QStringLiteral("KF"));
+    repair->OuterBarcodeField()->ResignFirstResponder();
+
+    camera.AddCode128(QStringLiteral("MS30GA1000201"));
+    Tap(repair->ScanButton(0));
+    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Scan));
+    PumpUntil([&] { return repair->InnerBarcodeField()->Text() == QStringLiteral("MS30GA1000201"); }, QStringLiteral("the scan"));
+    PumpUntil([&] { return repair->ScanButton(0)->IsEnabled(); }, QStringLiteral("the scan button back"));
+    // A code is there now: asked first.
+    Tap(repair->ScanButton(0));
+    ExpectAlert(CommonTexts::Confirm(), app::BarCodeInput::RescanQuestion());
+
+    ChooseFaultAndItem(repair);
+    TapPost(repair);
+    ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord")));
+    const SentRequest sent = LastSent(Service(), QStringLiteral("SubmitUnitRecord"));
+    EXPECT_EQ(sent.Arg(QStringLiteral("unit/InnerCode")), QStringLiteral("MS30GA1000201"));
+    EXPECT_EQ(sent.Arg(QStringLiteral("unit/OuterCode")), QStringLiteral("KF"));
+}
+
+TEST_F(RepairTest, PhotographsAreAskedForStampedReviewedAndSentWithTheirSlots) {
+    camera.AddJpeg(QSize(1200, 1600));
+    camera.AddJpeg(QSize(1200, 1600));
+    camera.AddJpeg(QSize(1200, 1600));
+    camera.AddJpeg(QSize(1200, 1600));
+    RepairViewController* repair = OpenNew();
+
+    // No location yet: asked, then the camera after the pause.
+    Tap(repair->PhotoButton(1));
+    ExpectAlert(CommonTexts::NoticeTitle(), app::UnitPhotoSlots::NoLocationMessage());
+    EXPECT_EQ(VisibleCaptureView(), nullptr);
+    Tap(repair->PhotoButton(1));
+    ASSERT_TRUE(WaitForAlert());
+    TapAlertButton(1);
+    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo));
+    TapTake();
+    PumpUntil([&] { return !repair->Unit().PhotoPath2.isEmpty(); }, QStringLiteral("slot 1 stored"));
+    const QString first = repair->Unit().PhotoPath2;
+    QImageReader reader(first);
+    EXPECT_EQ(reader.size(), QSize(600, 800));
+    EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+
+    KnowLocation();
+    Tap(repair->PhotoButton(4));
+    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo));
+    TapTake();
+    PumpUntil([&] { return !repair->Unit().PhotoPath5.isEmpty(); }, QStringLiteral("slot 4 stored"));
+
+    // A stored photograph opens the review; a retake comes back to its slot.
+    Tap(repair->PhotoButton(1));
+    auto* review = harness.TopAs<orders::ShowImageViewController>();
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->Slot(), 1);
+    Tap(review->RetakeButton());
+    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo));
+    TapTake();
+    PumpUntil([&] { return harness.Top() == repair && repair->Unit().PhotoPath2 != first; }, QStringLiteral("the retake"));
+    EXPECT_EQ(QImageReader(repair->Unit().PhotoPath2).size(), QSize(600, 800));
+
+    // A deleted file opens the camera instead; cancelled, the slot keeps its path.
+    QFile::remove(repair->Unit().PhotoPath5);
+    Tap(repair->PhotoButton(4));
+    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo));
+    TapCancel();
+    PumpEvents();
+
+    ChooseFaultAndItem(repair);
+    QFile retaken(repair->Unit().PhotoPath2);
+    ASSERT_TRUE(retaken.open(QIODevice::ReadOnly));
+    const QByteArray bytes = retaken.readAll();
+    repair->ScrollView()->SetContentOffset(QPointF(0, 300));
+    PumpEvents();
+    SaveScreenshot(&harness.Window(), QStringLiteral("repair-photos"));
+    TapPost(repair);
+    ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord")));
+    const QList<RecordedAttachment> sent =
+        RequestAttachments(LastSent(Service(), QStringLiteral("SubmitUnitRecord")).Raw());
+    ASSERT_EQ(sent.size(), 1);  // slot 4's file is gone
+    EXPECT_EQ(sent[0].slotIndex, 1);
+    EXPECT_EQ(sent[0].data, bytes);
+}
+
+TEST_F(RepairTest, TwoFilledSlotsSendExactlyTwoAttachments) {
+    KnowLocation();
+    camera.AddJpeg(QSize(800, 600));
+    camera.AddJpeg(QSize(800, 600));
+    RepairViewController* repair = OpenNew();
+    for (int slot : {1, 4}) {
+        Tap(repair->PhotoButton(slot));
+        ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo));
+        TapTake();
+        PumpUntil([&] { return app::PhotoFiles::IsStoredPhoto(slot == 1 ? repair->Unit().PhotoPath2 : repair->Unit().PhotoPath5); },
+                  QStringLiteral("the slot stored"));
+    }
+    ChooseFaultAndItem(repair);
+    TapPost(repair);
+    ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord")));
+    const QList<RecordedAttachment> sent =
+        RequestAttachments(LastSent(Service(), QStringLiteral("SubmitUnitRecord")).Raw());
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].slotIndex, 1);
+    EXPECT_EQ(sent[1].slotIndex, 4);
+}
+
+TEST_F(RepairTest, PostingWithoutFaultOrItemIsRefusedAndSendsNothing) {
+    RepairViewController* repair = OpenNew();
+    ReplaceText(repair->InnerBarcodeField(), QStringLiteral("KF35GW01"));
+    repair->InnerBarcodeField()->ResignFirstResponder();
+    TapPost(repair);
+    ExpectAlert(CommonTexts::AlertTitle(), Texts::NoFaultMessage());  // the item is missing too
+    EXPECT_EQ(repair->Unit().InnerCode, QString());                    // codes restored
+
+    Choose(repair->TroubleField(), repair->TroublePicker(), repair->TroubleDone(), {0, 0, 0});
+    TapPost(repair);
+    ExpectAlert(CommonTexts::AlertTitle(), Texts::NoItemMessage());
+    EXPECT_EQ(Requests(QStringLiteral("SubmitUnitRecord")), 0);
+    EXPECT_EQ(repair->InnerBarcodeField()->Text(), QStringLiteral("KF35GW01"));
+}
+
+TEST_F(RepairTest, AFailedPostSaysWhyUnlocksAndKeepsTheForm) {
+    harness.Scenario().Failed(QStringLiteral("SubmitUnitRecord"), QStringLiteral("The order is locked by the office."));
+    RepairViewController* repair = OpenNew();
+    ReplaceText(repair->InnerBarcodeField(), QStringLiteral("KF35GW01"));
+    ReplaceText(repair->RemarkField(), QStringLiteral("  Fan replaced  "));
+    ChooseFaultAndItem(repair);
+    TapPost(repair);
+    ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord")));
+    EXPECT_EQ(LastSent(Service(), QStringLiteral("SubmitUnitRecord")).Arg(QStringLiteral("unit/Remark")), QStringLiteral("Fan replaced"));
+    ExpectAlert(Texts::FailedTitle(), QStringLiteral("The order is locked by the office."));
+    EXPECT_FALSE(FormLocked(repair));
+    EXPECT_TRUE(repair->PostButton()->IsEnabled());
+    EXPECT_EQ(repair->Unit().InnerCode, QString());
+    EXPECT_EQ(repair->InnerBarcodeField()->Text(), QStringLiteral("KF35GW01"));
+    EXPECT_EQ(repair->TroubleField()->AccessibilityHint(), QStringLiteral("T020201"));
+    EXPECT_EQ(harness.Top(), repair);
+    EXPECT_TRUE(order_->Units.isEmpty());
+}
+
+TEST_F(RepairTest, ANewUnitIsAppendedOnceAndTheScreenReturnsToTheDetail) {
+    harness.Scenario().AddUnit(kOrderId, {{"ServerKey", "SK-R3"}, {"TroubleText", "T0101"}});
+    harness.Scenario().Reply(QStringLiteral("SubmitUnitRecord"), TextReply(QStringLiteral("SubmitUnitRecord"), QStringLiteral("SK-NEW")), 400);
+    RepairViewController* repair = OpenNew();
+    ASSERT_EQ(order_->Units.size(), 1);
+    ReplaceText(repair->InnerBarcodeField(), QStringLiteral("KF35GW01"));
+    ChooseFaultAndItem(repair);
+    TapPost(repair);
+    EXPECT_TRUE(FormLocked(repair));
+    EXPECT_FALSE(repair->PostButton()->IsEnabled());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::SavedTitle());
+    EXPECT_EQ(Requests(QStringLiteral("SubmitUnitRecord")), 1);
+    ASSERT_EQ(order_->Units.size(), 2);
+    EXPECT_EQ(order_->Units.last().InnerCode, QStringLiteral("KF35GW01"));
+    EXPECT_EQ(order_->Units.last().TroubleText, QStringLiteral("T020201"));
+    EXPECT_NE(harness.TopAs<DetailStandIn>(), nullptr);
+    TapAlertButton(0);
+}
+
+TEST_F(RepairTest, ARecordedUnitIsReplacedInTheOrderNotAdded) {
+    harness.Scenario().AddUnit(kOrderId, {{"InnerCode", "KF35GW01"}, {"ServerKey", "SK-R4"}, {"TroubleText", "T010101"},
+                                          {"ItemText", "I010101"}});
+    RepairViewController* repair = Open(LoadOrder(), 0);
+    WaitForLists(repair);
+    ReplaceText(repair->NewCodeField(), QStringLiteral("NEW-9"));
+    TapPost(repair);
+    ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord")));
+    const SentRequest sent = LastSent(Service(), QStringLiteral("SubmitUnitRecord"));
+    EXPECT_EQ(sent.Arg(QStringLiteral("unit/ServerKey")), QStringLiteral("SK-R4"));
+    EXPECT_EQ(sent.Arg(QStringLiteral("unit/TroubleText")), QStringLiteral("T010101"));
+    ExpectAlert(Texts::SavedTitle(), QStringLiteral(""));
+    ASSERT_EQ(order_->Units.size(), 1);
+    EXPECT_EQ(order_->Units[0].NewCode, QStringLiteral("NEW-9"));
+    EXPECT_NE(harness.TopAs<DetailStandIn>(), nullptr);
+}
+
+TEST_F(RepairTest, OnA480PointScreenThePostButtonSitsLowerAndStaysEnabledButASecondTapSendsNothing) {
+    ConfigOverride small(QStringLiteral("screen-height"), QStringLiteral("480"));
+    app::GlobalData::Instance().ResetForTesting();
+    harness.Scenario().Reply(QStringLiteral("SubmitUnitRecord"), TextReply(QStringLiteral("SubmitUnitRecord"), QStringLiteral("SK-NEW")), 400);
+    RepairViewController* repair = OpenNew();
+    EXPECT_EQ(repair->PostButton()->Frame().top(), 444);
+    ChooseFaultAndItem(repair);
+    SaveScreenshot(&harness.Window(), QStringLiteral("repair-480"));
+    TapPost(repair);
+    EXPECT_TRUE(FormLocked(repair));
+    EXPECT_TRUE(repair->PostButton()->IsEnabled());
+    TapPost(repair);
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(Requests(QStringLiteral("SubmitUnitRecord")), 1);
+    EXPECT_EQ(order_->Units.size(), 1);
+    TapAlertButton(0);
+}
+
+TEST_F(RepairTest, TheFormStaysUnderOtherScreensThroughAMemoryWarning) {
+    RepairViewController* repair = OpenNew();
+    ReplaceText(repair->OldCodeField(), QStringLiteral("OLD-7"));
+    harness.Navigation()->PushViewController(new DetailStandIn, false);
+    PumpEvents();
+    repair->DidReceiveMemoryWarning();
+    harness.Navigation()->PopViewController(false);
+    PumpEvents();
+    EXPECT_TRUE(repair->IsViewLoaded());
+    EXPECT_EQ(repair->OldCodeField()->Text(), QStringLiteral("OLD-7"));
+}
+
+TEST_F(RepairTest, AReplyAfterTheScreenIsGoneIsDropped) {
+    harness.Scenario().Reply(QStringLiteral("SubmitUnitRecord"), TextReply(QStringLiteral("SubmitUnitRecord"), QStringLiteral("SK-NEW")), 300);
+    RepairViewController* repair = OpenNew();
+    ChooseFaultAndItem(repair);
+    TapPost(repair);
+    harness.Navigation()->PopViewController(false);
+    PumpEvents();
+    ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord")));
+    QTest::qWait(500);
+    PumpEvents();
+    EXPECT_EQ(VisibleAlert(), nullptr);
+    EXPECT_TRUE(order_->Units.isEmpty());
+}
+
+TEST_F(RepairTest, TheOrderDetailsRecordButtonOpensANewRepairRecordAndThePostComesBackToIt) {
+    // The default scenario's repair-record order, opened as the lists open it.
+    harness.Show(ui::Storyboard::Main().Instantiate(StoryboardIds::SubItems()));
+    auto* detail = dynamic_cast<orders::ItemInstallViewController*>(app::PushRole<app::OrderIdScreen>(
+        harness.Top(), StoryboardIds::ItemInstall(), [](app::OrderIdScreen& screen) { screen.SetItemId(QStringLiteral("WO-2005")); }));
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return detail->Item() && detail->RecordButton()->IsEnabled(); }, QStringLiteral("the order")));
+    const qsizetype units = detail->Item()->Units.size();
+    Tap(detail->RecordButton());
+    PumpEvents();
+    auto* repair = harness.TopAs<RepairViewController>();
+    ASSERT_NE(repair, nullptr);
+    EXPECT_TRUE(repair->IsNewUnit());
+    WaitForLists(repair);
+    ReplaceText(repair->InnerBarcodeField(), QStringLiteral("KFR35GW"));
+    ChooseFaultAndItem(repair);
+    TapPost(repair);
+    ExpectAlert(Texts::SavedTitle(), QStringLiteral(""));
+    EXPECT_EQ(harness.Top(), detail);
+    ASSERT_EQ(detail->Item()->Units.size(), units + 1);
+    EXPECT_EQ(detail->Item()->Units.last().InnerCode, QStringLiteral("KFR35GW"));
+    EXPECT_EQ(LastSent(Service(), QStringLiteral("SubmitUnitRecord")).Arg(QStringLiteral("orderId")), QStringLiteral("WO-2005"));
+}
+
+}  // namespace
+
+#include "RepairTest.moc"
