@@ -35,12 +35,13 @@ const QString kLinesField = QStringLiteral("Quantity");
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
-// A value the service sent as a date-time is shown in the page's pattern; anything else as it stands.
+// A value the service sent as a date-time is shown in the page's pattern, in the phone's time zone whatever
+// offset it came with; anything else as it stands.
 QString DisplayText(const QString& value) {
     static const QRegularExpression dateTime(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}"));
     if (!dateTime.match(value).hasMatch()) return value;
     const QDateTime time = QDateTime::fromString(value, Qt::ISODate);
-    return time.isValid() ? QLocale().toString(time, Texts::DatePattern()) : value;
+    return time.isValid() ? QLocale().toString(time.toLocalTime(), Texts::DatePattern()) : value;
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ OrderListViewController::Summary OrderListViewController::SummaryOf(const QList<
 
 QString OrderListViewController::FormatDate(const QDateTime& date) {
     if (!date.isValid()) return QStringLiteral("");
-    return QLocale::system().toString(date, Texts::DatePattern());
+    // The service may send an offset of its own: the technician reads the time of the phone's zone.
+    return QLocale::system().toString(date.toLocalTime(), Texts::DatePattern());
 }
 
 void OrderListViewController::ViewDidLoad() {

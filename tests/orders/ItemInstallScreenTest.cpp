@@ -638,6 +638,22 @@ TEST_F(ItemInstallScreenTest, AMemoryWarningBelowAnotherScreenRebuildsThePageOnR
     EXPECT_TRUE(detail->RecordButton()->IsEnabled());
 }
 
+TEST_F(ItemInstallScreenTest, ADateSentWithAnOffsetShowsInThePhonesTimeZone) {
+    // One instant, sent with an offset of its own and in UTC: the same text on both pages.
+    QStringList shown;
+    for (const QString& time : {QStringLiteral("2024-05-02T01:30:00+08:00"), QStringLiteral("2024-05-01T17:30:00Z")}) {
+        harness.Scenario().AddOrder(Order({{"OrderId", "TZ-1"},
+                                           {"OrderType", "Installation"},
+                                           {"status", "dispatched"},
+                                           {"DispatchTime", time}}));
+        ItemInstallViewController* detail = Open(QStringLiteral("TZ-1"));
+        ASSERT_TRUE(detail);
+        shown << ValueText(detail, Detail::DispatchCaption());
+    }
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_FALSE(shown[1].trimmed().isEmpty());
+}
+
 TEST_F(ItemInstallScreenTest, AReplyAfterThePopIsDropped) {
     harness.Scenario().Reply("GetOrder", testsupport::RecordReply("GetOrder", "ItemRecord.xml", {{"OrderId", "WO-1001"}}),
                              300);

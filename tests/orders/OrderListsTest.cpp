@@ -480,6 +480,23 @@ TEST_F(OrderListsTest, DefaultScenarioAcceptMovesOrderToGroupedList) {
     EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row.OrderId == orderId; }));
 }
 
+TEST_F(OrderListsTest, DatesSentWithAnOffsetShowInThePhonesTimeZone) {
+    // One instant, sent once with an offset of its own and once in UTC: one day group, one time.
+    const QString withOffset = QStringLiteral("2024-05-02T01:30:00+08:00");
+    const QString inUtc = QStringLiteral("2024-05-01T17:30:00Z");
+    QByteArray content;
+    for (const auto& [id, date] : {std::pair{QStringLiteral("Z-1"), withOffset}, std::pair{QStringLiteral("Z-2"), inUtc}}) {
+        content += "<ItemRecord>" + ordertest::Element(QStringLiteral("OrderType"), kTypeA) +
+                   ordertest::Element(QStringLiteral("OrderId"), id) +
+                   ordertest::Element(QStringLiteral("Mode2Date"), date) + "</ItemRecord>";
+    }
+    replies.Set("ListOrdersMode2", ordertest::Result("ListOrdersMode2", content));
+    auto* list = PushList<SubItemsViewController>(StoryboardIds::SubItems(), 2);
+    ASSERT_TRUE(PumpUntil([&] { return list->ItemList() && list->ItemList()->size() == 2; }, "grouped list"));
+    const QDateTime local = QDateTime::fromString(inUtc, Qt::ISODate).toLocalTime();
+    EXPECT_EQ(list->SectionKeys(), QStringList{QLocale::system().toString(local, Texts::DatePattern())});
+}
+
 TEST_F(OrderListsTest, ReplyAfterThePopIsDropped) {
     replies.Set("ListNewOrders", ordertest::OrdersReply("ListNewOrders", PendingOrders()), 300);
     QPointer<NewPendingItemsViewController> list =
