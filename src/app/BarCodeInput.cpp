@@ -5,6 +5,7 @@
 #include "app/CommonTexts.h"
 #include "app/Navigation.h"
 #include "platform/media/BarcodeScanner.h"
+#include "platform/media/MediaTexts.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "service/ServiceValues.h"
@@ -20,6 +21,11 @@ void ShowNotAllowed() {
 }
 
 void StartScan(QObject* screen, media::BarcodeScanner* scanner, ui::Button* button, ui::TextField* field) {
+    // Without a camera the scan would end with nothing and the technician would not know why.
+    if (!scanner->IsCameraAvailable()) {
+        ShowMessage(CommonTexts::FailureTitle(), media::MediaTexts::NoCameraMessage());
+        return;
+    }
     button->SetEnabled(false);
     QPointer<ui::Button> guardedButton(button);
     QPointer<ui::TextField> guardedField(field);

@@ -3,6 +3,7 @@
 #include "app/BarCodeInput.h"
 #include "app/CommonTexts.h"
 #include "platform/media/BarcodeScanner.h"
+#include "platform/media/MediaTexts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "support/AppHarness.h"
@@ -134,6 +135,18 @@ TEST_F(BarCodeInputTest, WithoutACameraTheScanEndsWithNothingAndTheButtonComesBa
     screen->field->SetText(QStringLiteral("AB"));
     Tap(screen->button);
     PumpUntil([&] { return screen->button->IsEnabled(); }, QStringLiteral("the scan button enabled again"));
+    EXPECT_EQ(screen->field->Text(), QStringLiteral("AB"));
+}
+
+TEST_F(BarCodeInputTest, WithoutACameraTheTechnicianIsToldAndTheFieldKeepsItsText) {
+    ConfigOverride none(QStringLiteral("camera-source"), QStringLiteral("none"));
+    screen->field->SetText(QStringLiteral("AB"));
+    Tap(screen->button);
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Message(), media::MediaTexts::NoCameraMessage());
+    TapAlertButton(0);
+    PumpEvents();
+    EXPECT_TRUE(screen->button->IsEnabled());
     EXPECT_EQ(screen->field->Text(), QStringLiteral("AB"));
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/device/Application.h"
 #include "platform/media/Camera.h"
+#include "platform/media/CameraSource.h"
 #include "platform/media/CaptureView.h"
 #include "platform/media/MediaTexts.h"
 
@@ -46,6 +47,8 @@ std::optional<QString> BarcodeScanner::Decode(const QImage& image) {
     if (!result.isValid()) return std::nullopt;
     return QString::fromStdString(result.text());
 }
+
+bool BarcodeScanner::IsCameraAvailable() const { return CameraSource::Current().IsAvailable(); }
 
 void BarcodeScanner::Scan(QObject* receiver, Completion completion) {
     if (open_) {

@@ -35,6 +35,8 @@ public:
 
     void Scan(QObject* receiver, Completion completion);
     bool IsScanning() const { return open_; }
+    // Whether a scan can open a camera at all; without one a scan ends at once with nothing.
+    bool IsCameraAvailable() const;
 
     // The first linear or QR code in `image`, as its text; nothing when none is found.
     static std::optional<QString> Decode(const QImage& image);
