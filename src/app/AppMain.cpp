@@ -56,7 +56,7 @@ int AppMain(QApplication& application, const std::function<void()>& loadStoryboa
         }
     }
 
-    qInfo("%s", qPrintable(AppTexts::CommandLine::ServiceAddress(AppConfig::ServiceUrl().toString())));
+    qInfo("%s", qPrintable(AppTexts::CommandLine::ServiceAddress(AppConfig::ServiceUrl().toDisplayString(QUrl::RemoveUserInfo))));
     service::ServiceManager::Configure(AppConfig::ServiceUrl());
     loadStoryboard();
     ui::Window window;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "acquisition/AcquisitionTexts.h"
 #include "acquisition/DAQRecordedViewController.h"
 #include "acquisition/DAQSumViewController.h"
@@ -91,6 +93,12 @@ TEST(RecordListRules, AnExchangeOrderCountsOnlyUnitsRecordedForALine) {
     EXPECT_EQ(UnitCounters::RecordedUnitCount(order), 1);
     order.OrderType = service::OrderTypeA;
     EXPECT_EQ(UnitCounters::RecordedUnitCount(order), 3);
+}
+
+TEST(RecordListRules, HugeQuantitiesDoNotWrapTheTotal) {
+    const int most = std::numeric_limits<int>::max();
+    const ItemRecord order = Order(service::OrderTypeA, {Line(service::LineKindA, most), Line(service::LineKindB, most)}, 0);
+    EXPECT_EQ(UnitCounters::TotalUnitCount(order), most);
 }
 
 TEST(RecordListRules, RecordedRowTitleAndDetail) {
