@@ -75,6 +75,80 @@ public:
         static QString OutdoorPrefix() { return tr("New outdoor "); }
         static QString NotToRecordMessage() { return tr("This line needs no unit record."); }
     };
+
+    // The entry form of one unit.
+    struct Entry {
+        Q_DECLARE_TR_FUNCTIONS(AcquisitionTexts::Entry)
+    public:
+        // The three code rows of a section (the fourth caption is kept for the row count of the
+        // form, never shown).
+        static QString CodeCaption(int row) {
+            switch (row) {
+                case 0: return tr("Indoor");
+                case 1: return tr("Indoor 2");
+                case 2: return tr("Outdoor");
+                default: return tr("Other");
+            }
+        }
+        static QString SingleCodeCaption() { return tr("Unit"); }
+        static QString StandardCaption() { return tr("Indoor:"); }
+        static QString CaptionSuffix() { return tr(":"); }
+        static QString MaterialCaption(int field) {
+            switch (field) {
+                case 0: return tr("Switch");
+                case 1: return tr("Bracket");
+                case 2: return tr("Extra pipe");
+                case 3: return tr("Wall holes");
+                case 4: return tr("Air work");
+                default: return tr("Remark");
+            }
+        }
+        static QString HeaderText() { return tr("Unit record"); }
+        // Unit {1} of {2}.
+        static QString HeaderFormat() { return tr("Unit %1 of %2"); }
+        static QString SectionATitle() { return tr("Codes of the old unit"); }
+        static QString SectionATip() { return tr("Scan the labels of the unit taken back."); }
+        static QString PhotosLabel() { return tr("More photos"); }
+        static QString MaterialsLabel() { return tr("Materials"); }
+        static QString StandardLabel() { return tr("Indoor and outdoor"); }
+        static QString SecondIndoorLabel() { return tr("Second indoor"); }
+        static QString SingleCodeLabel() { return tr("One code"); }
+        static QString Option1Label() { return tr("Ceiling mount"); }
+        static QString Option2Label() { return tr("Ducted"); }
+        static QString NoOuterLabel() { return tr("No outdoor unit"); }
+        static QString OuterOnlyLabel() { return tr("Outdoor unit only"); }
+        // The title: the exchange line's kind or the order's type, then one of these.
+        static QString ExchangeTitleSuffix() { return tr(" record"); }
+        static QString OrderTitleSuffix() { return tr(" unit"); }
+
+        static QString PostButton() { return tr("Post"); }
+        static QString PostingButton() { return tr("Posting..."); }
+        static QString PostNewButton() { return tr("Post this unit"); }
+        static QString PostingNewButton() { return tr("Posting the unit..."); }
+
+        static QString ScanTopText() { return tr("Hold the bar code inside the frame"); }
+        static QString ScanBottomText() { return tr("It is read by itself"); }
+        static QString ScanCancelText() { return tr("Cancel"); }
+        static QString ScanFlashText() { return tr("Light"); }
+
+        static QString MissingCodeAMessage() { return tr("Enter or scan the first code of the old unit."); }
+        static QString MissingCodeBMessage() { return tr("Enter or scan the unit's first code."); }
+        static QString CodePrefix() { return tr("The code "); }
+        static QString DuplicateSuffix() { return tr(" appears more than once in this order."); }
+        static QString LengthSuffix() { return tr(" does not have the length of a unit code."); }
+
+        static QString PostFailedTitle() { return tr("Not posted"); }
+        // "Unit {n} posted" over the more-units alert.
+        static QString MoreUnitsTitlePrefix() { return tr("Unit "); }
+        static QString MoreUnitsTitleSuffix() { return tr(" posted"); }
+        static QString KeyedTitleSuffix() { return tr(" posted, code "); }
+        static QString MoreUnitsMessage() { return tr("There are more units to record on this order."); }
+        static QString StayButton() { return tr("Stay"); }
+        static QString DoneTitle() { return tr("Unit posted"); }
+        static QString KeyedDoneTitle() { return tr("Unit posted, code "); }
+        static QString KeyedNoCodeTitle() { return tr("Unit posted without a code"); }
+        static QString ValueSentReturnButton() { return tr("Back"); }
+    };
 };
 
 }  // namespace acquisition

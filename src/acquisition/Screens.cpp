@@ -1,5 +1,6 @@
 #include "acquisition/Screens.h"
 
+#include "acquisition/DAQMainViewController.h"
 #include "acquisition/DAQRecordedViewController.h"
 #include "acquisition/DAQSumViewController.h"
 #include "acquisition/ExchangeDAQRecord.h"
@@ -12,6 +13,7 @@ void RegisterScreens(ui::Storyboard& storyboard) {
     storyboard.Register<DAQSumViewController>(app::StoryboardIds::DAQSum());
     storyboard.Register<DAQRecordedViewController>(app::StoryboardIds::DAQRecorded());
     storyboard.Register<ExchangeDAQRecord>(app::StoryboardIds::ExchangeDAQRecord());
+    storyboard.Register<DAQMainViewController>(app::StoryboardIds::DAQMain());
 }
 
 }  // namespace acquisition

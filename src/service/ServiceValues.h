@@ -56,4 +56,11 @@ inline constexpr QLatin1String SignInExpiredMarker{"Session expired"};
 inline constexpr QLatin1String ServiceModeAltPost{"keyed-post"};
 inline constexpr QLatin1String ServiceModeCompanion{"companion"};
 
+// A failure message of a unit submission that contains this (case-sensitive) says the client's copy of
+// the order's units is out of date: the entry form loads the order again.
+inline constexpr QLatin1String ReloadMarker{"Reload the order"};
+
+// A unit's ServerCode of this value asks for the companion application to be run on the unit again.
+inline constexpr QLatin1String RelaunchCode{"RELAUNCH"};
+
 }  // namespace service

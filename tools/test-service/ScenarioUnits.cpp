@@ -27,10 +27,37 @@ Response Scenario::SubmitUnitRecord(const Call& call, bool withKey) {
         for (qsizetype i = 0; i < order->units.size(); ++i) {
             if (order->units[i].ChildText(QStringLiteral("ServerKey")) == key) at = i;
         }
-        if (at < 0) return Failed(call.operation, QStringLiteral("Order %1 has no unit %2.").arg(id, key));
+        if (at < 0) {
+            return Failed(call.operation, QStringLiteral("Order %1 has no unit %2. %3.")
+                                              .arg(id, key, data_.value(QStringLiteral("texts")).toObject().value(QStringLiteral("reloadMarker")).toString()));
+        }
     } else {
         key = QStringLiteral("SK-%1").arg(nextKey_++, 5, 10, QLatin1Char('0'));
         unit.SetChild(QStringLiteral("ServerKey"), key, order_);
+    }
+    // A code recorded on another unit of the order means the client's copy of the order is old.
+    const QJsonObject texts = data_.value(QStringLiteral("texts")).toObject();
+    const QString reload = texts.value(QStringLiteral("reloadMarker")).toString();
+    const QStringList codeNames{QStringLiteral("InnerCode"),     QStringLiteral("InnerCode2"),
+                                QStringLiteral("OuterCode"),     QStringLiteral("SectionACode1"),
+                                QStringLiteral("SectionACode2"), QStringLiteral("SectionACode3")};
+    for (qsizetype i = 0; i < order->units.size(); ++i) {
+        if (i == at) continue;
+        for (const QString& name : codeNames) {
+            const QString sentCode = unit.ChildText(name).trimmed();
+            if (sentCode.isEmpty()) continue;
+            for (const QString& otherName : codeNames) {
+                if (order->units[i].ChildText(otherName).trimmed() != sentCode) continue;
+                return Failed(call.operation, QStringLiteral("The code %1 is already recorded on unit %2. %3 and check the codes.")
+                                                  .arg(sentCode, order->units[i].ChildText(QStringLiteral("ServerKey")), reload));
+            }
+        }
+    }
+    // A unit whose indoor code changed needs the companion's value again.
+    if (at < order->units.size() && IsBlank(unit.ChildText(QStringLiteral("ServerCode"))) &&
+        !IsBlank(order->units[at].ChildText(QStringLiteral("ServerCode"))) &&
+        order->units[at].ChildText(QStringLiteral("InnerCode")).trimmed() != unit.ChildText(QStringLiteral("InnerCode")).trimmed()) {
+        unit.SetChild(QStringLiteral("ServerCode"), texts.value(QStringLiteral("relaunchCode")).toString(), order_);
     }
     QString code = unit.ChildText(QStringLiteral("ServerCode")).trimmed();
     if (withKey && code.isEmpty()) {

@@ -1,0 +1,837 @@
+#include "acquisition/DAQMainViewController.h"
+
+#include <QImage>
+
+#include "acquisition/AcquisitionTexts.h"
+#include "acquisition/Companion.h"
+#include "acquisition/UnitCounts.h"
+#include "app/BarCodeInput.h"
+#include "app/CommonFiles.h"
+#include "app/CommonTexts.h"
+#include "app/GlobalData.h"
+#include "app/Guarded.h"
+#include "app/LocationHelper.h"
+#include "app/Navigation.h"
+#include "app/StoryboardIds.h"
+#include "app/UnitPhotoSlots.h"
+#include "platform/device/Bundle.h"
+#include "platform/device/Screen.h"
+#include "platform/media/BarcodeScanner.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "service/ServiceManager.h"
+#include "service/ServiceValues.h"
+
+namespace acquisition {
+
+namespace {
+
+using Texts = AcquisitionTexts::Entry;
+using Layout = EntryFormLayout;
+
+constexpr double kBarBottom = 64;
+constexpr double kPostHeight = 36;
+constexpr double kPostRoom = 48;
+constexpr double kSmallScreenPostY = 444;
+
+bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
+
+QString ScanIconImage() { return QStringLiteral("daq_scan.png"); }
+QString PlaceholderImage() { return QStringLiteral("daq_photo_placeholder.png"); }
+
+template <typename Record>
+auto* PhotoPathField(Record& unit, int slot) {
+    using Field = decltype(&unit.PhotoPath1);
+    switch (slot) {
+        case 0: return &unit.PhotoPath1;
+        case 1: return &unit.PhotoPath2;
+        case 2: return &unit.PhotoPath3;
+        case 3: return &unit.PhotoPath4;
+        case 4: return &unit.PhotoPath5;
+        case 5: return &unit.PhotoPath6;
+        default: return Field(nullptr);
+    }
+}
+
+QString PhotoPath(const service::UnitRecord& unit, int slot) {
+    const QString* field = PhotoPathField(unit, slot);
+    return field ? *field : QString();
+}
+
+QStringList PhotoPaths(const service::UnitRecord& unit) {
+    QStringList paths;
+    for (int slot = 0; slot < app::PhotoFiles::kSlotCount; ++slot) paths << PhotoPath(unit, slot);
+    return paths;
+}
+
+// The fields of the record the form maps, in the order of the code fields and material fields.
+std::array<QString*, DAQMainViewController::kCodeCount> CodeFieldsOf(service::UnitRecord& unit) {
+    return {&unit.SectionACode1, &unit.SectionACode2, &unit.SectionACode3,
+            &unit.InnerCode,     &unit.InnerCode2,    &unit.OuterCode};
+}
+std::array<QString*, DAQMainViewController::kMaterialCount> MaterialFieldsOf(service::UnitRecord& unit) {
+    return {&unit.MaterialText1, &unit.MaterialText2, &unit.MaterialText3,
+            &unit.MaterialText4, &unit.MaterialText5, &unit.Remark};
+}
+
+// What the form edits of a unit (and the photographs it took), carried onto the same unit as the
+// service sent it again, so that its unknown elements are the service's latest.
+void CarryFormValues(const service::UnitRecord& from, service::UnitRecord& to) {
+    service::UnitRecord source = from;
+    const auto codesFrom = CodeFieldsOf(source);
+    const auto codesTo = CodeFieldsOf(to);
+    for (int i = 0; i < DAQMainViewController::kCodeCount; ++i) *codesTo[i] = *codesFrom[i];
+    const auto materialsFrom = MaterialFieldsOf(source);
+    const auto materialsTo = MaterialFieldsOf(to);
+    for (int i = 0; i < DAQMainViewController::kMaterialCount; ++i) *materialsTo[i] = *materialsFrom[i];
+    for (int slot = 0; slot < app::PhotoFiles::kSlotCount; ++slot) *PhotoPathField(to, slot) = PhotoPath(from, slot);
+    to.SwitchState1 = from.SwitchState1;
+    to.SwitchState2 = from.SwitchState2;
+    to.SwitchState3 = from.SwitchState3;
+    to.SwitchState4 = from.SwitchState4;
+    to.UnitStatus = from.UnitStatus;
+    if (IsBlank(to.LinkedRecordKey)) to.LinkedRecordKey = from.LinkedRecordKey;
+}
+
+// The codes and the companion's value, as a post may have to put them back.
+service::UnitRecord SnapshotCodes(const service::UnitRecord& unit) {
+    service::UnitRecord snapshot;
+    snapshot.InnerCode = unit.InnerCode;
+    snapshot.InnerCode2 = unit.InnerCode2;
+    snapshot.OuterCode = unit.OuterCode;
+    snapshot.SectionACode1 = unit.SectionACode1;
+    snapshot.SectionACode2 = unit.SectionACode2;
+    snapshot.SectionACode3 = unit.SectionACode3;
+    snapshot.ServerCode = unit.ServerCode;
+    return snapshot;
+}
+
+void RestoreCodes(const service::UnitRecord& snapshot, service::UnitRecord& unit) {
+    unit.InnerCode = snapshot.InnerCode;
+    unit.InnerCode2 = snapshot.InnerCode2;
+    unit.OuterCode = snapshot.OuterCode;
+    unit.SectionACode1 = snapshot.SectionACode1;
+    unit.SectionACode2 = snapshot.SectionACode2;
+    unit.SectionACode3 = snapshot.SectionACode3;
+    unit.ServerCode = snapshot.ServerCode;
+}
+
+bool IsSmallScreen() { return app::GlobalData::Instance().GetScreenClass() == 0; }
+
+// Closes the keyboard on return; the material fields have it.
+class myTextDelegate : public ui::TextFieldDelegate {
+public:
+    bool ShouldReturn(ui::TextField* field) override {
+        field->ResignFirstResponder();
+        return false;
+    }
+};
+
+}  // namespace
+
+DAQMainViewController::DAQMainViewController(QObject* parent) : ui::ViewController(parent) {}
+
+DAQMainViewController::~DAQMainViewController() = default;
+
+// ---- Opening ----
+
+void DAQMainViewController::SetItem(std::shared_ptr<service::ItemRecord> order, bool isNew, int index) {
+    isNewUnit_ = isNew;
+    item_ = std::move(order);
+    unitPosition_ = -1;
+    ownUnit_ = service::UnitRecord();
+    if (item_ && index >= 0 && index < item_->Units.size()) {
+        unitPosition_ = index;
+        openedInnerCode_ = item_->Units[index].InnerCode;
+    }
+    if (isNew) unitIndex_ = index;
+    ApplyProductTypeFlags();
+}
+
+void DAQMainViewController::SetExchangeItem(std::shared_ptr<service::ItemRecord> order, int lineIndex) {
+    item_ = std::move(order);
+    unitPosition_ = -1;
+    ownUnit_ = service::UnitRecord();
+    exchangeLine_ = item_ && lineIndex >= 0 && lineIndex < item_->Lines.size() ? lineIndex : -1;
+    if (exchangeLine_ >= 0) {
+        const QString lineKey = item_->Lines[exchangeLine_].LineKey;
+        // A blank line key links to no unit.
+        if (!IsBlank(lineKey)) {
+            for (int i = 0; i < item_->Units.size(); ++i) {
+                if (item_->Units[i].LinkedRecordKey == lineKey) unitPosition_ = i;
+            }
+        }
+        if (unitPosition_ >= 0) openedInnerCode_ = item_->Units[unitPosition_].InnerCode;
+        EditedUnit().LinkedRecordKey = lineKey;
+    }
+    ApplyProductTypeFlags();
+}
+
+const service::UnitRecord& DAQMainViewController::Unit() const {
+    return unitPosition_ >= 0 && item_ && unitPosition_ < item_->Units.size() ? item_->Units[unitPosition_] : ownUnit_;
+}
+
+service::UnitRecord& DAQMainViewController::EditedUnit() { return const_cast<service::UnitRecord&>(Unit()); }
+
+void DAQMainViewController::ApplyProductTypeFlags() {
+    const QString product = item_ ? item_->ProductType : QString();
+    const bool markerA = product.contains(service::ProductMarkerA);
+    const bool markerB = product.contains(service::ProductMarkerB);
+    if (!markerA && !markerB) singleCodeMode_ = true;
+    markerAProduct_ = markerA;
+    splitProduct_ = markerA || markerB;
+    longCodes_ = product.contains(service::ProductMarkerC);
+}
+
+int DAQMainViewController::TotalUnitCount() const { return item_ ? UnitCounts::TotalUnitCount(*item_) : 0; }
+
+int DAQMainViewController::RecordedUnitCount() const { return item_ ? UnitCounts::RecordedUnitCount(*item_) : 0; }
+
+bool DAQMainViewController::IsPosting() { return NavigationItem()->HidesBackButton(); }
+
+// ---- Life cycle ----
+
+void DAQMainViewController::ViewDidLoad() {
+    ui::View* view = RootView();
+    view->SetBackgroundColor(Qt::white);
+    const double height = device::Screen::MainBounds().height();
+    scrollView_ = new ui::ScrollView(QRectF(0, kBarBottom, 320, height - kBarBottom - kPostRoom), view);
+    btPost_ = new ui::Button(ui::Button::Type::System, QRectF(10, height - kPostHeight - 8, 300, kPostHeight), view);
+    btPost_->SetTitle(Texts::PostButton(), ui::Button::State::Normal);
+    app::CommonFiles::AddGrayBorder(btPost_);
+
+    BuildForm();
+    NavigationItem()->SetBackBarButtonItem(new ui::BarButtonItem(QStringLiteral(""), ui::BarButtonItem::Style::Plain, {}));
+    app::LocationHelper& location = app::LocationHelper::Instance();
+    if (location.LocationDisabled()) {
+        location.ShowLocationDisabledAlert();
+    } else {
+        location.StartUpdating();
+    }
+}
+
+void DAQMainViewController::ViewWillAppear(bool animated) {
+    ui::ViewController::ViewWillAppear(animated);
+    ApplyMode();
+    if (!formFilled_) {
+        formFilled_ = true;
+        FillForm();
+    }
+    // Laid out again for its modes on every appearance.
+    RelayoutForm();
+}
+
+void DAQMainViewController::ViewDidLayoutSubviews() {
+    ui::ViewController::ViewDidLayoutSubviews();
+    RelayoutForm();
+    btPost_->SetTitle(Texts::PostingButton(), ui::Button::State::Disabled);
+    if (isNewUnit_) {
+        btPost_->SetTitle(Texts::PostNewButton(), ui::Button::State::Normal);
+        btPost_->SetTitle(Texts::PostingNewButton(), ui::Button::State::Disabled);
+    }
+    PlacePostButtonForSmallScreen();
+}
+
+void DAQMainViewController::DidReceiveMemoryWarning() {
+    // The view is kept: the form is half filled in while the camera, the scanner or the review is on top.
+    if (btPost_) PlacePostButtonForSmallScreen();
+}
+
+void DAQMainViewController::PlacePostButtonForSmallScreen() {
+    if (!IsSmallScreen()) return;
+    QRectF frame = btPost_->Frame();
+    frame.moveTop(kSmallScreenPostY);
+    btPost_->SetFrame(frame);
+}
+
+void DAQMainViewController::ApplyMode() {
+    if (!item_) return;
+    if (item_->OrderType == service::OrderTypeExchange) {
+        sectionAEnabled_ = true;
+        sectionBEnabled_ = true;
+        if (exchangeLine_ < 0 || exchangeLine_ >= item_->Lines.size()) return;
+        const QString kind = item_->Lines[exchangeLine_].LineKind;
+        if (kind == service::LineKindB || kind == service::LineKindC) sectionBEnabled_ = false;
+        SetTitle(kind + Texts::ExchangeTitleSuffix());
+        btPost_->SetTitle(app::CommonTexts::Confirm() + kind, ui::Button::State::Normal);
+        return;
+    }
+    sectionBEnabled_ = true;
+    sectionAEnabled_ = false;
+    SetTitle(item_->OrderType + Texts::OrderTitleSuffix());
+}
+
+// ---- The form ----
+
+ui::View* DAQMainViewController::BuildCodeRow(ui::View* parent, const QRectF& frame, int row, int field) {
+    auto* rowView = new ui::View(frame, parent);
+    auto* caption = new ui::Label(QRectF(10, 10, 85, 21), rowView);
+    caption->SetFontSize(15);
+    caption->SetTextAlignment(ui::Label::Alignment::Right);
+    caption->SetText(Texts::CodeCaption(row) + Texts::CaptionSuffix());
+    auto* text = new ui::TextField(QRectF(95, 8, 150, 30), rowView);
+    text->SetBorderStyle(ui::TextField::BorderStyle::RoundedRect);
+    auto* scan = new ui::Button(QRectF(250, 8, 45, 30), rowView);
+    scan->SetBackgroundImage(device::Bundle::Image(ScanIconImage()), ui::Button::State::Normal);
+    codeFields_[field] = text;
+    scanButtons_[field] = scan;
+    if (field == 0) firstCaptionA_ = caption;
+    if (field == 3) firstCaptionB_ = caption;
+    return rowView;
+}
+
+ui::Switch* DAQMainViewController::BuildSwitchRow(ui::View* block, double y, const QString& text, double labelWidth) {
+    (new ui::Label(QRectF(10, y + 6, labelWidth, 21), block))->SetText(text);
+    return new ui::Switch(QRectF(250, y, ui::Switch::kWidth, ui::Switch::kHeight), block);
+}
+
+void DAQMainViewController::BuildForm() {
+    scrollView_->RemoveAllSubviews();
+    headerLabel_ = new ui::Label(QRectF(0, 0, 320, 21));
+    headerLabel_->SetTextAlignment(ui::Label::Alignment::Center);
+    headerLabel_->SetText(Texts::HeaderText());
+    scrollView_->AddSubview(headerLabel_);
+
+    for (int block = 0; block < Layout::kBlockCount; ++block) blocks_[block] = new ui::View(Layout::BuiltFrame(block));
+
+    auto* titleA = new ui::Label(QRectF(0, 0, 320, 21), blocks_[Layout::SectionATitleBlock]);
+    titleA->SetTextAlignment(ui::Label::Alignment::Center);
+    titleA->SetText(Texts::SectionATitle());
+    for (int row = 0; row < Layout::kRowCount; ++row) {
+        rowsA_[row] = BuildCodeRow(blocks_[Layout::SectionABox], QRectF(0, 37 * row, 304, 40), row, row);
+    }
+    auto* tipA = new ui::Label(QRectF(0, 0, 320, 21), blocks_[Layout::SectionATipBlock]);
+    tipA->SetTextAlignment(ui::Label::Alignment::Center);
+    tipA->SetText(Texts::SectionATip());
+
+    for (int row = 0; row < Layout::kRowCount; ++row) {
+        ui::View* block = blocks_[Layout::UnitRow0 + row];
+        BuildCodeRow(block, QRectF(0, 0, 304, 40), row, 3 + row);
+        photoButtons_[row] = new ui::Button(QRectF(100, 45, 120, 70), block);
+    }
+
+    ui::View* photos = blocks_[Layout::PhotosBlock];
+    (new ui::Label(QRectF(10, 11, 120, 21), photos))->SetText(Texts::PhotosLabel());
+    photosSwitch_ = new ui::Switch(QRectF(250, 5, ui::Switch::kWidth, ui::Switch::kHeight), photos);
+    for (int k = 0; k < 3; ++k) photoButtons_[3 + k] = new ui::Button(QRectF(10 + 100 * k, 40, 90, 80), photos);
+
+    ui::View* materials = blocks_[Layout::MaterialsBlock];
+    (new ui::Label(QRectF(10, 11, 120, 21), materials))->SetText(Texts::MaterialsLabel());
+    materialsSwitch_ = new ui::Switch(QRectF(250, 5, ui::Switch::kWidth, ui::Switch::kHeight), materials);
+    for (int k = 0; k < kMaterialCount; ++k) {
+        auto* caption = new ui::Label(QRectF(6, 45 + 35 * k, 80, 21), materials);
+        caption->SetFontSize(15);
+        caption->SetTextAlignment(ui::Label::Alignment::Right);
+        caption->SetText(Texts::MaterialCaption(k) + Texts::CaptionSuffix());
+        materialFields_[k] = new ui::TextField(QRectF(90, 40 + 35 * k, 210, 30), materials);
+        materialFields_[k]->SetBorderStyle(ui::TextField::BorderStyle::RoundedRect);
+    }
+
+    standardSwitch_ = BuildSwitchRow(blocks_[Layout::StandardBlock], 0, Texts::StandardLabel(), 180);
+    secondIndoorSwitch_ = BuildSwitchRow(blocks_[Layout::SecondIndoorBlock], 0, Texts::SecondIndoorLabel(), 120);
+    singleCodeSwitch_ = BuildSwitchRow(blocks_[Layout::SingleCodeBlock], 0, Texts::SingleCodeLabel(), 120);
+    optionSwitch1_ = BuildSwitchRow(blocks_[Layout::OptionsBlock], 0, Texts::Option1Label(), 120);
+    optionSwitch2_ = BuildSwitchRow(blocks_[Layout::OptionsBlock], 40, Texts::Option2Label(), 120);
+    noOuterSwitch_ = BuildSwitchRow(blocks_[Layout::UnitKindBlock], 0, Texts::NoOuterLabel(), 150);
+    outerOnlySwitch_ = BuildSwitchRow(blocks_[Layout::UnitKindBlock], 40, Texts::OuterOnlyLabel(), 150);
+
+    for (int block : {1, 3, 4, 5, 6, 7}) {
+        blocks_[block]->SetBorder(QColor(Qt::lightGray), 1, 8);
+        blocks_[block]->SetClipsToBounds(true);
+    }
+    for (ui::View* block : blocks_) scrollView_->AddSubview(block);
+
+    // Text delegates: one bar-code delegate per code field, a return-closes delegate per material field.
+    for (ui::TextField* field : codeFields_) app::BarCodeInput::Wire(field);
+    for (ui::TextField* field : materialFields_) field->SetDelegate(std::make_unique<myTextDelegate>());
+
+    WireSwitches();
+
+    scanner_ = new media::BarcodeScanner(this);
+    scanner_->SetTopText(Texts::ScanTopText());
+    scanner_->SetBottomText(Texts::ScanBottomText());
+    scanner_->SetCancelText(Texts::ScanCancelText());
+    scanner_->SetFlashText(Texts::ScanFlashText());
+    for (int i = 0; i < kCodeCount; ++i) {
+        scanButtons_[i]->AddTouchUpInside(app::Guarded(this, [this, i] {
+            SaveForm();
+            app::BarCodeInput::ScanCode(this, scanner_, scanButtons_[i], codeFields_[i],
+                                        Texts::CodeCaption(i % 3) + Texts::CaptionSuffix() + QLatin1Char(' ') +
+                                            app::BarCodeInput::RescanQuestion());
+        }));
+    }
+
+    photoSlots_ = new app::UnitPhotoSlots(
+        this, [this] { SaveForm(); }, [this](int slot) { return PhotoPath(Unit(), slot); },
+        [this](int slot, const QString& path) {
+            if (QString* field = PhotoPathField(EditedUnit(), slot)) *field = path;
+        });
+    for (int slot = 0; slot < app::PhotoFiles::kSlotCount; ++slot) photoSlots_->SetButton(slot, photoButtons_[slot]);
+
+    btPost_->AddTouchUpInside(app::Guarded(this, [this] { PostRecord(); }));
+}
+
+void DAQMainViewController::WireSwitches() {
+    for (ui::Switch* control : {photosSwitch_, materialsSwitch_, standardSwitch_, singleCodeSwitch_,
+                                secondIndoorSwitch_, noOuterSwitch_, outerOnlySwitch_}) {
+        control->SetValueChangedHandler(app::Guarded(this, [this, control] { OnSwitchChanged(control); }));
+    }
+}
+
+void DAQMainViewController::OnSwitchChanged(ui::Switch* changed) {
+    const bool on = changed->IsOn();
+    if (changed == photosSwitch_) {
+        photosExpanded_ = on;
+    } else if (changed == materialsSwitch_) {
+        materialsExpanded_ = on;
+    } else if (changed == standardSwitch_) {
+        if (on) {
+            secondIndoorSwitch_->SetOn(false);
+            singleCodeSwitch_->SetOn(false);
+            secondIndoorMode_ = singleCodeMode_ = false;
+        }
+    } else if (changed == singleCodeSwitch_) {
+        singleCodeMode_ = on;
+        if (on && secondIndoorMode_) {
+            secondIndoorSwitch_->SetOn(false);
+            secondIndoorMode_ = false;
+        }
+        standardSwitch_->SetOn(false);
+    } else if (changed == secondIndoorSwitch_) {
+        secondIndoorMode_ = on;
+        if (on && singleCodeMode_) {
+            singleCodeMode_ = false;
+            singleCodeSwitch_->SetOn(false);
+        }
+        standardSwitch_->SetOn(false);
+    } else if (changed == noOuterSwitch_) {
+        if (on) outerOnlySwitch_->SetOn(false);
+    } else if (changed == outerOnlySwitch_) {
+        if (on) noOuterSwitch_->SetOn(false);
+    }
+    RelayoutForm();
+}
+
+EntryFormLayout::Modes DAQMainViewController::CurrentModes() const {
+    EntryFormLayout::Modes modes;
+    modes.exchangeOrder = item_ && item_->OrderType == service::OrderTypeExchange;
+    if (modes.exchangeOrder && exchangeLine_ >= 0 && exchangeLine_ < item_->Lines.size()) {
+        const QString kind = item_->Lines[exchangeLine_].LineKind;
+        modes.oldUnitLine = kind == service::LineKindB || kind == service::LineKindC;
+    }
+    modes.sectionA = sectionAEnabled_;
+    modes.sectionB = sectionBEnabled_;
+    modes.singleCode = singleCodeMode_;
+    modes.secondIndoor = secondIndoorMode_;
+    modes.splitProduct = splitProduct_;
+    modes.markerAProduct = markerAProduct_;
+    modes.longCodes = longCodes_;
+    modes.noOuter = noOuterSwitch_ && noOuterSwitch_->IsOn();
+    modes.outerOnly = outerOnlySwitch_ && outerOnlySwitch_->IsOn();
+    modes.isNewUnit = isNewUnit_;
+    modes.photosExpanded = photosExpanded_;
+    modes.materialsExpanded = materialsExpanded_;
+    modes.smallScreen = IsSmallScreen();
+    return modes;
+}
+
+void DAQMainViewController::RelayoutForm() {
+    if (!scrollView_) return;
+    const EntryFormLayout plan = EntryFormLayout::Plan(CurrentModes());
+    headerLabel_->SetHidden(plan.headerHidden);
+    for (int block = 0; block < Layout::kBlockCount; ++block) {
+        blocks_[block]->SetHidden(plan.blockHidden[block]);
+        if (blocks_[block]->Frame() != plan.blockFrame[block]) blocks_[block]->SetFrame(plan.blockFrame[block]);
+    }
+    for (int row = 0; row < Layout::kRowCount; ++row) {
+        rowsA_[row]->SetHidden(plan.rowAHidden[row]);
+        QRectF frame = rowsA_[row]->Frame();
+        if (frame.y() != plan.rowAY[row]) {
+            frame.moveTop(plan.rowAY[row]);
+            rowsA_[row]->SetFrame(frame);
+        }
+    }
+    const QString firstCaption =
+        plan.singleCaptions ? Texts::SingleCodeCaption() + Texts::CaptionSuffix() : Texts::StandardCaption();
+    firstCaptionA_->SetText(firstCaption);
+    firstCaptionB_->SetText(firstCaption);
+    if (isNewUnit_) ShowHeader();
+    scrollView_->SetContentSize(QSizeF(320, plan.contentHeight));
+}
+
+void DAQMainViewController::ShowHeader() {
+    headerLabel_->SetText(Texts::HeaderFormat().arg(unitIndex_ + 1).arg(TotalUnitCount()));
+}
+
+void DAQMainViewController::FillForm() {
+    if (!scrollView_) return;
+    service::UnitRecord unit = Unit();
+    const auto codes = CodeFieldsOf(unit);
+    for (int i = 0; i < kCodeCount; ++i) codeFields_[i]->SetText(*codes[i]);
+    const auto materials = MaterialFieldsOf(unit);
+    for (int i = 0; i < kMaterialCount; ++i) materialFields_[i]->SetText(*materials[i]);
+    if (splitProduct_) {
+        singleCodeSwitch_->SetOn(unit.SwitchState1);
+        singleCodeMode_ = unit.SwitchState1;
+    }
+    if (markerAProduct_) {
+        secondIndoorSwitch_->SetOn(unit.SwitchState2);
+        secondIndoorMode_ = unit.SwitchState2;
+    }
+    if (longCodes_) {
+        optionSwitch1_->SetOn(unit.SwitchState3);
+        optionSwitch2_->SetOn(unit.SwitchState4);
+    }
+    if (splitProduct_) {
+        noOuterSwitch_->SetOn(unit.UnitStatus == service::UnitStatusNoOuter);
+        outerOnlySwitch_->SetOn(unit.UnitStatus == service::UnitStatusOuterOnly);
+        if (!singleCodeMode_ && !secondIndoorMode_) standardSwitch_->SetOn(true);
+    }
+    photoSlots_->ShowStoredPhotos(device::Bundle::Image(PlaceholderImage()));
+}
+
+void DAQMainViewController::SaveForm() {
+    if (!scrollView_) return;
+    service::UnitRecord& unit = EditedUnit();
+    const auto codes = CodeFieldsOf(unit);
+    const auto switchState = [](ui::Switch* control) { return !control->IsHidden() && control->IsOn(); };
+    if (sectionAEnabled_) {
+        for (int row = 0; row < Layout::kRowCount; ++row) {
+            *codes[row] = rowsA_[row]->IsHidden() ? QStringLiteral("") : codeFields_[row]->Text().trimmed();
+        }
+        unit.SwitchState1 = switchState(singleCodeSwitch_);
+    }
+    if (sectionBEnabled_) {
+        for (int row = 0; row < Layout::kRowCount; ++row) {
+            *codes[3 + row] =
+                blocks_[Layout::UnitRow0 + row]->IsHidden() ? QStringLiteral("") : codeFields_[3 + row]->Text().trimmed();
+        }
+        const auto materials = MaterialFieldsOf(unit);
+        for (int i = 0; i < kMaterialCount; ++i) *materials[i] = materialFields_[i]->Text().trimmed();
+        unit.SwitchState1 = switchState(singleCodeSwitch_);
+        unit.SwitchState2 = switchState(secondIndoorSwitch_);
+        unit.SwitchState3 = switchState(optionSwitch1_);
+        unit.SwitchState4 = switchState(optionSwitch2_);
+    }
+    unit.UnitStatus = service::UnitStatusDefault;
+    if (splitProduct_ && !singleCodeMode_) {
+        if (noOuterSwitch_->IsOn()) {
+            unit.UnitStatus = service::UnitStatusNoOuter;
+        } else if (outerOnlySwitch_->IsOn()) {
+            unit.UnitStatus = service::UnitStatusOuterOnly;
+        }
+    }
+}
+
+void DAQMainViewController::NewUnit() {
+    unitPosition_ = -1;
+    ownUnit_ = service::UnitRecord();
+    FillForm();
+}
+
+void DAQMainViewController::SetPhoto(int slot, const QString& path) {
+    if (photoSlots_) photoSlots_->SetPhoto(slot, path);
+}
+
+// ---- Codes and posting ----
+
+DAQMainViewController::CodeList DAQMainViewController::CollectCodes(const service::ItemRecord& order,
+                                                                    int formUnitPosition,
+                                                                    const service::UnitRecord& unit, bool sectionA,
+                                                                    bool sectionB) {
+    CodeList codes;
+    const auto add = [&codes](const QString& code) {
+        if (IsBlank(code)) return;
+        for (auto& entry : codes) {
+            if (entry.first == code) {
+                ++entry.second;
+                return;
+            }
+        }
+        codes.append({code, 1});
+    };
+    const bool exchange = order.OrderType == service::OrderTypeExchange;
+    for (int i = 0; i < order.Units.size(); ++i) {
+        const service::UnitRecord& other = order.Units[i];
+        if (i == formUnitPosition) continue;
+        if (exchange && IsBlank(other.LinkedRecordKey)) continue;
+        // Every code that is there counts, also an outdoor-only unit's outdoor code.
+        for (const QString& code : {other.SectionACode1, other.SectionACode2, other.SectionACode3, other.InnerCode,
+                                    other.InnerCode2, other.OuterCode}) {
+            add(code);
+        }
+    }
+    if (sectionA) {
+        for (const QString& code : {unit.SectionACode1, unit.SectionACode2, unit.SectionACode3}) add(code);
+    }
+    if (sectionB) {
+        for (const QString& code : {unit.InnerCode, unit.InnerCode2, unit.OuterCode}) add(code);
+    }
+    return codes;
+}
+
+DAQMainViewController::CodeProblem DAQMainViewController::CheckCodes(const CodeList& codes, bool longCodes,
+                                                                     QString* code) {
+    for (const auto& [text, count] : codes) {
+        const qsizetype length = text.size();
+        const bool lengthAccepted = longCodes ? (length == 11 || length == 13 || (length >= 20 && length <= 22))
+                                              : length == 13;
+        if (count > 1 || !lengthAccepted) {
+            if (code) *code = text;
+            return count > 1 ? CodeProblem::Duplicate : CodeProblem::Length;
+        }
+    }
+    return CodeProblem::None;
+}
+
+bool DAQMainViewController::ValidateCodes() {
+    QString code;
+    const CodeProblem problem = CheckCodes(
+        CollectCodes(*item_, unitPosition_, Unit(), sectionAEnabled_, sectionBEnabled_), longCodes_, &code);
+    if (problem == CodeProblem::None) return true;
+    const QString suffix = problem == CodeProblem::Duplicate ? Texts::DuplicateSuffix() : Texts::LengthSuffix();
+    app::ShowMessage(app::CommonTexts::AlertTitle(), Texts::CodePrefix() + code + suffix, app::CommonTexts::Ok());
+    return false;
+}
+
+void DAQMainViewController::SetLocked(bool locked) {
+    if (!IsSmallScreen()) btPost_->SetEnabled(!locked);
+    NavigationItem()->SetHidesBackButton(locked);
+    for (ui::Button* scan : scanButtons_) scan->SetEnabled(!locked);
+    photoSlots_->SetButtonsEnabled(!locked);
+}
+
+void DAQMainViewController::PostRecord() {
+    if (!item_ || !scrollView_ || IsPosting()) return;
+    // The first code row in sight must hold a code: the outdoor row when the indoor rows are hidden.
+    if (sectionAEnabled_) {
+        const int first = rowsA_[0]->IsHidden() ? 2 : 0;
+        if (IsBlank(codeFields_[first]->Text()) || rowsA_[first]->IsHidden()) {
+            app::ShowMessage(app::CommonTexts::AlertTitle(), Texts::MissingCodeAMessage(), app::CommonTexts::Ok());
+            return;
+        }
+    }
+    if (sectionBEnabled_) {
+        const int first = blocks_[Layout::UnitRow0]->IsHidden() ? Layout::UnitRow2 : Layout::UnitRow0;
+        if (IsBlank(codeFields_[first]->Text()) || blocks_[first]->IsHidden()) {
+            app::ShowMessage(app::CommonTexts::AlertTitle(), Texts::MissingCodeBMessage(), app::CommonTexts::Ok());
+            return;
+        }
+    }
+    snapshot_ = SnapshotCodes(Unit());
+    SaveForm();
+    if (!ValidateCodes()) {
+        RestoreCodes(*snapshot_, EditedUnit());
+        snapshot_.reset();
+        return;
+    }
+    SetLocked(true);
+    service::UnitRecord& unit = EditedUnit();
+    const QList<service::ImageAttachment> photos = app::PhotoFiles::CollectPhotos(PhotoPaths(unit));
+    service::ServiceManager& manager = service::ServiceManager::Instance();
+    if (app::GlobalData::Instance().AltPostEnabled() && item_->OrderType == service::OrderTypeB) {
+        manager.SubmitUnitRecordWithKey(item_->OrderId, unit, photos,
+                                        app::Guarded(this, [this](bool ok, const QString& message, const QStringList& parts) {
+                                            OnKeyedPostReply(ok, message, parts);
+                                        }));
+        return;
+    }
+    // The companion's value was given for the indoor code the unit had when opened.
+    if (!IsBlank(openedInnerCode_) && !IsBlank(unit.ServerCode) &&
+        openedInnerCode_.trimmed() != unit.InnerCode.trimmed()) {
+        unit.ServerCode = QStringLiteral("");
+    }
+    manager.SubmitUnitRecord(item_->OrderId, unit, photos, app::Guarded(this, [this](bool ok, const QString& message) {
+                                 OnPostReply(ok, message);
+                             }));
+}
+
+void DAQMainViewController::OnPostFailed(const QString& message) {
+    app::ShowMessage(Texts::PostFailedTitle(), message);
+    if (snapshot_) RestoreCodes(*snapshot_, EditedUnit());
+    snapshot_.reset();
+    if (!message.isNull() && message.contains(service::ReloadMarker)) ReloadOrder();
+}
+
+void DAQMainViewController::KeepPostedUnit() {
+    if (unitPosition_ >= 0) return;
+    item_->Units.append(ownUnit_);
+    unitPosition_ = int(item_->Units.size()) - 1;
+    ownUnit_ = service::UnitRecord();
+}
+
+void DAQMainViewController::OnPostReply(bool ok, const QString& message) {
+    SetLocked(false);
+    if (!ok) {
+        OnPostFailed(message);
+        return;
+    }
+    snapshot_.reset();
+    service::UnitRecord& unit = EditedUnit();
+    if (IsBlank(unit.ServerKey)) unit.ServerKey = message;
+    if (item_->OrderType == service::OrderTypeExchange && exchangeLine_ >= 0 && exchangeLine_ < item_->Lines.size() &&
+        IsBlank(item_->Lines[exchangeLine_].LineUnitKey)) {
+        item_->Lines[exchangeLine_].LineUnitKey = message;
+    }
+    KeepPostedUnit();
+    openedInnerCode_ = Unit().InnerCode;
+
+    const bool companion = CanLaunchCompanionApp();
+    if (isNewUnit_ && unitIndex_ < TotalUnitCount() - 1) {
+        QStringList buttons{AcquisitionTexts::NextUnitButton()};
+        if (companion) buttons << AcquisitionTexts::CompanionButton();
+        auto* alert = new ui::AlertView(
+            Texts::MoreUnitsTitlePrefix() + QString::number(unitIndex_ + 1) + Texts::MoreUnitsTitleSuffix(),
+            Texts::MoreUnitsMessage(), Texts::StayButton(), buttons);
+        alert->SetClickedHandler(app::Guarded(this, [this](int index) {
+            if (index == 1) NextUnit();
+            if (index == 2) LaunchCompanionApp();
+        }));
+        alert->Show();
+        return;
+    }
+    QStringList buttons;
+    if (companion) buttons << AcquisitionTexts::CompanionButton();
+    auto* alert = new ui::AlertView(Texts::DoneTitle(), QStringLiteral(""), app::CommonTexts::Ok(), buttons);
+    alert->SetClickedHandler(app::Guarded(this, [this](int index) {
+        if (index == 0) {
+            ReturnAfterPost();
+        } else {
+            LaunchCompanionApp();
+        }
+    }));
+    alert->Show();
+}
+
+void DAQMainViewController::OnKeyedPostReply(bool ok, const QString& message, const QStringList& parts) {
+    SetLocked(false);
+    if (!ok) {
+        OnPostFailed(message);
+        return;
+    }
+    snapshot_.reset();
+    if (parts.size() < 2) {
+        app::ShowMessage(Texts::KeyedNoCodeTitle(), QStringLiteral(""), app::CommonTexts::Ok());
+        return;
+    }
+    service::UnitRecord& unit = EditedUnit();
+    if (IsBlank(unit.ServerKey)) {
+        unit.ServerKey = parts[1];
+        unit.ServerCode = parts[0];
+    }
+    KeepPostedUnit();
+    openedInnerCode_ = Unit().InnerCode;
+
+    if (isNewUnit_ && unitIndex_ < TotalUnitCount() - 1) {
+        auto* alert = new ui::AlertView(Texts::MoreUnitsTitlePrefix() + QString::number(unitIndex_ + 1) +
+                                            Texts::KeyedTitleSuffix() + parts[0],
+                                        Texts::MoreUnitsMessage(), Texts::StayButton(),
+                                        {AcquisitionTexts::NextUnitButton()});
+        alert->SetClickedHandler(app::Guarded(this, [this](int index) {
+            if (index != 0) NextUnit();
+        }));
+        alert->Show();
+        return;
+    }
+    app::ShowMessage(Texts::KeyedDoneTitle() + parts[0], QStringLiteral(""), app::CommonTexts::Ok());
+    ReturnAfterPost();
+}
+
+void DAQMainViewController::NextUnit() {
+    NewUnit();
+    ++unitIndex_;
+    ShowHeader();
+    // The new unit starts from its own switches: laid out again for its modes.
+    RelayoutForm();
+}
+
+void DAQMainViewController::ReloadOrder() {
+    if (!item_) return;
+    service::ServiceManager::Instance().GetOrder(
+        item_->OrderId,
+        app::Guarded(this, [this](bool ok, const QString& message, const std::optional<service::ItemRecord>& order) {
+            if (!ok || !order) {
+                app::ShowMessage(app::CommonTexts::FailureTitle(), message);
+                return;
+            }
+            // The form keeps its unit: found again by its server key among the reloaded units, with what
+            // the technician entered carried onto it; a unit the service does not have stays the form's own.
+            const service::UnitRecord edited = Unit();
+            item_->Units = order->Units;
+            unitPosition_ = -1;
+            if (!IsBlank(edited.ServerKey)) {
+                for (int i = 0; i < item_->Units.size(); ++i) {
+                    if (item_->Units[i].ServerKey == edited.ServerKey) unitPosition_ = i;
+                }
+            }
+            if (unitPosition_ >= 0) {
+                CarryFormValues(edited, item_->Units[unitPosition_]);
+            } else {
+                ownUnit_ = edited;
+            }
+        }));
+}
+
+void DAQMainViewController::ReturnAfterPost() {
+    ui::NavigationController* navigation = NavigationController();
+    if (!navigation || !item_) return;
+    const bool unitsLeft = RecordedUnitCount() < TotalUnitCount();
+    for (ui::ViewController* screen : navigation->ViewControllers()) {
+        const bool target = unitsLeft ? app::IsOfIdentifier(app::StoryboardIds::ExchangeDAQRecord(), screen) ||
+                                            app::IsOfIdentifier(app::StoryboardIds::DAQSum(), screen)
+                                      : app::IsOfIdentifier(app::StoryboardIds::ItemInstall(), screen);
+        if (target) {
+            app::PopTo(this, screen);
+            return;
+        }
+    }
+}
+
+// ---- The companion application ----
+
+bool DAQMainViewController::CanLaunchCompanionApp() const {
+    if (!item_) return false;
+    const bool orderKind = item_->OrderType == service::OrderTypeB ||
+                           (item_->OrderType == service::OrderTypeExchange && sectionBEnabled_);
+    const QString& serverCode = Unit().ServerCode;
+    return orderKind && app::GlobalData::Instance().CompanionAppEnabled() && splitProduct_ &&
+           (IsBlank(serverCode) || serverCode == service::RelaunchCode);
+}
+
+void DAQMainViewController::LaunchCompanionApp() {
+    if (item_) Companion::Launch(*item_, Unit(), app::StoryboardIds::DAQMain());
+}
+
+void DAQMainViewController::LookupAndSubmit(const QString& code, const QString& value) {
+    const QString innerCode = Unit().InnerCode;
+    if (!item_ || innerCode.isNull() || code.isNull() || innerCode.trimmed() != code.trimmed()) return;
+    EditedUnit().ServerCode = value;
+    service::ServiceManager::Instance().SubmitCompanionValue(
+        item_->OrderId, Unit().ServerKey, value,
+        app::Guarded(this, [this, value](bool ok, const QString& message) { OnCompanionValueSent(ok, message, value); }));
+}
+
+void DAQMainViewController::OnCompanionValueSent(bool ok, const QString& message, const QString& value) {
+    if (!ok) {
+        app::ShowMessage(QStringLiteral(""), message);
+        return;
+    }
+    if (isNewUnit_ && unitIndex_ < TotalUnitCount() - 1) {
+        auto* alert = new ui::AlertView(AcquisitionTexts::ValueSentTitle(), value, Texts::ValueSentReturnButton(),
+                                        {AcquisitionTexts::NextUnitButton()});
+        alert->SetClickedHandler(app::Guarded(this, [this](int index) {
+            if (index == 0) {
+                ReturnAfterPost();
+            } else {
+                NextUnit();
+            }
+        }));
+        alert->Show();
+        return;
+    }
+    app::ShowMessage(AcquisitionTexts::ValueSentTitle(), value);
+    ReturnAfterPost();
+}
+
+}  // namespace acquisition

@@ -1,0 +1,685 @@
+// The entry form driven like a technician against the test service: the form by product type and
+// mode, codes and posting, photographs and the companion application.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QTest>
+
+#include "acquisition/AcquisitionTexts.h"
+#include "acquisition/DAQMainViewController.h"
+#include "app/AppConfig.h"
+#include "app/BarCodeInput.h"
+#include "app/CommonTexts.h"
+#include "app/GlobalData.h"
+#include "app/LocationHelper.h"
+#include "app/Navigation.h"
+#include "app/PhotoFiles.h"
+#include "app/ScreenRoles.h"
+#include "app/StoryboardIds.h"
+#include "platform/device/Application.h"
+#include "platform/media/CaptureView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "service/ServiceManager.h"
+#include "service/ServiceValues.h"
+#include "support/AppHarness.h"
+#include "support/Attachments.h"
+#include "support/ScriptedCamera.h"
+#include "support/ScriptedPositionSource.h"
+#include "support/Screenshot.h"
+#include "support/Vocabulary.h"
+
+namespace {
+
+using acquisition::DAQMainViewController;
+using Texts = acquisition::AcquisitionTexts::Entry;
+using Layout = acquisition::EntryFormLayout;
+using namespace testsupport;
+
+// Stand in for the order detail, the summary and the exchange list, which the form returns to.
+class DetailStandIn : public ui::ViewController {
+    Q_OBJECT
+};
+class SummaryStandIn : public ui::ViewController {
+    Q_OBJECT
+};
+class ExchangeListStandIn : public ui::ViewController {
+    Q_OBJECT
+};
+
+const QString kIndoor = QStringLiteral("KF35GA0800001");
+const QString kOutdoor = QStringLiteral("KF35WA0800002");
+
+class EntryFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::Storyboard::Main().Register<DetailStandIn>(app::StoryboardIds::ItemInstall());
+        ui::Storyboard::Main().Register<SummaryStandIn>(app::StoryboardIds::DAQSum());
+        ui::Storyboard::Main().Register<ExchangeListStandIn>(app::StoryboardIds::ExchangeDAQRecord());
+        harness.Show();
+        bool done = false;
+        bool ok = false;
+        service::ServiceManager::Instance().SignIn(harness.Scenario().UserId(), harness.Scenario().Password(),
+                                                   [&](bool success, const QString&) {
+                                                       ok = success;
+                                                       done = true;
+                                                   });
+        PumpUntil([&] { return done; }, QStringLiteral("signed in"));
+        ASSERT_TRUE(ok);
+    }
+    void TearDown() override {
+        while (VisibleAlert()) TapAlertButton(0);
+        app::GlobalData::Instance().ResetForTesting();
+        for (const QString& id : {app::StoryboardIds::ItemInstall(), app::StoryboardIds::DAQSum(),
+                                  app::StoryboardIds::ExchangeDAQRecord()}) {
+            ui::Storyboard::Main().Unregister(id);
+        }
+    }
+
+    // An accepted order of the test's own, over the scenario's order defaults.
+    void AddOrder(const QString& id, const QString& type, const QString& product, int quantity,
+                  const QJsonArray& units = {}) {
+        harness.Scenario().AddOrder({{"OrderId", id},
+                                     {"OrderType", type},
+                                     {"status", "accepted"},
+                                     {"ProductType", product},
+                                     {"CustomerName", "Ann & Bo #1"},
+                                     {"lines", QJsonArray{QJsonObject{{"LineKey", id + "-L1"},
+                                                                      {"LineKind", "To record"},
+                                                                      {"Quantity", quantity}}}},
+                                     {"units", units}});
+    }
+
+    std::shared_ptr<service::ItemRecord> Load(const QString& id) {
+        std::shared_ptr<service::ItemRecord> order;
+        bool done = false;
+        service::ServiceManager::Instance().GetOrder(
+            id, [&](bool ok, const QString& message, const std::optional<service::ItemRecord>& record) {
+                EXPECT_TRUE(ok) << message.toStdString();
+                if (record) order = std::make_shared<service::ItemRecord>(*record);
+                done = true;
+            });
+        PumpUntil([&] { return done; }, QStringLiteral("order loaded"));
+        return order;
+    }
+
+    // The detail and the summary (or exchange list) below, then the form from the storyboard.
+    DAQMainViewController* Open(const std::function<void(app::UnitEntryScreen&)>& prepare, bool exchange = false) {
+        harness.Navigation()->PushViewController(new DetailStandIn, false);
+        ui::ViewController* list = exchange ? static_cast<ui::ViewController*>(new ExchangeListStandIn)
+                                            : static_cast<ui::ViewController*>(new SummaryStandIn);
+        harness.Navigation()->PushViewController(list, false);
+        PumpEvents();
+        app::PushRole<app::UnitEntryScreen>(list, app::StoryboardIds::DAQMain(), prepare);
+        PumpUntil([&] { return qobject_cast<DAQMainViewController*>(harness.Top()) != nullptr; },
+                  QStringLiteral("the form on top"));
+        form = qobject_cast<DAQMainViewController*>(harness.Top());
+        PumpUntil([&] { return form->IsVisible() && form->ScrollView(); }, QStringLiteral("the form in sight"));
+        return form;
+    }
+    DAQMainViewController* OpenUnit(const QString& id, bool isNew, int index) {
+        order = Load(id);
+        return Open([&](app::UnitEntryScreen& screen) { screen.SetItem(order, isNew, index); });
+    }
+    DAQMainViewController* OpenLine(const QString& id, int lineIndex) {
+        order = Load(id);
+        return Open([&](app::UnitEntryScreen& screen) { screen.SetExchangeItem(order, lineIndex); }, true);
+    }
+
+    // Scrolls the form so that `view` is in sight, as the technician would.
+    void Reveal(ui::View* view) {
+        ui::ScrollView* scroll = form->ScrollView();
+        if (!scroll->ContentView()->isAncestorOf(view)) return;
+        const double y = view->mapTo(scroll->ContentView(), QPoint(0, 0)).y();
+        const double most = std::max(0.0, scroll->ContentSize().height() - scroll->Frame().height());
+        scroll->SetContentOffset(QPointF(0, std::clamp(y - 60, 0.0, most)));
+        PumpEvents();
+    }
+    void TapOn(ui::View* view) {
+        Reveal(view);
+        Tap(view);
+        PumpEvents();
+    }
+    void Enter(int field, const QString& text) {
+        Reveal(form->CodeField(field));
+        ReplaceText(form->CodeField(field), text);
+        form->CodeField(field)->ResignFirstResponder();
+        PumpEvents();
+    }
+    void Switch(ui::Switch* control) {
+        Reveal(control);
+        Toggle(control);
+        PumpEvents();
+    }
+    bool Shown(ui::View* view) const { return view->isVisibleTo(form->ScrollView()); }
+    QList<int> ShownCodeFields() const {
+        QList<int> shown;
+        for (int i = 0; i < DAQMainViewController::kCodeCount; ++i) {
+            if (Shown(form->CodeField(i))) shown << i;
+        }
+        return shown;
+    }
+
+    // Taps post and waits for the request and the alert that answers it.
+    SentRequest Post(const QString& operation = QStringLiteral("SubmitUnitRecord")) {
+        const int before = int(Sent(harness.Service(), operation).size());
+        TapOn(form->PostButton());
+        EXPECT_TRUE(WaitForRequests(harness.Service(), operation, before + 1));
+        EXPECT_TRUE(WaitForAlert());
+        return LastSent(harness.Service(), operation);
+    }
+    // Taps post where a check stops it: the alert's message.
+    QString PostRefused() {
+        const int before = int(harness.Service().Requests().size());
+        TapOn(form->PostButton());
+        EXPECT_TRUE(WaitForAlert());
+        EXPECT_EQ(harness.Service().Requests().size(), before) << "nothing was sent";
+        const QString message = VisibleAlert() ? VisibleAlert()->Message() : QString();
+        TapAlertButton(0);
+        PumpEvents();
+        return message;
+    }
+    void Shot(const QString& name) {
+        form->ScrollView()->SetContentOffset(QPointF(0, 0));
+        PumpEvents();
+        SaveScreenshot(&harness.Window(), name);
+    }
+
+    AppHarness harness;
+    ScriptedCamera camera;
+    ScriptedPositionSource::Scope scriptedLocation;
+    std::shared_ptr<service::ItemRecord> order;
+    DAQMainViewController* form = nullptr;
+};
+
+// ---- The form ----
+
+TEST_F(EntryFormTest, EachProductTypeShowsItsRowsAndPostsWhatIsShown) {
+    struct Case {
+        QString product;
+        QList<int> fields;  // code fields in sight
+        std::set<int> shownSwitchBlocks;
+        bool secondIndoor;  // turn the second indoor switch on first
+        QString inner2;
+        QString outer;
+        QString status;
+    };
+    const QList<Case> cases = {
+        {"Window unit 1 HP", {3}, {}, false, "", "", "Indoor and outdoor"},
+        {"Split-type wall unit", {3, 5}, {8, 10, 12}, false, "", kOutdoor, "Indoor and outdoor"},
+        {"Multi-split 1 + 2", {3, 4, 5}, {8, 9, 10, 12}, true, "KF35GA0800003", kOutdoor, "Indoor and outdoor"},
+        {"Commercial Split-type ducted", {3, 5}, {8, 10, 11, 12}, false, "", "KF35WA08002", "Indoor and outdoor"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.product.toStdString());
+        const QString id = QStringLiteral("WO-71%1").arg(++n, 2, 10, QLatin1Char('0'));
+        AddOrder(id, "Installation", c.product, 1);
+        OpenUnit(id, true, 0);
+        if (c.secondIndoor) Switch(form->SecondIndoorSwitch());
+        EXPECT_EQ(ShownCodeFields(), c.fields);
+        for (int block = Layout::StandardBlock; block <= Layout::UnitKindBlock; ++block) {
+            EXPECT_EQ(Shown(form->Block(block)), c.shownSwitchBlocks.count(block) == 1) << "block " << block;
+        }
+        EXPECT_TRUE(Shown(form->HeaderLabel()));
+        EXPECT_EQ(form->HeaderLabel()->Text(), Texts::HeaderFormat().arg(1).arg(1));
+        // Leftover text in a hidden field is not saved.
+        form->CodeField(4)->SetText(QStringLiteral("LEFTOVER"));
+        Enter(3, kIndoor);
+        if (c.fields.contains(4)) Enter(4, c.inner2);
+        if (c.fields.contains(5)) Enter(5, c.outer);
+        const SentRequest sent = Post();
+        EXPECT_EQ(sent.Arg("unit/InnerCode"), kIndoor);
+        EXPECT_EQ(sent.Arg("unit/InnerCode2").value_or("<nil>"), c.inner2);
+        EXPECT_EQ(sent.Arg("unit/OuterCode").value_or("<nil>"), c.outer);
+        EXPECT_EQ(sent.Arg("unit/UnitStatus"), c.status);
+        EXPECT_EQ(sent.Arg("unit/SwitchState2"), c.secondIndoor ? "true" : "false");
+        EXPECT_TRUE(sent.IsValid());
+        EXPECT_EQ(VisibleAlert()->Title(), Texts::DoneTitle());
+        TapAlertButton(0);
+        PumpEvents();
+        EXPECT_TRUE(qobject_cast<DetailStandIn*>(harness.Top())) << "the last unit returns to the detail";
+        harness.Navigation()->PopToRootViewController(false);
+        PumpEvents();
+    }
+}
+
+TEST_F(EntryFormTest, SwitchesExcludeEachOtherAndOutdoorOnlyNeedsTheOutdoorCode) {
+    AddOrder("WO-7201", "Installation", "Multi-split 1 + 2", 1);
+    OpenUnit("WO-7201", true, 0);
+    EXPECT_TRUE(form->StandardSwitch()->IsOn()) << "a record with both modes off";
+
+    Switch(form->SingleCodeSwitch());
+    EXPECT_FALSE(form->StandardSwitch()->IsOn());
+    EXPECT_EQ(ShownCodeFields(), QList<int>({3}));
+    EXPECT_EQ(form->FirstCaptionB()->Text(), Texts::SingleCodeCaption() + Texts::CaptionSuffix());
+    EXPECT_FALSE(Shown(form->Block(Layout::UnitKindBlock)));
+    Switch(form->SecondIndoorSwitch());
+    EXPECT_FALSE(form->SingleCodeSwitch()->IsOn());
+    EXPECT_EQ(ShownCodeFields(), QList<int>({3, 4, 5}));
+    Switch(form->StandardSwitch());
+    EXPECT_FALSE(form->SecondIndoorSwitch()->IsOn());
+    EXPECT_EQ(ShownCodeFields(), QList<int>({3, 5}));
+    EXPECT_EQ(form->FirstCaptionB()->Text(), Texts::StandardCaption());
+
+    Switch(form->NoOuterSwitch());
+    EXPECT_EQ(ShownCodeFields(), QList<int>({3}));
+    Shot(QStringLiteral("entry-form-no-outdoor"));
+    Switch(form->OuterOnlySwitch());
+    EXPECT_FALSE(form->NoOuterSwitch()->IsOn());
+    EXPECT_EQ(ShownCodeFields(), QList<int>({5}));
+    Shot(QStringLiteral("entry-form-outdoor-only"));
+
+    // Indoor text typed before the switch is hidden now: the empty outdoor field stops the post.
+    form->CodeField(3)->SetText(kIndoor);
+    EXPECT_EQ(PostRefused(), Texts::MissingCodeBMessage());
+    Enter(5, kOutdoor);
+    const SentRequest sent = Post();
+    EXPECT_EQ(sent.Arg("unit/InnerCode").value_or("<nil>"), "");
+    EXPECT_EQ(sent.Arg("unit/OuterCode"), kOutdoor);
+    EXPECT_EQ(sent.Arg("unit/UnitStatus"), QString(service::UnitStatusOuterOnly));
+}
+
+TEST_F(EntryFormTest, AnExistingUnitGoesBackWholeWithWhatWasChanged) {
+    // The scenario's express order has one multi-split unit with elements the client does not know.
+    OpenUnit("WO-2002", false, 0);
+    EXPECT_FALSE(Shown(form->HeaderLabel()));
+    EXPECT_EQ(form->CodeField(3)->Text(), QStringLiteral("MS30GA1000101"));
+    EXPECT_EQ(form->MaterialField(5)->Text(), QStringLiteral("Living room and main bedroom"));
+    EXPECT_TRUE(form->SecondIndoorSwitch()->IsOn());
+    EXPECT_EQ(ShownCodeFields(), QList<int>({3, 4, 5}));
+    Switch(form->MaterialsSwitch());
+    Shot(QStringLiteral("entry-form-existing-unit-materials"));
+
+    Reveal(form->MaterialField(5));
+    ReplaceText(form->MaterialField(5), QStringLiteral("  Living room only  "));
+    Enter(3, QStringLiteral("MS30GA1000199"));
+    const SentRequest sent = Post();
+    EXPECT_EQ(sent.Arg("unit/Remark"), QStringLiteral("Living room only"));
+    EXPECT_EQ(sent.Arg("unit/UnitId"), QStringLiteral("U-2002-1"));
+    EXPECT_TRUE(sent.Has("unit/InstallDate"));
+    EXPECT_EQ(sent.Arg("unit/ServerKey"), QStringLiteral("SK-2002-1"));
+    EXPECT_EQ(sent.Arg("unit/MaterialText2"), QStringLiteral("Wall bracket"));
+    EXPECT_EQ(sent.Arg("unit/PhotoPath1"), QStringLiteral("IMG_2002_1.jpg"));
+    // The companion's value belonged to the old indoor code.
+    EXPECT_EQ(sent.Arg("unit/ServerCode").value_or("<nil>"), "");
+    // A stored path outside the photo folder is no photograph of this device.
+    EXPECT_TRUE(RequestAttachments(sent.Raw()).isEmpty());
+    EXPECT_TRUE(sent.IsValid());
+    EXPECT_EQ(order->Units.size(), 1) << "an existing unit is not added again";
+    EXPECT_EQ(order->Units[0].Remark, QStringLiteral("Living room only"));
+
+    // One of two units recorded: back to the summary.
+    TapAlertButton(0);
+    PumpEvents();
+    EXPECT_TRUE(qobject_cast<SummaryStandIn*>(harness.Top()));
+}
+
+TEST_F(EntryFormTest, ExchangeLinesOfEachKind) {
+    // The scenario's exchange: line 0 has its unit (indoor only), line 1 records an old unit.
+    OpenLine("WO-2003", 0);
+    EXPECT_EQ(form->Title(), QStringLiteral("To record") + Texts::ExchangeTitleSuffix());
+    EXPECT_EQ(form->CodeField(0)->Text(), QStringLiteral("CC140A2019000000033B"));
+    EXPECT_EQ(form->CodeField(3)->Text(), QStringLiteral("CC140A2024000000071A"));
+    EXPECT_TRUE(form->NoOuterSwitch()->IsOn());
+    EXPECT_EQ(ShownCodeFields(), QList<int>({0, 3}));
+    EXPECT_TRUE(Shown(form->Block(Layout::OptionsBlock)));
+    Shot(QStringLiteral("entry-form-exchange-new-unit"));
+    harness.Navigation()->PopToRootViewController(false);
+    PumpEvents();
+
+    OpenLine("WO-2003", 1);
+    EXPECT_EQ(form->Title(), QStringLiteral("Old unit") + Texts::ExchangeTitleSuffix());
+    EXPECT_EQ(form->PostButton()->Title(ui::Button::State::Normal), app::CommonTexts::Confirm() + "Old unit");
+    for (int block = Layout::SectionATipBlock; block <= Layout::MaterialsBlock; ++block) {
+        EXPECT_FALSE(Shown(form->Block(block))) << block;
+    }
+    EXPECT_TRUE(Shown(form->Block(Layout::OptionsBlock)));
+    EXPECT_EQ(ShownCodeFields(), QList<int>({0, 2}));
+    Shot(QStringLiteral("entry-form-exchange-old-unit"));
+    Enter(0, QStringLiteral("CC140A2019000000099B"));
+    Enter(2, QStringLiteral("CC140W2019000000099C"));
+    const SentRequest sent = Post();
+    EXPECT_EQ(sent.Arg("unit/SectionACode1"), QStringLiteral("CC140A2019000000099B"));
+    EXPECT_EQ(sent.Arg("unit/SectionACode3"), QStringLiteral("CC140W2019000000099C"));
+    EXPECT_EQ(sent.Arg("unit/LinkedRecordKey"), QStringLiteral("WO-2003-L2"));
+    EXPECT_EQ(sent.Arg("unit/InnerCode").value_or("<nil>"), "<nil>") << "section B is not in use";
+    // Appended once, and the line knows its unit.
+    ASSERT_EQ(order->Units.size(), 3);
+    EXPECT_FALSE(order->Units[2].ServerKey.isEmpty());
+    EXPECT_EQ(order->Lines[1].LineUnitKey, order->Units[2].ServerKey);
+    TapAlertButton(0);
+    PumpEvents();
+    EXPECT_TRUE(qobject_cast<ExchangeListStandIn*>(harness.Top())) << "the scrap line is still open";
+}
+
+TEST_F(EntryFormTest, OnASmallScreenThePostButtonMovesAndStaysEnabledButPostsOnce) {
+    ConfigOverride small(QStringLiteral("screen-height"), QStringLiteral("480"));
+    AddOrder("WO-7301", "Installation", "Split-type wall unit", 1);
+    OpenUnit("WO-7301", true, 0);
+    EXPECT_EQ(form->PostButton()->Frame().y(), 444);
+    EXPECT_EQ(form->ScrollView()->ContentSize().height(), form->Block(Layout::OptionsBlock)->Frame().bottom() + 120);
+    form->DidReceiveMemoryWarning();
+    EXPECT_TRUE(form->IsViewLoaded());
+    EXPECT_EQ(form->PostButton()->Frame().y(), 444);
+    Shot(QStringLiteral("entry-form-480"));
+
+    Enter(3, kIndoor);
+    Enter(5, kOutdoor);
+    harness.Scenario().Reply("SubmitUnitRecord", TextReply("SubmitUnitRecord", "SK-LATE"), 400);
+    Tap(form->PostButton());
+    PumpEvents();
+    EXPECT_TRUE(form->IsPosting());
+    EXPECT_TRUE(form->PostButton()->IsEnabled());
+    EXPECT_FALSE(form->ScanButton(3)->IsEnabled());
+    EXPECT_FALSE(form->PhotoButton(0)->IsEnabled());
+    Tap(form->PostButton());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(Sent(harness.Service(), "SubmitUnitRecord").size(), 1);
+    EXPECT_FALSE(form->IsPosting());
+    EXPECT_TRUE(form->ScanButton(3)->IsEnabled());
+    EXPECT_EQ(order->Units.size(), 1);
+    EXPECT_EQ(order->Units[0].ServerKey, QStringLiteral("SK-LATE"));
+}
+
+// ---- Codes and posting ----
+
+TEST_F(EntryFormTest, CodeChecksNameTheCodeAndRestoreTheUnit) {
+    OpenLine("WO-2003", 0);
+    // The outdoor code of the other unit, which is outdoor only.
+    Enter(3, QStringLiteral("CC140W2024000000072A"));
+    EXPECT_EQ(PostRefused(), Texts::CodePrefix() + "CC140W2024000000072A" + Texts::DuplicateSuffix());
+    EXPECT_EQ(order->Units[0].InnerCode, QStringLiteral("CC140A2024000000071A")) << "the unit's codes restored";
+    EXPECT_EQ(form->CodeField(3)->Text(), QStringLiteral("CC140W2024000000072A")) << "the form keeps the input";
+    Enter(3, QStringLiteral("CC140A20240000000"));
+    EXPECT_EQ(PostRefused(), Texts::CodePrefix() + "CC140A20240000000" + Texts::LengthSuffix());
+
+    // A disallowed character and a field without a code.
+    Reveal(form->CodeField(3));
+    ClearText(form->CodeField(3));
+    Type(form->CodeField(3), QStringLiteral("A-"));
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Message(), app::BarCodeInput::NotAllowedMessage());
+    TapAlertButton(0);
+    EXPECT_EQ(form->CodeField(3)->Text(), QStringLiteral("A"));
+    ClearText(form->CodeField(3));
+    form->CodeField(3)->ResignFirstResponder();
+    EXPECT_EQ(PostRefused(), Texts::MissingCodeBMessage());
+}
+
+TEST_F(EntryFormTest, ScanningAsksOverACodeAndACancelledScanChangesNothing) {
+    AddOrder("WO-7401", "Installation", "Split-type wall unit", 1);
+    OpenUnit("WO-7401", true, 0);
+    camera.AddCode128(kIndoor);
+    Enter(3, QStringLiteral("12345678"));
+    TapOn(form->ScanButton(3));
+    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Scan)) << "8 characters scan at once";
+    EXPECT_FALSE(form->ScanButton(3)->IsEnabled());
+    PumpUntil([&] { return form->CodeField(3)->Text() == kIndoor; }, QStringLiteral("the code read"));
+    EXPECT_TRUE(form->ScanButton(3)->IsEnabled());
+
+    // A code already there: the question names the row.
+    TapOn(form->ScanButton(5));
+    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Scan));
+    TapCancel();
+    PumpEvents();
+    EXPECT_TRUE(form->CodeField(5)->Text().isEmpty());
+    TapOn(form->ScanButton(3));
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_TRUE(VisibleAlert()->Message().startsWith(Texts::CodeCaption(0) + Texts::CaptionSuffix()));
+    TapAlertButton(1);
+    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Scan));
+    TapCancel();
+    PumpEvents();
+    EXPECT_EQ(form->CodeField(3)->Text(), kIndoor);
+    EXPECT_TRUE(form->ScanButton(3)->IsEnabled());
+}
+
+TEST_F(EntryFormTest, AFailureRestoresTheCodesAndTheReloadMarkerReloadsTheOrder) {
+    AddOrder("WO-7501", "Installation", "Split-type wall unit", 2,
+             QJsonArray{QJsonObject{{"InnerCode", kIndoor}, {"OuterCode", kOutdoor}, {"ServerKey", "SK-7501-1"},
+                                    {"UnitStatus", "Indoor and outdoor"}, {"UnitId", "U-7501-1"}}});
+    OpenUnit("WO-7501", false, 0);
+    // Meanwhile the service got the second unit from elsewhere.
+    harness.Scenario().AddUnit("WO-7501", {{"InnerCode", "KF35GA0800005"}, {"OuterCode", "KF35WA0800006"},
+                                           {"ServerKey", "SK-7501-2"}, {"UnitId", "U-7501-2"}});
+    Enter(5, QStringLiteral("KF35WA0800006"));
+    Reveal(form->MaterialField(0));
+    ReplaceText(form->MaterialField(0), QStringLiteral("20 A"));
+    Post();
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::PostFailedTitle());
+    EXPECT_TRUE(VisibleAlert()->Message().contains(service::ReloadMarker));
+    EXPECT_FALSE(form->IsPosting());
+    EXPECT_EQ(form->Unit().OuterCode, kOutdoor) << "codes restored";
+    EXPECT_EQ(form->CodeField(5)->Text(), QStringLiteral("KF35WA0800006")) << "input kept";
+    TapAlertButton(0);
+    ASSERT_TRUE(WaitForRequests(harness.Service(), "GetOrder", 2));
+    PumpUntil([&] { return order->Units.size() == 2; }, QStringLiteral("units reloaded"));
+
+    // Bound to its unit again: its own codes are no duplicates, the other unit's are.
+    EXPECT_EQ(form->Unit().ServerKey, QStringLiteral("SK-7501-1"));
+    EXPECT_EQ(form->Unit().MaterialText1, QStringLiteral("20 A"));
+    EXPECT_EQ(PostRefused(), Texts::CodePrefix() + "KF35WA0800006" + Texts::DuplicateSuffix());
+    Enter(5, QStringLiteral("KF35WA0800009"));
+    const SentRequest sent = Post();
+    EXPECT_EQ(sent.Arg("unit/ServerKey"), QStringLiteral("SK-7501-1"));
+    EXPECT_EQ(sent.Arg("unit/UnitId"), QStringLiteral("U-7501-1"));
+    EXPECT_EQ(sent.Arg("unit/MaterialText1"), QStringLiteral("20 A"));
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::DoneTitle());
+    EXPECT_EQ(order->Units.size(), 2);
+    EXPECT_EQ(order->Units[0].OuterCode, QStringLiteral("KF35WA0800009"));
+}
+
+TEST_F(EntryFormTest, NextUnitAppendsEachPostedUnitOnceAndReturnsToTheDetail) {
+    AddOrder("WO-7601", "Installation", "Split-type wall unit", 2);
+    OpenUnit("WO-7601", true, 0);
+    Shot(QStringLiteral("entry-form-new-split-unit"));
+    Enter(3, kIndoor);
+    Enter(5, kOutdoor);
+    Post();
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::MoreUnitsTitlePrefix() + "1" + Texts::MoreUnitsTitleSuffix());
+    EXPECT_EQ(AlertButtonTitles(), QStringList({Texts::StayButton(), acquisition::AcquisitionTexts::NextUnitButton()}));
+    EXPECT_EQ(order->Units.size(), 1);
+    TapAlertButton(1);
+    PumpEvents();
+    EXPECT_EQ(form->HeaderLabel()->Text(), Texts::HeaderFormat().arg(2).arg(2));
+    EXPECT_TRUE(form->CodeField(3)->Text().isEmpty());
+    EXPECT_TRUE(form->StandardSwitch()->IsOn());
+    EXPECT_EQ(ShownCodeFields(), QList<int>({3, 5}));
+
+    // The first unit's codes are now another unit's.
+    Enter(3, kIndoor);
+    Enter(5, QStringLiteral("KF35WA0800007"));
+    EXPECT_EQ(PostRefused(), Texts::CodePrefix() + kIndoor + Texts::DuplicateSuffix());
+    Enter(3, QStringLiteral("KF35GA0800008"));
+    const SentRequest sent = Post();
+    EXPECT_EQ(sent.Arg("unit/ServerKey").value_or(""), "") << "a new unit";
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::DoneTitle());
+    EXPECT_EQ(order->Units.size(), 2);
+    EXPECT_NE(order->Units[0].ServerKey, order->Units[1].ServerKey);
+    TapAlertButton(0);
+    PumpEvents();
+    EXPECT_TRUE(qobject_cast<DetailStandIn*>(harness.Top()));
+}
+
+TEST_F(EntryFormTest, TheKeyedPostStoresCodeAndKey) {
+    app::GlobalData::Instance().SetAltPostEnabled(true);
+    OpenUnit("WO-2010", true, 0);
+    Enter(3, QStringLiteral("DU140A00001"));
+    Enter(5, QStringLiteral("DU140W0000000000001A"));
+    Post("SubmitUnitRecordWithKey");
+    const service::UnitRecord& unit = order->Units.value(0);
+    ASSERT_EQ(order->Units.size(), 1);
+    EXPECT_TRUE(unit.ServerKey.startsWith("SK-"));
+    EXPECT_TRUE(unit.ServerCode.startsWith("WC"));
+    EXPECT_TRUE(VisibleAlert()->Title().endsWith(unit.ServerCode));
+    TapAlertButton(1);
+    PumpEvents();
+
+    // A reply without '@' is only a notice; a failure unlocks the form and keeps the input.
+    Enter(3, QStringLiteral("DU140A00002"));
+    Enter(5, QStringLiteral("DU140W0000000000002A"));
+    harness.Scenario().Reply("SubmitUnitRecordWithKey", TextReply("SubmitUnitRecordWithKey", "saved"));
+    Post("SubmitUnitRecordWithKey");
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::KeyedNoCodeTitle());
+    TapAlertButton(0);
+    EXPECT_EQ(order->Units.size(), 1);
+    harness.Scenario().Failed("SubmitUnitRecordWithKey", "The service is busy.");
+    Post("SubmitUnitRecordWithKey");
+    EXPECT_EQ(VisibleAlert()->Message(), QStringLiteral("The service is busy."));
+    EXPECT_FALSE(form->IsPosting());
+    EXPECT_EQ(form->CodeField(3)->Text(), QStringLiteral("DU140A00002"));
+}
+
+// ---- Photographs ----
+
+TEST_F(EntryFormTest, TwoPhotographsGoWithTheirSlotsAndTheFormSurvivesTheReview) {
+    app::LocationHelper::Instance().CurrentLocation().Address = QStringLiteral("North Street 1");
+    AddOrder("WO-7701", "Installation", "Split-type wall unit", 1);
+    OpenUnit("WO-7701", true, 0);
+    Switch(form->PhotosSwitch());
+    QStringList paths;
+    for (int slot : {1, 4, 5}) {
+        camera.AddJpeg(QSize(1200, 1600));
+        TapOn(form->PhotoButton(slot));
+        ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo));
+        TapTake();
+        PumpUntil([&] { return app::PhotoFiles::IsStoredPhoto(form->Unit().PhotoPath2); }, QStringLiteral("stored"));
+    }
+    PumpUntil([&] { return !form->Unit().PhotoPath6.isEmpty(); }, QStringLiteral("three stored"));
+    Shot(QStringLiteral("entry-form-photos"));
+    // The file of slot 5 goes away before the post.
+    QFile::remove(form->Unit().PhotoPath6);
+
+    // Typed text stays while the review is on top, through a memory warning.
+    Enter(3, kIndoor);
+    TapOn(form->PhotoButton(1));
+    ASSERT_TRUE(PumpUntil([&] { return harness.Top() != form; }, QStringLiteral("the review")));
+    form->DidReceiveMemoryWarning();
+    harness.Navigation()->PopViewController(false);
+    PumpEvents();
+    EXPECT_EQ(form->CodeField(3)->Text(), kIndoor);
+
+    Enter(5, kOutdoor);
+    const SentRequest sent = Post();
+    const QList<RecordedAttachment> photos = RequestAttachments(sent.Raw());
+    ASSERT_EQ(photos.size(), 2);
+    EXPECT_EQ(photos[0].slotIndex, 1);
+    EXPECT_EQ(photos[1].slotIndex, 4);
+    QFile stamped(form->Unit().PhotoPath5);
+    ASSERT_TRUE(stamped.open(QIODevice::ReadOnly));
+    EXPECT_EQ(photos[1].data, stamped.readAll());
+}
+
+// ---- The companion application ----
+
+TEST_F(EntryFormTest, CompanionOffersFollowTheirRule) {
+    struct Case {
+        const char* what;
+        QString type;
+        QString product;
+        int line;  // exchange line, or -1
+        bool enabled;
+        QString serverCode;
+        bool expected;
+    };
+    const QList<Case> cases = {
+        {"express split unit", "Express installation", "Split-type", -1, true, "", true},
+        {"relaunch asked", "Express installation", "Multi-split", -1, true, "RELAUNCH", true},
+        {"a value already there", "Express installation", "Split-type", -1, true, "WC1", false},
+        {"companion turned off", "Express installation", "Split-type", -1, false, "", false},
+        {"no split product", "Express installation", "Window unit", -1, true, "", false},
+        {"ordinary installation", "Installation", "Split-type", -1, true, "", false},
+        {"exchange, new unit", "Exchange", "Split-type", 0, true, "", true},
+        {"exchange, old unit", "Exchange", "Split-type", 1, true, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app::GlobalData::Instance().SetCompanionAppEnabled(c.enabled);
+        auto item = std::make_shared<service::ItemRecord>();
+        item->OrderType = c.type;
+        item->ProductType = c.product;
+        service::OrderLine line;
+        line.LineKey = "L1";
+        line.LineKind = "To record";
+        service::OrderLine old = line;
+        old.LineKey = "L2";
+        old.LineKind = "Old unit";
+        item->Lines = {line, old};
+        service::UnitRecord unit;
+        unit.ServerCode = c.serverCode;
+        unit.LinkedRecordKey = c.line >= 0 ? item->Lines[c.line].LineKey : QString();
+        item->Units = {unit};
+        auto* screen = new DAQMainViewController;
+        if (c.line >= 0) {
+            screen->SetExchangeItem(item, c.line);
+        } else {
+            screen->SetItem(item, false, 0);
+        }
+        harness.Navigation()->PushViewController(screen, false);
+        PumpEvents();
+        EXPECT_EQ(screen->CanLaunchCompanionApp(), c.expected);
+        harness.Navigation()->PopViewController(false);
+        PumpEvents();
+    }
+}
+
+TEST_F(EntryFormTest, TheCompanionIsOpenedAndItsHandBackSentForThisUnit) {
+    device::Application& application = device::Application::Instance();
+    ConfigOverride settings({{QStringLiteral("companion-url-prefix"), QStringLiteral("wotestcompanion://")},
+                             {QStringLiteral("companion-address-format"),
+                              QStringLiteral("wotestcompanion://r?code={1}&name={3}&phone={4}")}});
+    QStringList opened;
+    application.SetUrlHandler(QStringLiteral("wotestcompanion"), [&](const QString& url) {
+        opened << url;
+        return true;
+    });
+    app::GlobalData::Instance().SetCompanionAppEnabled(true);
+    harness.Scenario().AddOrder({{"OrderId", "WO-7801"}, {"OrderType", "Express installation"}, {"status", "accepted"},
+                                 {"ProductType", "Split-type wall unit"}, {"CustomerName", "Ann & Bo #1"},
+                                 {"Phone", ""},
+                                 {"lines", QJsonArray{QJsonObject{{"LineKey", "L1"}, {"LineKind", "To record"}, {"Quantity", 1}}}}});
+    OpenUnit("WO-7801", true, 0);
+    Enter(3, kIndoor);
+    Enter(5, kOutdoor);
+    Post();
+    EXPECT_EQ(AlertButtonTitles(), QStringList({app::CommonTexts::Ok(), acquisition::AcquisitionTexts::CompanionButton()}));
+    TapAlertButton(1);
+    PumpEvents();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], "wotestcompanion://r?code=" + kIndoor + "&name=Ann%20%26%20Bo%20%231&phone=");
+    EXPECT_EQ(app::GlobalData::Instance().CompanionReturnScreen(), app::StoryboardIds::DAQMain());
+    application.SetUrlHandler(QStringLiteral("wotestcompanion"), nullptr);
+
+    // Hand-backs: another code and another letter case are ignored; spaces around the code are not.
+    const QString caller = app::AppConfig::AllowedCallers().value(0);
+    const auto handBack = [&](const QString& code, const QString& value) {
+        harness.Delegate().OpenUrl(app::AppConfig::UrlSchemePrefix() + "x@" + code + "@" + value, caller);
+        PumpEvents();
+    };
+    handBack(QStringLiteral("KF35GA0800999"), QStringLiteral("V-0"));
+    handBack(kIndoor.toLower(), QStringLiteral("V-0"));
+    PumpEvents();
+    EXPECT_TRUE(Sent(harness.Service(), "SubmitCompanionValue").isEmpty());
+    handBack(QStringLiteral(" ") + kIndoor + QStringLiteral(" "), QStringLiteral("V-1"));
+    ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitCompanionValue"));
+    const SentRequest sent = LastSent(harness.Service(), "SubmitCompanionValue");
+    EXPECT_EQ(sent.Arg("serverKey"), order->Units.value(0).ServerKey);
+    EXPECT_EQ(sent.Arg("companionValue"), QStringLiteral("V-1"));
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), acquisition::AcquisitionTexts::ValueSentTitle());
+    EXPECT_EQ(order->Units.value(0).ServerCode, QStringLiteral("V-1"));
+    TapAlertButton(0);
+    PumpEvents();
+    EXPECT_TRUE(qobject_cast<DetailStandIn*>(harness.Top()));
+
+    // The form is gone: a late hand-back reaches nobody.
+    handBack(kIndoor, QStringLiteral("V-2"));
+    PumpEvents();
+    EXPECT_EQ(Sent(harness.Service(), "SubmitCompanionValue").size(), 1);
+}
+
+}  // namespace
+
+#include "EntryFormTest.moc"
