@@ -116,6 +116,7 @@ protected:
                   QStringLiteral("the form on top"));
         form = qobject_cast<DAQMainViewController*>(harness.Top());
         PumpUntil([&] { return form->IsVisible() && form->ScrollView(); }, QStringLiteral("the form in sight"));
+        PumpEvents();  // its first layout pass
         return form;
     }
     DAQMainViewController* OpenUnit(const QString& id, bool isNew, int index) {
@@ -356,6 +357,7 @@ TEST_F(EntryFormTest, ExchangeLinesOfEachKind) {
 
 TEST_F(EntryFormTest, OnASmallScreenThePostButtonMovesAndStaysEnabledButPostsOnce) {
     ConfigOverride small(QStringLiteral("screen-height"), QStringLiteral("480"));
+    app::GlobalData::Instance().ResetForTesting();  // the screen class is taken afresh
     AddOrder("WO-7301", "Installation", "Split-type wall unit", 1);
     OpenUnit("WO-7301", true, 0);
     EXPECT_EQ(form->PostButton()->Frame().y(), 444);
@@ -412,19 +414,24 @@ TEST_F(EntryFormTest, ScanningAsksOverACodeAndACancelledScanChangesNothing) {
     AddOrder("WO-7401", "Installation", "Split-type wall unit", 1);
     OpenUnit("WO-7401", true, 0);
     camera.AddCode128(kIndoor);
+    camera.AddJpeg(QSize(640, 480));  // no code: the view stays until cancelled
+    camera.AddJpeg(QSize(640, 480));
     Enter(3, QStringLiteral("12345678"));
     TapOn(form->ScanButton(3));
-    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Scan)) << "8 characters scan at once";
-    EXPECT_FALSE(form->ScanButton(3)->IsEnabled());
+    EXPECT_EQ(VisibleAlert(), nullptr) << "8 characters scan at once";
     PumpUntil([&] { return form->CodeField(3)->Text() == kIndoor; }, QStringLiteral("the code read"));
     EXPECT_TRUE(form->ScanButton(3)->IsEnabled());
 
-    // A code already there: the question names the row.
+    // A cancelled scan leaves the field as it was.
     TapOn(form->ScanButton(5));
     ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Scan));
+    EXPECT_FALSE(form->ScanButton(5)->IsEnabled());
     TapCancel();
     PumpEvents();
     EXPECT_TRUE(form->CodeField(5)->Text().isEmpty());
+    EXPECT_TRUE(form->ScanButton(5)->IsEnabled());
+
+    // A code already there (9 characters and more): the question names the row.
     TapOn(form->ScanButton(3));
     ASSERT_TRUE(WaitForAlert());
     EXPECT_TRUE(VisibleAlert()->Message().startsWith(Texts::CodeCaption(0) + Texts::CaptionSuffix()));
@@ -525,8 +532,10 @@ TEST_F(EntryFormTest, TheKeyedPostStoresCodeAndKey) {
     EXPECT_EQ(VisibleAlert()->Title(), Texts::KeyedNoCodeTitle());
     TapAlertButton(0);
     EXPECT_EQ(order->Units.size(), 1);
+    harness.Service().ClearScript();
     harness.Scenario().Failed("SubmitUnitRecordWithKey", "The service is busy.");
     Post("SubmitUnitRecordWithKey");
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::PostFailedTitle());
     EXPECT_EQ(VisibleAlert()->Message(), QStringLiteral("The service is busy."));
     EXPECT_FALSE(form->IsPosting());
     EXPECT_EQ(form->CodeField(3)->Text(), QStringLiteral("DU140A00002"));
@@ -540,12 +549,12 @@ TEST_F(EntryFormTest, TwoPhotographsGoWithTheirSlotsAndTheFormSurvivesTheReview)
     OpenUnit("WO-7701", true, 0);
     Switch(form->PhotosSwitch());
     QStringList paths;
-    for (int slot : {1, 4, 5}) {
+    for (int slot : {2, 4, 5}) {
         camera.AddJpeg(QSize(1200, 1600));
         TapOn(form->PhotoButton(slot));
         ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo));
         TapTake();
-        PumpUntil([&] { return app::PhotoFiles::IsStoredPhoto(form->Unit().PhotoPath2); }, QStringLiteral("stored"));
+        PumpUntil([&] { return app::PhotoFiles::IsStoredPhoto(form->Unit().PhotoPath3); }, QStringLiteral("stored"));
     }
     PumpUntil([&] { return !form->Unit().PhotoPath6.isEmpty(); }, QStringLiteral("three stored"));
     Shot(QStringLiteral("entry-form-photos"));
@@ -554,7 +563,7 @@ TEST_F(EntryFormTest, TwoPhotographsGoWithTheirSlotsAndTheFormSurvivesTheReview)
 
     // Typed text stays while the review is on top, through a memory warning.
     Enter(3, kIndoor);
-    TapOn(form->PhotoButton(1));
+    TapOn(form->PhotoButton(2));
     ASSERT_TRUE(PumpUntil([&] { return harness.Top() != form; }, QStringLiteral("the review")));
     form->DidReceiveMemoryWarning();
     harness.Navigation()->PopViewController(false);
@@ -565,7 +574,7 @@ TEST_F(EntryFormTest, TwoPhotographsGoWithTheirSlotsAndTheFormSurvivesTheReview)
     const SentRequest sent = Post();
     const QList<RecordedAttachment> photos = RequestAttachments(sent.Raw());
     ASSERT_EQ(photos.size(), 2);
-    EXPECT_EQ(photos[0].slotIndex, 1);
+    EXPECT_EQ(photos[0].slotIndex, 2);
     EXPECT_EQ(photos[1].slotIndex, 4);
     QFile stamped(form->Unit().PhotoPath5);
     ASSERT_TRUE(stamped.open(QIODevice::ReadOnly));
