@@ -107,7 +107,7 @@ public:
         // Unit {1} of {2}.
         static QString HeaderFormat() { return tr("Unit %1 of %2"); }
         static QString SectionATitle() { return tr("Codes of the old unit"); }
-        static QString SectionATip() { return tr("Scan the labels of the unit taken back."); }
+        static QString SectionATip() { return tr("Scan the old unit's labels."); }
         static QString PhotosLabel() { return tr("More photos"); }
         static QString MaterialsLabel() { return tr("Materials"); }
         static QString StandardLabel() { return tr("Indoor and outdoor"); }
@@ -117,9 +117,11 @@ public:
         static QString Option2Label() { return tr("Ducted"); }
         static QString NoOuterLabel() { return tr("No outdoor unit"); }
         static QString OuterOnlyLabel() { return tr("Outdoor unit only"); }
-        // The title: the exchange line's kind or the order's type, then one of these.
-        static QString ExchangeTitleSuffix() { return tr(" record"); }
+        // The title: the exchange line's kind or the order's type, then one of these; and the space
+        // between the confirm text and the line's kind on the post button.
+        static QString ExchangeTitleSuffix() { return tr(": codes"); }
         static QString OrderTitleSuffix() { return tr(" unit"); }
+        static QString ConfirmLineSeparator() { return tr(" "); }
 
         static QString PostButton() { return tr("Post"); }
         static QString PostingButton() { return tr("Posting..."); }

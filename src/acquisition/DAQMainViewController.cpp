@@ -254,7 +254,7 @@ void DAQMainViewController::ApplyMode() {
         const QString kind = item_->Lines[exchangeLine_].LineKind;
         if (kind == service::LineKindB || kind == service::LineKindC) sectionBEnabled_ = false;
         SetTitle(kind + Texts::ExchangeTitleSuffix());
-        btPost_->SetTitle(app::CommonTexts::Confirm() + kind, ui::Button::State::Normal);
+        btPost_->SetTitle(app::CommonTexts::Confirm() + Texts::ConfirmLineSeparator() + kind, ui::Button::State::Normal);
         return;
     }
     sectionBEnabled_ = true;

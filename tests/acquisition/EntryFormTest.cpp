@@ -19,6 +19,7 @@
 #include "app/StoryboardIds.h"
 #include "platform/device/Application.h"
 #include "platform/media/CaptureView.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "service/ServiceManager.h"
@@ -38,13 +39,21 @@ using Layout = acquisition::EntryFormLayout;
 using namespace testsupport;
 
 // Stand in for the order detail, the summary and the exchange list, which the form returns to.
-class DetailStandIn : public ui::ViewController {
+class StandIn : public ui::ViewController {
+    Q_OBJECT
+public:
+    // As the detail and list screens do, the screens pushed from here show an empty back button.
+    void ViewDidLoad() override {
+        NavigationItem()->SetBackBarButtonItem(new ui::BarButtonItem(QString(), ui::BarButtonItem::Style::Plain, {}));
+    }
+};
+class DetailStandIn : public StandIn {
     Q_OBJECT
 };
-class SummaryStandIn : public ui::ViewController {
+class SummaryStandIn : public StandIn {
     Q_OBJECT
 };
-class ExchangeListStandIn : public ui::ViewController {
+class ExchangeListStandIn : public StandIn {
     Q_OBJECT
 };
 
@@ -332,7 +341,7 @@ TEST_F(EntryFormTest, ExchangeLinesOfEachKind) {
 
     OpenLine("WO-2003", 1);
     EXPECT_EQ(form->Title(), QStringLiteral("Old unit") + Texts::ExchangeTitleSuffix());
-    EXPECT_EQ(form->PostButton()->Title(ui::Button::State::Normal), app::CommonTexts::Confirm() + "Old unit");
+    EXPECT_EQ(form->PostButton()->Title(ui::Button::State::Normal), app::CommonTexts::Confirm() + Texts::ConfirmLineSeparator() + "Old unit");
     for (int block = Layout::SectionATipBlock; block <= Layout::MaterialsBlock; ++block) {
         EXPECT_FALSE(Shown(form->Block(block))) << block;
     }

@@ -8,6 +8,7 @@
 
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/Style.h"
 #include "platform/ui/Window.h"
 #include "support/Pump.h"
 
@@ -177,6 +178,14 @@ TEST(NavigationController, BarShowsTitleBackButtonAndItems) {
     delete owner;
     EXPECT_EQ(a->NavigationItem()->LeftBarButtonItem(), nullptr);
     EXPECT_FALSE(bar->LeftButton()->isVisible());
+
+    // A long title takes the room the items leave, centred.
+    a->NavigationItem()->SetRightBarButtonItem(nullptr);
+    a->SetTitle(QStringLiteral("Express installation"));
+    const QRect title = bar->TitleFrame();
+    EXPECT_GE(title.width(), QFontMetrics(ui::Style::Font(17, true)).horizontalAdvance(a->Title()));
+    EXPECT_GE(title.left(), bar->BackButton()->geometry().right());
+    EXPECT_EQ(title.left() + title.right(), int(bar->Frame().width()) - 1);
 
     a->NavigationItem()->SetHidesBackButton(true);
     EXPECT_FALSE(bar->BackButton()->isVisible());

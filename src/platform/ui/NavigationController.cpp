@@ -97,6 +97,8 @@ void NavigationBar::Show(NavigationItem* top, NavigationItem* below, bool showBa
 
 QString NavigationBar::TitleText() const { return title_->text(); }
 
+QRect NavigationBar::TitleFrame() const { return title_->geometry(); }
+
 void NavigationBar::LayoutContent() {
     // The bar's items sit in its lower 44 points; the status bar's strip is above them.
     const int top = int(height() - kBarHeight);
@@ -105,7 +107,13 @@ void NavigationBar::LayoutContent() {
     left_->setGeometry(4, top, std::min(left_->sizeHint().width(), 100), h);
     const int rightWidth = std::min(right_->sizeHint().width(), 100);
     right_->setGeometry(width() - rightWidth - 4, top, rightWidth, h);
-    title_->setGeometry(100, top, width() - 200, h);
+    // The title is centred between the items, as wide as the wider side leaves it.
+    int side = 0;
+    for (const QAbstractButton* button : {back_, left_, right_}) {
+        if (!button->isHidden()) side = std::max(side, button->geometry().width() + 4);
+    }
+    side += 4;
+    title_->setGeometry(side, top, std::max(0, int(width()) - 2 * side), h);
 }
 
 NavigationController::NavigationController(ViewController* root, QObject* parent) : ViewController(parent) {

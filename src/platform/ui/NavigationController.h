@@ -22,6 +22,7 @@ public:
     void Show(NavigationItem* top, NavigationItem* below, bool showBack, std::function<void()> onBack);
 
     QString TitleText() const;
+    QRect TitleFrame() const;
     // The bar's controls, for a test that taps them as a technician would.
     QAbstractButton* BackButton() const { return back_; }
     QAbstractButton* LeftButton() const { return left_; }
