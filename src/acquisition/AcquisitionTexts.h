@@ -97,8 +97,8 @@ public:
             switch (field) {
                 case 0: return tr("Switch");
                 case 1: return tr("Bracket");
-                case 2: return tr("Extra pipe");
-                case 3: return tr("Wall holes");
+                case 2: return tr("Pipe");
+                case 3: return tr("Holes");
                 case 4: return tr("Air work");
                 default: return tr("Remark");
             }
@@ -111,12 +111,12 @@ public:
         static QString PhotosLabel() { return tr("More photos"); }
         static QString MaterialsLabel() { return tr("Materials"); }
         static QString StandardLabel() { return tr("Indoor and outdoor"); }
-        static QString SecondIndoorLabel() { return tr("Second indoor"); }
+        static QString SecondIndoorLabel() { return tr("2nd indoor"); }
         static QString SingleCodeLabel() { return tr("One code"); }
-        static QString Option1Label() { return tr("Ceiling mount"); }
+        static QString Option1Label() { return tr("Ceiling"); }
         static QString Option2Label() { return tr("Ducted"); }
-        static QString NoOuterLabel() { return tr("No outdoor unit"); }
-        static QString OuterOnlyLabel() { return tr("Outdoor unit only"); }
+        static QString NoOuterLabel() { return tr("No outdoor"); }
+        static QString OuterOnlyLabel() { return tr("Outdoor only"); }
         // The title: the exchange line's kind or the order's type, then one of these; and the space
         // between the confirm text and the line's kind on the post button.
         static QString ExchangeTitleSuffix() { return tr(": codes"); }

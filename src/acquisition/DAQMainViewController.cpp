@@ -333,8 +333,8 @@ void DAQMainViewController::BuildForm() {
     singleCodeSwitch_ = BuildSwitchRow(blocks_[Layout::SingleCodeBlock], 0, Texts::SingleCodeLabel(), 120);
     optionSwitch1_ = BuildSwitchRow(blocks_[Layout::OptionsBlock], 0, Texts::Option1Label(), 120);
     optionSwitch2_ = BuildSwitchRow(blocks_[Layout::OptionsBlock], 40, Texts::Option2Label(), 120);
-    noOuterSwitch_ = BuildSwitchRow(blocks_[Layout::UnitKindBlock], 0, Texts::NoOuterLabel(), 150);
-    outerOnlySwitch_ = BuildSwitchRow(blocks_[Layout::UnitKindBlock], 40, Texts::OuterOnlyLabel(), 150);
+    noOuterSwitch_ = BuildSwitchRow(blocks_[Layout::UnitKindBlock], 0, Texts::NoOuterLabel(), 120);
+    outerOnlySwitch_ = BuildSwitchRow(blocks_[Layout::UnitKindBlock], 40, Texts::OuterOnlyLabel(), 120);
 
     for (int block : {1, 3, 4, 5, 6, 7}) {
         blocks_[block]->SetBorder(QColor(Qt::lightGray), 1, 8);

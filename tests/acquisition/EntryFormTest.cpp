@@ -190,8 +190,10 @@ protected:
         PumpEvents();
         return message;
     }
-    void Shot(const QString& name) {
+    // The form from its top, or scrolled to `at`.
+    void Shot(const QString& name, ui::View* at = nullptr) {
         form->ScrollView()->SetContentOffset(QPointF(0, 0));
+        if (at) Reveal(at);
         PumpEvents();
         SaveScreenshot(&harness.Window(), name);
     }
@@ -280,6 +282,7 @@ TEST_F(EntryFormTest, SwitchesExcludeEachOtherAndOutdoorOnlyNeedsTheOutdoorCode)
     EXPECT_FALSE(form->NoOuterSwitch()->IsOn());
     EXPECT_EQ(ShownCodeFields(), QList<int>({5}));
     Shot(QStringLiteral("entry-form-outdoor-only"));
+    Shot(QStringLiteral("entry-form-switches"), form->Block(Layout::SecondIndoorBlock));
 
     // Indoor text typed before the switch is hidden now: the empty outdoor field stops the post.
     form->CodeField(3)->SetText(kIndoor);
@@ -300,7 +303,7 @@ TEST_F(EntryFormTest, AnExistingUnitGoesBackWholeWithWhatWasChanged) {
     EXPECT_TRUE(form->SecondIndoorSwitch()->IsOn());
     EXPECT_EQ(ShownCodeFields(), QList<int>({3, 4, 5}));
     Switch(form->MaterialsSwitch());
-    Shot(QStringLiteral("entry-form-existing-unit-materials"));
+    Shot(QStringLiteral("entry-form-existing-unit-materials"), form->MaterialField(0));
 
     Reveal(form->MaterialField(5));
     ReplaceText(form->MaterialField(5), QStringLiteral("  Living room only  "));
