@@ -701,6 +701,46 @@ TEST_F(EntryFormTest, TheCompanionIsOpenedAndItsHandBackSentForThisUnit) {
     EXPECT_EQ(Sent(harness.Service(), "SubmitCompanionValue").size(), 1);
 }
 
+TEST_F(EntryFormTest, FailuresAreSaidAndALateReplyReachesNoForm) {
+    AddOrder("WO-7901", "Express installation", "Split-type wall unit", 1,
+             QJsonArray{QJsonObject{{"InnerCode", kIndoor}, {"OuterCode", kOutdoor}, {"ServerKey", "SK-7901-1"}}});
+    OpenUnit("WO-7901", false, 0);
+
+    // The companion's value that the service refuses stays on the unit, and the message is shown.
+    harness.Scenario().Failed("SubmitCompanionValue", "The value was refused.");
+    app::GlobalData::Instance().SetCompanionReturnScreen(app::StoryboardIds::DAQMain());
+    form->LookupAndSubmit(kIndoor, QStringLiteral("V-9"));
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Message(), QStringLiteral("The value was refused."));
+    EXPECT_EQ(form->Unit().ServerCode, QStringLiteral("V-9"));
+    TapAlertButton(0);
+
+    // A reload that fails is said after the post's own failure.
+    harness.Scenario().Failed("SubmitUnitRecord", QStringLiteral("Stale. ") + service::ReloadMarker);
+    harness.Scenario().Fault("GetOrder", "The order is locked.");
+    Post();
+    ASSERT_TRUE(PumpUntil([] { return ui::AlertView::Visible().size() == 2; }, QStringLiteral("both failures said")));
+    const QList<ui::AlertView*> alerts = ui::AlertView::Visible();
+    EXPECT_EQ(alerts[0]->Title(), Texts::PostFailedTitle());
+    EXPECT_EQ(alerts[1]->Title(), app::CommonTexts::FailureTitle());
+    EXPECT_TRUE(alerts[1]->Message().contains(QStringLiteral("The order is locked."))) << alerts[1]->Message().toStdString();
+    TapAlertButton(0);
+    TapAlertButton(0);
+    EXPECT_EQ(form->Unit().ServerKey, QStringLiteral("SK-7901-1"));
+
+    // The technician leaves while the post runs: its reply is dropped.
+    harness.Service().ClearScript();
+    harness.Scenario().Reply("SubmitUnitRecord", TextReply("SubmitUnitRecord", "SK-7901-1"), 300);
+    TapOn(form->PostButton());
+    ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitUnitRecord", 2));
+    QPointer<DAQMainViewController> gone(form);
+    harness.Navigation()->PopToRootViewController(false);
+    PumpUntil([&] { return gone.isNull(); }, QStringLiteral("the form released"));
+    QTest::qWait(400);
+    PumpEvents();
+    EXPECT_EQ(VisibleAlert(), nullptr);
+}
+
 }  // namespace
 
 #include "EntryFormTest.moc"
