@@ -534,6 +534,13 @@ void DAQMainViewController::SetPhoto(int slot, const QString& path) {
     if (photoSlots_) photoSlots_->SetPhoto(slot, path);
 }
 
+void DAQMainViewController::Ask(const QString& title, const QString& message, const QString& cancel,
+                                const QStringList& others, std::function<void(int index)> handler) {
+    auto* alert = new ui::AlertView(title, message, cancel, others);
+    alert->SetClickedHandler(app::Guarded(this, std::move(handler)));
+    alert->Show();
+}
+
 // ---- Codes and posting ----
 
 DAQMainViewController::CodeList DAQMainViewController::CollectCodes(const service::ItemRecord& order,
@@ -681,27 +688,22 @@ void DAQMainViewController::OnPostReply(bool ok, const QString& message) {
     if (isNewUnit_ && unitIndex_ < TotalUnitCount() - 1) {
         QStringList buttons{AcquisitionTexts::NextUnitButton()};
         if (companion) buttons << AcquisitionTexts::CompanionButton();
-        auto* alert = new ui::AlertView(
-            Texts::MoreUnitsTitlePrefix() + QString::number(unitIndex_ + 1) + Texts::MoreUnitsTitleSuffix(),
-            Texts::MoreUnitsMessage(), Texts::StayButton(), buttons);
-        alert->SetClickedHandler(app::Guarded(this, [this](int index) {
-            if (index == 1) NextUnit();
-            if (index == 2) LaunchCompanionApp();
-        }));
-        alert->Show();
+        Ask(Texts::MoreUnitsTitlePrefix() + QString::number(unitIndex_ + 1) + Texts::MoreUnitsTitleSuffix(),
+            Texts::MoreUnitsMessage(), Texts::StayButton(), buttons, [this](int index) {
+                if (index == 1) NextUnit();
+                if (index == 2) LaunchCompanionApp();
+            });
         return;
     }
     QStringList buttons;
     if (companion) buttons << AcquisitionTexts::CompanionButton();
-    auto* alert = new ui::AlertView(Texts::DoneTitle(), QStringLiteral(""), app::CommonTexts::Ok(), buttons);
-    alert->SetClickedHandler(app::Guarded(this, [this](int index) {
+    Ask(Texts::DoneTitle(), QStringLiteral(""), app::CommonTexts::Ok(), buttons, [this](int index) {
         if (index == 0) {
             ReturnAfterPost();
         } else {
             LaunchCompanionApp();
         }
-    }));
-    alert->Show();
+    });
 }
 
 void DAQMainViewController::OnKeyedPostReply(bool ok, const QString& message, const QStringList& parts) {
@@ -724,14 +726,10 @@ void DAQMainViewController::OnKeyedPostReply(bool ok, const QString& message, co
     openedInnerCode_ = Unit().InnerCode;
 
     if (isNewUnit_ && unitIndex_ < TotalUnitCount() - 1) {
-        auto* alert = new ui::AlertView(Texts::MoreUnitsTitlePrefix() + QString::number(unitIndex_ + 1) +
-                                            Texts::KeyedTitleSuffix() + parts[0],
-                                        Texts::MoreUnitsMessage(), Texts::StayButton(),
-                                        {AcquisitionTexts::NextUnitButton()});
-        alert->SetClickedHandler(app::Guarded(this, [this](int index) {
-            if (index != 0) NextUnit();
-        }));
-        alert->Show();
+        Ask(Texts::MoreUnitsTitlePrefix() + QString::number(unitIndex_ + 1) + Texts::KeyedTitleSuffix() + parts[0],
+            Texts::MoreUnitsMessage(), Texts::StayButton(), {AcquisitionTexts::NextUnitButton()}, [this](int index) {
+                if (index != 0) NextUnit();
+            });
         return;
     }
     app::ShowMessage(Texts::KeyedDoneTitle() + parts[0], QStringLiteral(""), app::CommonTexts::Ok());
@@ -818,16 +816,14 @@ void DAQMainViewController::OnCompanionValueSent(bool ok, const QString& message
         return;
     }
     if (isNewUnit_ && unitIndex_ < TotalUnitCount() - 1) {
-        auto* alert = new ui::AlertView(AcquisitionTexts::ValueSentTitle(), value, Texts::ValueSentReturnButton(),
-                                        {AcquisitionTexts::NextUnitButton()});
-        alert->SetClickedHandler(app::Guarded(this, [this](int index) {
-            if (index == 0) {
-                ReturnAfterPost();
-            } else {
-                NextUnit();
-            }
-        }));
-        alert->Show();
+        Ask(AcquisitionTexts::ValueSentTitle(), value, Texts::ValueSentReturnButton(),
+            {AcquisitionTexts::NextUnitButton()}, [this](int index) {
+                if (index == 0) {
+                    ReturnAfterPost();
+                } else {
+                    NextUnit();
+                }
+            });
         return;
     }
     app::ShowMessage(AcquisitionTexts::ValueSentTitle(), value);

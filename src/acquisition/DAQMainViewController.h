@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -122,6 +123,9 @@ private:
     void ShowHeader();
     void PlacePostButtonForSmallScreen();
 
+    // An alert whose answer comes back to this screen only while it exists.
+    void Ask(const QString& title, const QString& message, const QString& cancel, const QStringList& others,
+             std::function<void(int index)> handler);
     bool ValidateCodes();
     void SetLocked(bool locked);
     void OnPostReply(bool ok, const QString& message);
