@@ -4,7 +4,7 @@
 
 #include "acquisition/AcquisitionTexts.h"
 #include "acquisition/Companion.h"
-#include "acquisition/UnitCounts.h"
+#include "acquisition/UnitCounters.h"
 #include "app/BarCodeInput.h"
 #include "app/CommonFiles.h"
 #include "app/CommonTexts.h"
@@ -184,9 +184,9 @@ void DAQMainViewController::ApplyProductTypeFlags() {
     longCodes_ = product.contains(service::ProductMarkerC);
 }
 
-int DAQMainViewController::TotalUnitCount() const { return item_ ? UnitCounts::TotalUnitCount(*item_) : 0; }
+int DAQMainViewController::TotalUnitCount() const { return item_ ? UnitCounters::TotalUnitCount(*item_) : 0; }
 
-int DAQMainViewController::RecordedUnitCount() const { return item_ ? UnitCounts::RecordedUnitCount(*item_) : 0; }
+int DAQMainViewController::RecordedUnitCount() const { return item_ ? UnitCounters::RecordedUnitCount(*item_) : 0; }
 
 bool DAQMainViewController::IsPosting() { return NavigationItem()->HidesBackButton(); }
 

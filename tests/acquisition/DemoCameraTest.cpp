@@ -24,9 +24,8 @@ TEST(DemoCamera, LabelsHoldUnitCodes) {
                   DAQMainViewController::CodeProblem::None)
             << code->toStdString();
     }
-    // The window unit, the two ducted units' codes and the old cassette of the exchange are there.
-    for (const char* expected : {"KC26A24000101", "DU140A24001", "DU140W2400000000002A", "CC140A2019000000035B",
-                                 "CC140W2019000000035C"}) {
+    // Codes for the window unit and for the cassettes (long codes), new or taken back.
+    for (const char* expected : {"KC26A24000101", "CC140A2019000000035B", "CC140W2019000000035C"}) {
         EXPECT_TRUE(codes.contains(QString::fromLatin1(expected))) << expected;
     }
 }

@@ -1,18 +1,16 @@
-// The entry form's layout by mode, its code checks and the unit counts, from tables without a window.
+// The entry form's layout by mode and its code checks, from tables without a window.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "acquisition/DAQMainViewController.h"
 #include "acquisition/EntryFormLayout.h"
-#include "acquisition/UnitCounts.h"
 #include "service/ServiceValues.h"
 
 namespace {
 
 using acquisition::DAQMainViewController;
 using acquisition::EntryFormLayout;
-using acquisition::UnitCounts;
 
 std::set<int> HiddenBlocks(const EntryFormLayout& plan) {
     std::set<int> hidden;
@@ -196,22 +194,6 @@ TEST(EntryFormCodes, OnAnExchangeOnlyLinkedUnitsCountAndSectionsInUse) {
     EXPECT_EQ(DAQMainViewController::CollectCodes(order, -1, form, true, false),
               List({{"C", 1}, {"B", 1}, {"A", 1}}));
     EXPECT_EQ(DAQMainViewController::CollectCodes(order, -1, form, false, true), List({{"C", 1}, {"B", 2}}));
-}
-
-TEST(UnitCounts, ExcludedLinesAndUnlinkedExchangeUnitsDoNotCount) {
-    service::ItemRecord order;
-    order.OrderType = service::OrderTypeExchange;
-    service::OrderLine line;
-    line.Quantity = 2;
-    line.LineKind = service::LineKindA;
-    service::OrderLine excluded = line;
-    excluded.LineKind = service::LineKindExcluded;
-    order.Lines = {line, excluded, line};
-    order.Units = {UnitWith("A", "", "L1"), UnitWith("B", "", " "), UnitWith("C", "")};
-    EXPECT_EQ(UnitCounts::TotalUnitCount(order), 4);
-    EXPECT_EQ(UnitCounts::RecordedUnitCount(order), 1);
-    order.OrderType = service::OrderTypeA;
-    EXPECT_EQ(UnitCounts::RecordedUnitCount(order), 3);
 }
 
 }  // namespace

@@ -305,6 +305,8 @@ TEST_F(EntryFormTest, AnExistingUnitGoesBackWholeWithWhatWasChanged) {
     Switch(form->MaterialsSwitch());
     Shot(QStringLiteral("entry-form-existing-unit-materials"), form->MaterialField(0));
 
+    // A value the companion handed back for the indoor code the unit was opened with.
+    order->Units[0].ServerCode = QStringLiteral("WC20240002");
     Reveal(form->MaterialField(5));
     ReplaceText(form->MaterialField(5), QStringLiteral("  Living room only  "));
     Enter(3, QStringLiteral("MS30GA1000199"));
@@ -524,9 +526,10 @@ TEST_F(EntryFormTest, NextUnitAppendsEachPostedUnitOnceAndReturnsToTheDetail) {
 
 TEST_F(EntryFormTest, TheKeyedPostStoresCodeAndKey) {
     app::GlobalData::Instance().SetAltPostEnabled(true);
-    OpenUnit("WO-2010", true, 0);
-    Enter(3, QStringLiteral("DU140A00001"));
-    Enter(5, QStringLiteral("DU140W0000000000001A"));
+    // The scenario's two cassettes: one long code each.
+    OpenUnit("WO-2009", true, 0);
+    EXPECT_EQ(ShownCodeFields(), QList<int>({3}));
+    Enter(3, QStringLiteral("CC140A00001"));
     Post("SubmitUnitRecordWithKey");
     const service::UnitRecord& unit = order->Units.value(0);
     ASSERT_EQ(order->Units.size(), 1);
@@ -537,8 +540,7 @@ TEST_F(EntryFormTest, TheKeyedPostStoresCodeAndKey) {
     PumpEvents();
 
     // A reply without '@' is only a notice; a failure unlocks the form and keeps the input.
-    Enter(3, QStringLiteral("DU140A00002"));
-    Enter(5, QStringLiteral("DU140W0000000000002A"));
+    Enter(3, QStringLiteral("CC140A0000000000002A"));
     harness.Scenario().Reply("SubmitUnitRecordWithKey", TextReply("SubmitUnitRecordWithKey", "saved"));
     Post("SubmitUnitRecordWithKey");
     EXPECT_EQ(VisibleAlert()->Title(), Texts::KeyedNoCodeTitle());
@@ -550,7 +552,7 @@ TEST_F(EntryFormTest, TheKeyedPostStoresCodeAndKey) {
     EXPECT_EQ(VisibleAlert()->Title(), Texts::PostFailedTitle());
     EXPECT_EQ(VisibleAlert()->Message(), QStringLiteral("The service is busy."));
     EXPECT_FALSE(form->IsPosting());
-    EXPECT_EQ(form->CodeField(3)->Text(), QStringLiteral("DU140A00002"));
+    EXPECT_EQ(form->CodeField(3)->Text(), QStringLiteral("CC140A0000000000002A"));
 }
 
 // ---- Photographs ----
@@ -719,12 +721,14 @@ TEST_F(EntryFormTest, FailuresAreSaidAndALateReplyReachesNoForm) {
     harness.Scenario().Failed("SubmitUnitRecord", QStringLiteral("Stale. ") + service::ReloadMarker);
     harness.Scenario().Fault("GetOrder", "The order is locked.");
     Post();
-    ASSERT_TRUE(PumpUntil([] { return ui::AlertView::Visible().size() == 2; }, QStringLiteral("both failures said")));
-    const QList<ui::AlertView*> alerts = ui::AlertView::Visible();
-    EXPECT_EQ(alerts[0]->Title(), Texts::PostFailedTitle());
-    EXPECT_EQ(alerts[1]->Title(), app::CommonTexts::FailureTitle());
-    EXPECT_TRUE(alerts[1]->Message().contains(QStringLiteral("The order is locked."))) << alerts[1]->Message().toStdString();
+    // One alert after the other.
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::PostFailedTitle());
+    ASSERT_TRUE(WaitForRequests(harness.Service(), "GetOrder", 2));
     TapAlertButton(0);
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), app::CommonTexts::FailureTitle());
+    EXPECT_TRUE(VisibleAlert()->Message().contains(QStringLiteral("The order is locked.")))
+        << VisibleAlert()->Message().toStdString();
     TapAlertButton(0);
     EXPECT_EQ(form->Unit().ServerKey, QStringLiteral("SK-7901-1"));
 
