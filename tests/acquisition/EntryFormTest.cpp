@@ -6,7 +6,9 @@
 #include <QJsonArray>
 #include <QTest>
 
+#include "MainStoryboard.h"
 #include "acquisition/AcquisitionTexts.h"
+#include "acquisition/DAQSumViewController.h"
 #include "acquisition/DAQMainViewController.h"
 #include "app/AppConfig.h"
 #include "app/BarCodeInput.h"
@@ -743,6 +745,36 @@ TEST_F(EntryFormTest, FailuresAreSaidAndALateReplyReachesNoForm) {
     QTest::qWait(400);
     PumpEvents();
     EXPECT_EQ(VisibleAlert(), nullptr);
+}
+
+// With the real summary below it: the summary opens the form on the next unit, and the form returns to
+// the summary while units remain.
+TEST_F(EntryFormTest, TheSummaryOpensTheFormAndGetsItsUnit) {
+    ui::Storyboard::Main().Unregister(app::StoryboardIds::DAQSum());
+    LoadMainStoryboard();
+    order = Load("WO-2001");
+    harness.Navigation()->PushViewController(new DetailStandIn, false);
+    auto* summary = app::PushRole<app::OrderScreen>(harness.Top(), app::StoryboardIds::DAQSum(),
+                                                    [&](app::OrderScreen& screen) { screen.SetItem(order); });
+    ASSERT_TRUE(summary);
+    PumpEvents();
+    auto* sum = qobject_cast<acquisition::DAQSumViewController*>(harness.Top());
+    ASSERT_TRUE(sum);
+    Tap(sum->RecordButton());
+    PumpUntil([&] { return qobject_cast<DAQMainViewController*>(harness.Top()) != nullptr; }, QStringLiteral("the form"));
+    form = qobject_cast<DAQMainViewController*>(harness.Top());
+    PumpUntil([&] { return form->IsVisible() && form->ScrollView(); }, QStringLiteral("the form in sight"));
+    PumpEvents();
+    EXPECT_EQ(form->HeaderLabel()->Text(), Texts::HeaderFormat().arg(1).arg(2));
+    Enter(3, kIndoor);
+    Enter(5, kOutdoor);
+    Post();
+    TapAlertButton(0);  // stay on the posted unit
+    TapBarButton(harness.Navigation(), BarButton::Back);
+    PumpEvents();
+    EXPECT_EQ(harness.Top(), sum);
+    EXPECT_EQ(sum->RecordedLabel()->Text(), QStringLiteral("1"));
+    EXPECT_EQ(sum->RecordingLabel()->Text(), QStringLiteral("1"));
 }
 
 }  // namespace
