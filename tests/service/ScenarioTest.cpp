@@ -287,6 +287,34 @@ TEST_F(ScenarioTest, UnitRecordedWithKeyForAnExchangeLineAndItsCompanionValue) {
     }
 }
 
+TEST_F(ScenarioTest, StaleUnitsAskForAReloadAndAChangedIndoorCodeForTheCompanionAgain) {
+    SignInWithPassword();
+    // The first indoor unit of the multi-split again, with a changed indoor code and its companion value
+    // cleared, as the entry form sends it; the value it had was given for the old code.
+    EXPECT_FALSE(TextOf(Body("SubmitCompanionValue", {{"orderId", "WO-2002"}, {"serverKey", "SK-2002-1"},
+                                                      {"companionValue", "V-1"}}))
+                     .startsWith(service::ServiceTexts::FailureMarker()));
+    const auto submit = [&](const QString& key, const QString& inner) {
+        soap::Node body = Body("SubmitUnitRecord", {{"orderId", "WO-2002"}});
+        soap::Node& unit = body.AddChild(QStringLiteral("unit"));
+        unit.AddChild("InnerCode", inner);
+        unit.AddChild("ServerKey", key);
+        unit.AddChild("ServerCode", "");
+        return TextOf(body);
+    };
+    EXPECT_EQ(submit("SK-2002-1", "MS30GA1000199"), "SK-2002-1");
+    auto order = Result(Call(Body("GetOrder", {{"orderId", "WO-2002"}})));
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->Child("Units")->Children("UnitRecord").value(0)->ChildText("ServerCode"),
+              QString(service::RelaunchCode));
+
+    // A code another unit of the order has, or a unit the service does not know: the client's copy is old.
+    const QString taken = submit("", "MS30GA1000199");
+    EXPECT_TRUE(taken.startsWith(service::ServiceTexts::FailureMarker()));
+    EXPECT_TRUE(taken.contains(service::ReloadMarker)) << taken.toStdString();
+    EXPECT_TRUE(submit("SK-0000", "MS30GA1000188").contains(service::ReloadMarker));
+}
+
 TEST_F(ScenarioTest, CodeListsAreThreeLevelDataSets) {
     SignInWithPassword();
     for (const QString operation : {"GetTroubleCodes", "GetItemCodes"}) {
