@@ -3,10 +3,8 @@
 // menu, replies that arrive after the screen was left, and overlapping validations.
 #include <gtest/gtest.h>
 
-#include <QProcessEnvironment>
 #include <QPointer>
 #include <QTest>
-#include <QTemporaryDir>
 #include <QUuid>
 
 #include "AccountTestHelpers.h"
@@ -54,8 +52,6 @@ using testsupport::PumpUntil;
 using testsupport::TapAlertButton;
 using testsupport::VisibleAlert;
 using testsupport::WaitForAlert;
-
-constexpr char kNoSecretService[] = "WO_TEST_NO_SECRET_SERVICE";
 
 QString Alert(const QString& title, const QString& message) { return title + QLatin1Char('\n') + message; }
 
@@ -448,7 +444,7 @@ TEST(PasswordResetFromTheSignIn, TheMenuAsksForASignInAgainAfterTheReset) {
 }
 
 TEST_F(PasswordScreensTest, NoCredentialStoreHalf) {
-    if (!qEnvironmentVariableIsSet(kNoSecretService)) GTEST_SKIP() << "runs only as a process without a Secret Service";
+    if (!testsupport::WithoutCredentialStore()) GTEST_SKIP() << "runs only as a process without a credential store";
     SignIn();
     auto* screen = Push<ChangePasswordViewController>(StoryboardIds::ChangePassword());
     ASSERT_TRUE(screen);
@@ -467,15 +463,7 @@ TEST_F(PasswordScreensTest, NoCredentialStoreHalf) {
 }
 
 TEST(PasswordScreensWithoutCredentialStore, TheTechnicianIsToldThePasswordIsStillRemembered) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // A bus address where nothing listens: no Secret Service, as on a desktop without a keyring.
-    QTemporaryDir runtime;
-    ASSERT_TRUE(runtime.isValid());
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                       QStringLiteral("unix:path=") + runtime.path() + QStringLiteral("/no-bus"));
-    environment.remove(QStringLiteral("GNOME_KEYRING_CONTROL"));
-    environment.insert(QString::fromLatin1(kNoSecretService), QStringLiteral("1"));
-    testsupport::RunTestInChildProcess(QStringLiteral("PasswordScreensTest.NoCredentialStoreHalf"), environment);
+    testsupport::RunTestWithoutCredentialStore(QStringLiteral("PasswordScreensTest.NoCredentialStoreHalf"));
 }
 
 }  // namespace

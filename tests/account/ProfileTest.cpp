@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -323,10 +322,8 @@ TEST_F(ProfileTest, SignOutForgetsThePasswordDropsTheHeaderAndShowsTheSignIn) {
     EXPECT_EQ(testsupport::LastSent(Service(), QStringLiteral("Op40")).HeaderField(QStringLiteral("SessionId")), std::nullopt);
 }
 
-constexpr char kNoSecretService[] = "WO_TEST_NO_SECRET_SERVICE";
-
 TEST_F(ProfileTest, NoCredentialStoreHalf) {
-    if (!qEnvironmentVariableIsSet(kNoSecretService)) GTEST_SKIP() << "runs only as a process without a Secret Service";
+    if (!testsupport::WithoutCredentialStore()) GTEST_SKIP() << "runs only as a process without a credential store";
     SignIn();
     UserInfoViewController* screen = OpenFromMenu();
     ASSERT_TRUE(screen);
@@ -338,15 +335,7 @@ TEST_F(ProfileTest, NoCredentialStoreHalf) {
 }
 
 TEST(ProfileWithoutCredentialStore, SignOutSaysWhenTheSavedPasswordCannotBeForgotten) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // A bus address where nothing listens: no Secret Service, as on a desktop without a keyring.
-    QTemporaryDir runtime;
-    ASSERT_TRUE(runtime.isValid());
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                       QStringLiteral("unix:path=") + runtime.path() + QStringLiteral("/no-bus"));
-    environment.remove(QStringLiteral("GNOME_KEYRING_CONTROL"));
-    environment.insert(QString::fromLatin1(kNoSecretService), QStringLiteral("1"));
-    testsupport::RunTestInChildProcess(QStringLiteral("ProfileTest.NoCredentialStoreHalf"), environment);
+    testsupport::RunTestWithoutCredentialStore(QStringLiteral("ProfileTest.NoCredentialStoreHalf"));
 }
 
 }  // namespace
