@@ -330,8 +330,8 @@ TEST_F(RepairTest, BarCodesFollowTheSharedRuleAndAScanIsPostedAsDecoded) {
 
     camera.AddCode128(QStringLiteral("MS30GA1000201"));
     Tap(repair->ScanButton(0));
-    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Scan));
     PumpUntil([&] { return repair->InnerBarcodeField()->Text() == QStringLiteral("MS30GA1000201"); }, QStringLiteral("the scan"));
+    EXPECT_EQ(camera.Shown(), QList<media::CaptureView::Kind>{media::CaptureView::Kind::Scan});
     PumpUntil([&] { return repair->ScanButton(0)->IsEnabled(); }, QStringLiteral("the scan button back"));
     // A code is there now: asked first.
     Tap(repair->ScanButton(0));
