@@ -42,17 +42,6 @@ using testsupport::RowText;
 using testsupport::TapAlertButton;
 using testsupport::VisibleAlert;
 
-// A tap, and the work it starts on the main thread.
-void TapRowNow(ui::TableView* table, const ui::IndexPath& path) {
-    testsupport::TapRow(table, path);
-    testsupport::PumpEvents();
-}
-
-[[maybe_unused]] void TapNow(ui::View* view) {
-    testsupport::Tap(view);
-    testsupport::PumpEvents();
-}
-
 service::UserRecord User(const QString& id, const QString& store) {
     service::UserRecord user;
     user.UserId = id;
@@ -139,7 +128,6 @@ protected:
         menu_ = ui::Storyboard::Main().Instantiate<orders::MainViewController>(app::StoryboardIds::MainMenu());
         harness.Show(menu_);
         testsupport::TapBarButton(harness.Navigation(), testsupport::BarButton::Right);
-        testsupport::PumpEvents();
         return harness.TopAs<UserInfoViewController>();
     }
 
@@ -153,7 +141,7 @@ protected:
     bool TapRowTitled(UserInfoViewController* screen, const QString& title) {
         const int row = int(Titles(screen->SettingsRows()).indexOf(title));
         if (row < 0) return false;
-        TapRowNow(screen->TableView(), {0, row});
+        testsupport::TapRow(screen->TableView(), {0, row});
         return true;
     }
 
@@ -327,7 +315,7 @@ TEST_F(ProfileTest, NoCredentialStoreHalf) {
     SignIn();
     UserInfoViewController* screen = OpenFromMenu();
     ASSERT_TRUE(screen);
-    TapRowNow(screen->TableView(), {0, 0});
+    testsupport::TapRow(screen->TableView(), {0, 0});
     EXPECT_FALSE(service::ServiceManager::Instance().IsSignedIn());
     ASSERT_TRUE(PumpUntil([] { return AlertText().startsWith(CommonTexts::NoticeTitle() + QLatin1Char('\n') +
                                                             app::AppTexts::SignIn::PasswordNotForgotten()); },

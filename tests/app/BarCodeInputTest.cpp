@@ -49,7 +49,6 @@ protected:
         if (!VisibleAlert()) return false;
         EXPECT_EQ(VisibleAlert()->Message(), BarCodeInput::NotAllowedMessage());
         TapAlertButton(0);
-        PumpEvents();
         return true;
     }
     AppHarness harness;
@@ -120,7 +119,6 @@ TEST_F(BarCodeInputTest, AScanFillsTheFieldAsDecodedAndACancelLeavesIt) {
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Message(), BarCodeInput::RescanQuestion());
     TapAlertButton(0);
-    PumpEvents();
     EXPECT_EQ(VisibleCaptureView(), nullptr);
     EXPECT_TRUE(screen->button->IsEnabled());
 

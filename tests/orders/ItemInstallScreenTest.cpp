@@ -35,6 +35,7 @@ using Detail = orders::OrderTexts::Detail;
 using Actions = orders::OrderTexts::Actions;
 using testsupport::AlertText;
 using testsupport::PumpUntil;
+using testsupport::Tap;
 using testsupport::TapAlertButton;
 using testsupport::VisibleAlert;
 using testsupport::WaitForAlert;
@@ -86,13 +87,6 @@ public:
     QString hint, button;
     bool messagePresent = false;
 };
-
-void Tap(ui::Button* button) {
-    ASSERT_TRUE(button);
-    ASSERT_FALSE(button->IsHidden());
-    testsupport::Tap(button);
-    testsupport::PumpEvents();
-}
 
 // An order of the scenario's defaults with these fields and lines (description, count).
 QJsonObject Order(QJsonObject fields, const QList<QPair<QString, QString>>& lines = {}) {
@@ -417,7 +411,6 @@ TEST_F(ItemInstallScreenTest, AcceptCancelFailureAndSuccessBackToThePendingList)
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Message(), Actions::AcceptQuestion());
     TapAlertButton(0);
-    testsupport::PumpEvents();
     EXPECT_EQ(Requests("AcceptOrder"), 0);
 
     harness.Scenario().Failed("AcceptOrder", QStringLiteral("Order WO-1001 is locked"));
@@ -484,7 +477,6 @@ TEST_F(ItemInstallScreenTest, CodedCompletionOpensOneCompletionScreenWithTheShar
     EXPECT_EQ(VisibleAlert()->Title(), Actions::ChoiceTitle());
     TapAlertButton(0);
     Tap(detail->CompleteButton());
-    testsupport::PumpEvents();
     if (VisibleAlert()) TapAlertButton(0);
     ASSERT_TRUE(PumpUntil([&] { return harness.TopAs<CompletionStandIn>() != nullptr; }, "completion screen"));
     testsupport::PumpEvents(10);

@@ -280,7 +280,6 @@ TEST_F(OrderListsTest, AcceptFromCard) {
     EXPECT_EQ(VisibleAlert()->Title(), CommonTexts::AlertTitle());
     EXPECT_EQ(VisibleAlert()->Message(), orders::OrderTexts::Actions::AcceptQuestion());
     TapAlertButton(0);
-    testsupport::PumpEvents();
     EXPECT_EQ(Requests("AcceptOrder"), 0);
 
     // A failure enables the buttons again and keeps the row.
