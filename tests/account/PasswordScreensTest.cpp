@@ -136,6 +136,14 @@ protected:
         return screen;
     }
 
+    // Fills the change form with the right old password and `password` twice, and posts it.
+    static void PostNewPassword(ChangePasswordViewController* screen, const QString& password) {
+        Type(screen->TextOldPassword(), kPassword);
+        Type(screen->TextNewPassword(), password);
+        Type(screen->TextConfirmPassword(), password);
+        Tap(screen->PostButton());
+    }
+
     // A screen between the menu and the account screen (the profile, the sign-in screen).
     void PushMiddleScreen() {
         harness_.Navigation()->PushViewController(new ui::ViewController, false);
@@ -241,10 +249,7 @@ TEST_F(PasswordScreensTest, AChangeThatSucceedsAfterTheScreenWasLeftStillSignsOu
                     testsupport::TextReply(QStringLiteral("ChangePassword"), QStringLiteral("Changed.")), 600);
     QPointer<ChangePasswordViewController> screen = Push<ChangePasswordViewController>(StoryboardIds::ChangePassword());
     ASSERT_TRUE(screen);
-    Type(screen->TextOldPassword(), kPassword);
-    Type(screen->TextNewPassword(), QStringLiteral("fresh-pass"));
-    Type(screen->TextConfirmPassword(), QStringLiteral("fresh-pass"));
-    Tap(screen->PostButton());
+    PostNewPassword(screen, QStringLiteral("fresh-pass"));
     Tap(screen->CancelButton());
     ASSERT_TRUE(PumpUntil([&] { return screen.isNull(); }, QStringLiteral("the screen released")));
     // The technician went on elsewhere: the late reply must not move them.
@@ -264,10 +269,7 @@ TEST_F(PasswordScreensTest, AFailureAfterTheScreenWasLeftIsDropped) {
                      {500, "text/xml; charset=utf-8", testservice::TestService::FaultEnvelope("busy"), 400, false});
     QPointer<ChangePasswordViewController> screen = Push<ChangePasswordViewController>(StoryboardIds::ChangePassword());
     ASSERT_TRUE(screen);
-    Type(screen->TextOldPassword(), kPassword);
-    Type(screen->TextNewPassword(), QStringLiteral("fresh-pass"));
-    Type(screen->TextConfirmPassword(), QStringLiteral("fresh-pass"));
-    Tap(screen->PostButton());
+    PostNewPassword(screen, QStringLiteral("fresh-pass"));
     Tap(screen->CancelButton());
     ASSERT_TRUE(PumpUntil([&] { return screen.isNull(); }, QStringLiteral("the screen released")));
     ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("ChangePassword"), 1));
@@ -448,10 +450,7 @@ TEST_F(PasswordScreensTest, NoCredentialStoreHalf) {
     SignIn();
     auto* screen = Push<ChangePasswordViewController>(StoryboardIds::ChangePassword());
     ASSERT_TRUE(screen);
-    Type(screen->TextOldPassword(), kPassword);
-    Type(screen->TextNewPassword(), QStringLiteral("fresh-pass"));
-    Type(screen->TextConfirmPassword(), QStringLiteral("fresh-pass"));
-    Tap(screen->PostButton());
+    PostNewPassword(screen, QStringLiteral("fresh-pass"));
     // The success notice first; the notice that the password stays is queued behind it.
     ASSERT_TRUE(PumpUntil([&] { return VisibleAlert() != nullptr; }, QStringLiteral("the success notice")));
     TapAlertButton(0);

@@ -68,10 +68,7 @@ protected:
         ui::Storyboard::Main().Register<FormStandIn>(StoryboardIds::DAQMain());
         ui::Storyboard::Main().Register<RepairStandIn>(StoryboardIds::Repair());
         ScenarioOverlay& scenario = harness.Scenario();
-        bool done = false;
-        service::ServiceManager::Instance().SignIn(scenario.UserId(), scenario.Password(),
-                                                   [&](bool ok, const QString&) { done = ok; });
-        ASSERT_TRUE(PumpUntil([&] { return done; }, QStringLiteral("sign-in")));
+        ASSERT_TRUE(harness.SignIn(scenario.UserId(), scenario.Password()));
         harness.Show();
     }
 

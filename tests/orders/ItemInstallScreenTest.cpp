@@ -129,10 +129,7 @@ protected:
     int Requests(const QString& operation) { return int(Service().RequestsFor(operation).size()); }
 
     void SignIn() {
-        bool done = false;
-        service::ServiceManager::Instance().SignIn(QStringLiteral("li.na@hz-west"), QStringLiteral("demo1234"),
-                                                   [&](bool ok, const QString&) { done = ok; });
-        ASSERT_TRUE(PumpUntil([&] { return done; }, QStringLiteral("sign-in")));
+        ASSERT_TRUE(harness.SignIn(QStringLiteral("li.na@hz-west"), QStringLiteral("demo1234")));
     }
 
     // The detail of `orderId` pushed above the lists named (bottom first), as a list would open it; waits

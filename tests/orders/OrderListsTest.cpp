@@ -471,10 +471,7 @@ TEST_F(OrderListsTest, ShortScreenTableIs340High) {
 // card, then found again in the list of orders in progress.
 TEST_F(OrderListsTest, DefaultScenarioAcceptMovesOrderToGroupedList) {
     harness.Scenario();
-    bool signedIn = false;
-    service::ServiceManager::Instance().SignIn(QStringLiteral("li.na@hz-west"), QStringLiteral("demo1234"),
-                                               [&](bool ok, const QString&) { signedIn = ok; });
-    ASSERT_TRUE(PumpUntil([&] { return signedIn; }, "sign-in"));
+    ASSERT_TRUE(harness.SignIn(QStringLiteral("li.na@hz-west"), QStringLiteral("demo1234")));
 
     auto* list = PushList<NewPendingItemsViewController>(StoryboardIds::NewPendingItems(), 1);
     ASSERT_TRUE(PumpUntil([&] { return !list->ItemList()->isEmpty(); }, "new orders"));

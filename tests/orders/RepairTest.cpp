@@ -52,10 +52,7 @@ class RepairTest : public ::testing::Test {
 protected:
     void SetUp() override {
         harness.Scenario().AddOrder({{"OrderId", kOrderId}, {"OrderType", "Repair"}, {"status", "inProgress"}});
-        bool signedIn = false;
-        service::ServiceManager::Instance().SignIn(QStringLiteral("li.na@hz-west"), QStringLiteral("demo1234"),
-                                                   [&](bool ok, const QString&) { signedIn = ok; });
-        ASSERT_TRUE(PumpUntil([&] { return signedIn; }, QStringLiteral("sign-in")));
+        ASSERT_TRUE(harness.SignIn(QStringLiteral("li.na@hz-west"), QStringLiteral("demo1234")));
     }
 
     testservice::TestService& Service() { return harness.Service(); }
