@@ -148,7 +148,6 @@ TEST_F(BarCodeInputTest, WithoutACameraTheTechnicianIsToldAndTheFieldKeepsItsTex
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Message(), media::MediaTexts::NoCameraMessage());
     TapAlertButton(0);
-    PumpEvents();
     EXPECT_TRUE(screen->button->IsEnabled());
     EXPECT_EQ(screen->field->Text(), QStringLiteral("AB"));
 }

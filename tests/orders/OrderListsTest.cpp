@@ -492,13 +492,10 @@ TEST_F(OrderListsTest, DatesSentWithAnOffsetShowInThePhonesTimeZone) {
     // One instant, sent once with an offset of its own and once in UTC: one day group, one time.
     const QString withOffset = QStringLiteral("2024-05-02T01:30:00+08:00");
     const QString inUtc = QStringLiteral("2024-05-01T17:30:00Z");
-    QByteArray content;
-    for (const auto& [id, date] : {std::pair{QStringLiteral("Z-1"), withOffset}, std::pair{QStringLiteral("Z-2"), inUtc}}) {
-        content += "<ItemRecord>" + ordertest::Element(QStringLiteral("OrderType"), kTypeA) +
-                   ordertest::Element(QStringLiteral("OrderId"), id) +
-                   ordertest::Element(QStringLiteral("Mode2Date"), date) + "</ItemRecord>";
-    }
-    replies.Set("ListOrdersMode2", ordertest::Result("ListOrdersMode2", content));
+    scenario.Replace("ListOrdersMode2",
+                     testsupport::OrderListReply("ListOrdersMode2",
+                                                 {{{"OrderType", kTypeA}, {"OrderId", "Z-1"}, {"Mode2Date", withOffset}},
+                                                  {{"OrderType", kTypeA}, {"OrderId", "Z-2"}, {"Mode2Date", inUtc}}}));
     auto* list = PushList<SubItemsViewController>(StoryboardIds::SubItems(), 2);
     ASSERT_TRUE(PumpUntil([&] { return list->ItemList() && list->ItemList()->size() == 2; }, "grouped list"));
     const QDateTime local = QDateTime::fromString(inUtc, Qt::ISODate).toLocalTime();
