@@ -3,10 +3,8 @@
 // menu, replies that arrive after the screen was left, and overlapping validations.
 #include <gtest/gtest.h>
 
-#include <QProcessEnvironment>
 #include <QPointer>
 #include <QTest>
-#include <QTemporaryDir>
 #include <QUuid>
 
 #include "AccountTestHelpers.h"
@@ -54,8 +52,6 @@ using testsupport::PumpUntil;
 using testsupport::TapAlertButton;
 using testsupport::VisibleAlert;
 using testsupport::WaitForAlert;
-
-constexpr char kNoSecretService[] = "WO_TEST_NO_SECRET_SERVICE";
 
 QString Alert(const QString& title, const QString& message) { return title + QLatin1Char('\n') + message; }
 
@@ -138,6 +134,14 @@ protected:
         EXPECT_TRUE(screen) << identifier.toStdString();
         testsupport::PumpEvents();
         return screen;
+    }
+
+    // Fills the change form with the right old password and `password` twice, and posts it.
+    static void PostNewPassword(ChangePasswordViewController* screen, const QString& password) {
+        Type(screen->TextOldPassword(), kPassword);
+        Type(screen->TextNewPassword(), password);
+        Type(screen->TextConfirmPassword(), password);
+        Tap(screen->PostButton());
     }
 
     // A screen between the menu and the account screen (the profile, the sign-in screen).
@@ -245,10 +249,7 @@ TEST_F(PasswordScreensTest, AChangeThatSucceedsAfterTheScreenWasLeftStillSignsOu
                     testsupport::TextReply(QStringLiteral("ChangePassword"), QStringLiteral("Changed.")), 600);
     QPointer<ChangePasswordViewController> screen = Push<ChangePasswordViewController>(StoryboardIds::ChangePassword());
     ASSERT_TRUE(screen);
-    Type(screen->TextOldPassword(), kPassword);
-    Type(screen->TextNewPassword(), QStringLiteral("fresh-pass"));
-    Type(screen->TextConfirmPassword(), QStringLiteral("fresh-pass"));
-    Tap(screen->PostButton());
+    PostNewPassword(screen, QStringLiteral("fresh-pass"));
     Tap(screen->CancelButton());
     ASSERT_TRUE(PumpUntil([&] { return screen.isNull(); }, QStringLiteral("the screen released")));
     // The technician went on elsewhere: the late reply must not move them.
@@ -268,10 +269,7 @@ TEST_F(PasswordScreensTest, AFailureAfterTheScreenWasLeftIsDropped) {
                      {500, "text/xml; charset=utf-8", testservice::TestService::FaultEnvelope("busy"), 400, false});
     QPointer<ChangePasswordViewController> screen = Push<ChangePasswordViewController>(StoryboardIds::ChangePassword());
     ASSERT_TRUE(screen);
-    Type(screen->TextOldPassword(), kPassword);
-    Type(screen->TextNewPassword(), QStringLiteral("fresh-pass"));
-    Type(screen->TextConfirmPassword(), QStringLiteral("fresh-pass"));
-    Tap(screen->PostButton());
+    PostNewPassword(screen, QStringLiteral("fresh-pass"));
     Tap(screen->CancelButton());
     ASSERT_TRUE(PumpUntil([&] { return screen.isNull(); }, QStringLiteral("the screen released")));
     ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("ChangePassword"), 1));
@@ -448,14 +446,11 @@ TEST(PasswordResetFromTheSignIn, TheMenuAsksForASignInAgainAfterTheReset) {
 }
 
 TEST_F(PasswordScreensTest, NoCredentialStoreHalf) {
-    if (!qEnvironmentVariableIsSet(kNoSecretService)) GTEST_SKIP() << "runs only as a process without a Secret Service";
+    if (!testsupport::WithoutCredentialStore()) GTEST_SKIP() << "runs only as a process without a credential store";
     SignIn();
     auto* screen = Push<ChangePasswordViewController>(StoryboardIds::ChangePassword());
     ASSERT_TRUE(screen);
-    Type(screen->TextOldPassword(), kPassword);
-    Type(screen->TextNewPassword(), QStringLiteral("fresh-pass"));
-    Type(screen->TextConfirmPassword(), QStringLiteral("fresh-pass"));
-    Tap(screen->PostButton());
+    PostNewPassword(screen, QStringLiteral("fresh-pass"));
     // The success notice first; the notice that the password stays is queued behind it.
     ASSERT_TRUE(PumpUntil([&] { return VisibleAlert() != nullptr; }, QStringLiteral("the success notice")));
     TapAlertButton(0);
@@ -467,15 +462,7 @@ TEST_F(PasswordScreensTest, NoCredentialStoreHalf) {
 }
 
 TEST(PasswordScreensWithoutCredentialStore, TheTechnicianIsToldThePasswordIsStillRemembered) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // A bus address where nothing listens: no Secret Service, as on a desktop without a keyring.
-    QTemporaryDir runtime;
-    ASSERT_TRUE(runtime.isValid());
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                       QStringLiteral("unix:path=") + runtime.path() + QStringLiteral("/no-bus"));
-    environment.remove(QStringLiteral("GNOME_KEYRING_CONTROL"));
-    environment.insert(QString::fromLatin1(kNoSecretService), QStringLiteral("1"));
-    testsupport::RunTestInChildProcess(QStringLiteral("PasswordScreensTest.NoCredentialStoreHalf"), environment);
+    testsupport::RunTestWithoutCredentialStore(QStringLiteral("PasswordScreensTest.NoCredentialStoreHalf"));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -42,17 +41,6 @@ using testsupport::PumpUntil;
 using testsupport::RowText;
 using testsupport::TapAlertButton;
 using testsupport::VisibleAlert;
-
-// A tap, and the work it starts on the main thread.
-void TapRowNow(ui::TableView* table, const ui::IndexPath& path) {
-    testsupport::TapRow(table, path);
-    testsupport::PumpEvents();
-}
-
-[[maybe_unused]] void TapNow(ui::View* view) {
-    testsupport::Tap(view);
-    testsupport::PumpEvents();
-}
 
 service::UserRecord User(const QString& id, const QString& store) {
     service::UserRecord user;
@@ -129,10 +117,7 @@ protected:
     void SignIn() {
         Service().Reply(QStringLiteral("SignIn"),
                         testsupport::SignInReply(QStringLiteral("T-0042"), {{"StoreName", "North station"}, {"UserName", "Li Wei"}}));
-        bool done = false;
-        service::ServiceManager::Instance().SignIn(QStringLiteral("T-0042"), QStringLiteral("secret"),
-                                                   [&](bool ok, const QString&) { done = ok; });
-        ASSERT_TRUE(PumpUntil([&] { return done; }, QStringLiteral("sign-in")));
+        ASSERT_TRUE(harness.SignIn(QStringLiteral("T-0042"), QStringLiteral("secret")));
     }
 
     // The profile above the main menu, opened by the menu's profile button.
@@ -140,7 +125,6 @@ protected:
         menu_ = ui::Storyboard::Main().Instantiate<orders::MainViewController>(app::StoryboardIds::MainMenu());
         harness.Show(menu_);
         testsupport::TapBarButton(harness.Navigation(), testsupport::BarButton::Right);
-        testsupport::PumpEvents();
         return harness.TopAs<UserInfoViewController>();
     }
 
@@ -154,7 +138,7 @@ protected:
     bool TapRowTitled(UserInfoViewController* screen, const QString& title) {
         const int row = int(Titles(screen->SettingsRows()).indexOf(title));
         if (row < 0) return false;
-        TapRowNow(screen->TableView(), {0, row});
+        testsupport::TapRow(screen->TableView(), {0, row});
         return true;
     }
 
@@ -323,14 +307,12 @@ TEST_F(ProfileTest, SignOutForgetsThePasswordDropsTheHeaderAndShowsTheSignIn) {
     EXPECT_EQ(testsupport::LastSent(Service(), QStringLiteral("Op40")).HeaderField(QStringLiteral("SessionId")), std::nullopt);
 }
 
-constexpr char kNoSecretService[] = "WO_TEST_NO_SECRET_SERVICE";
-
 TEST_F(ProfileTest, NoCredentialStoreHalf) {
-    if (!qEnvironmentVariableIsSet(kNoSecretService)) GTEST_SKIP() << "runs only as a process without a Secret Service";
+    if (!testsupport::WithoutCredentialStore()) GTEST_SKIP() << "runs only as a process without a credential store";
     SignIn();
     UserInfoViewController* screen = OpenFromMenu();
     ASSERT_TRUE(screen);
-    TapRowNow(screen->TableView(), {0, 0});
+    testsupport::TapRow(screen->TableView(), {0, 0});
     EXPECT_FALSE(service::ServiceManager::Instance().IsSignedIn());
     ASSERT_TRUE(PumpUntil([] { return AlertText().startsWith(CommonTexts::NoticeTitle() + QLatin1Char('\n') +
                                                             app::AppTexts::SignIn::PasswordNotForgotten()); },
@@ -338,15 +320,7 @@ TEST_F(ProfileTest, NoCredentialStoreHalf) {
 }
 
 TEST(ProfileWithoutCredentialStore, SignOutSaysWhenTheSavedPasswordCannotBeForgotten) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // A bus address where nothing listens: no Secret Service, as on a desktop without a keyring.
-    QTemporaryDir runtime;
-    ASSERT_TRUE(runtime.isValid());
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                       QStringLiteral("unix:path=") + runtime.path() + QStringLiteral("/no-bus"));
-    environment.remove(QStringLiteral("GNOME_KEYRING_CONTROL"));
-    environment.insert(QString::fromLatin1(kNoSecretService), QStringLiteral("1"));
-    testsupport::RunTestInChildProcess(QStringLiteral("ProfileTest.NoCredentialStoreHalf"), environment);
+    testsupport::RunTestWithoutCredentialStore(QStringLiteral("ProfileTest.NoCredentialStoreHalf"));
 }
 
 }  // namespace

@@ -68,10 +68,7 @@ protected:
         ui::Storyboard::Main().Register<FormStandIn>(StoryboardIds::DAQMain());
         ui::Storyboard::Main().Register<RepairStandIn>(StoryboardIds::Repair());
         ScenarioOverlay& scenario = harness.Scenario();
-        bool done = false;
-        service::ServiceManager::Instance().SignIn(scenario.UserId(), scenario.Password(),
-                                                   [&](bool ok, const QString&) { done = ok; });
-        ASSERT_TRUE(PumpUntil([&] { return done; }, QStringLiteral("sign-in")));
+        ASSERT_TRUE(harness.SignIn(scenario.UserId(), scenario.Password()));
         harness.Show();
     }
 
@@ -146,7 +143,6 @@ TEST_F(RecordListScreensTest, SummaryCountsAndWhereRecordLeads) {
     SaveScreenshot(&harness.Window(), QStringLiteral("daq-summary"));
 
     Tap(summary->RecordButton());
-    PumpEvents();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].screen, "form");
     EXPECT_EQ(opened[0].order, order);  // the shared record, not a copy
@@ -157,7 +153,6 @@ TEST_F(RecordListScreensTest, SummaryCountsAndWhereRecordLeads) {
     order->Units.append(service::UnitRecord());
     order->Units.append(service::UnitRecord());
     TapBarButton(harness.Navigation(), BarButton::Back);
-    PumpEvents();
     EXPECT_EQ(summary->RecordedLabel()->Text(), "2");
     EXPECT_EQ(summary->RecordingLabel()->Text(), "0");
     EXPECT_TRUE(summary->ViewButton()->IsEnabled());
@@ -175,7 +170,6 @@ TEST_F(RecordListScreensTest, SummaryCountsAndWhereRecordLeads) {
     EXPECT_EQ(summary->RecordingLabel()->Text(), service::RememberedSignIn::RememberOffText());
 
     Tap(summary->ViewButton());
-    PumpEvents();
     auto* recorded = harness.TopAs<DAQRecordedViewController>();
     ASSERT_TRUE(recorded);
     EXPECT_EQ(recorded->Item(), order);
@@ -191,7 +185,6 @@ TEST_F(RecordListScreensTest, ARepairOrderShowsOnlyItsRecordedCountAndRecordsThr
     EXPECT_TRUE(summary->RecordingLabel()->IsHidden());
 
     Tap(summary->RecordButton());
-    PumpEvents();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].screen, "repair");
     EXPECT_TRUE(opened[0].isNew);
@@ -210,11 +203,9 @@ TEST_F(RecordListScreensTest, SummaryAndExchangeListGiveUpTheirViewUnderAMemoryW
         EXPECT_FALSE(screen->IsViewLoaded());
     }
     TapBarButton(harness.Navigation(), BarButton::Back);
-    PumpEvents();
     ASSERT_TRUE(exchange->TableView());
     EXPECT_EQ(exchange->TableView()->NumberOfRowsInSection(0), 5);
     TapBarButton(harness.Navigation(), BarButton::Back);
-    PumpEvents();
     EXPECT_EQ(summary->RecordingLabel()->Text(), "2");
 }
 
@@ -234,7 +225,6 @@ TEST_F(RecordListScreensTest, RecordedRowsNameTheirCodesAndReopenTheirUnit) {
     EXPECT_EQ(table->RectForRow({0, 0}).height(), 80);
     EXPECT_FALSE(ShowRow(table, {0, 0})->AccessoryView());
     TapRow(table, 0);
-    PumpEvents();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].screen, "repair");
     EXPECT_FALSE(opened[0].isNew);
@@ -248,7 +238,6 @@ TEST_F(RecordListScreensTest, RecordedRowsNameTheirCodesAndReopenTheirUnit) {
               Texts::RecordLists::SecondCodeCaption() + Texts::RecordLists::CaptionSeparator() + "MS30GA1000101,MS30GA1000102");
     EXPECT_EQ(RowDetailText(list->TableView(), 0), Texts::Recorded::OuterCodePrefix() + "MS60WA1000109");
     TapRow(list->TableView(), 0);
-    PumpEvents();
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[1].screen, "form");
     EXPECT_FALSE(opened[1].isNew);
@@ -272,14 +261,12 @@ TEST_F(RecordListScreensTest, TheRecordedListOpensTheCompanionAndSendsWhatItHand
 
     // Not installed: its download page, and no screen waits for a hand-back.
     Tap(button);
-    PumpEvents();
     EXPECT_EQ(downloads, QStringList({"wotestcompanion-download://page"}));
     EXPECT_TRUE(app::GlobalData::Instance().CompanionReturnScreen().isEmpty());
     device::Application::Instance().SetUrlHandler(QStringLiteral("wotestcompanion-download"), nullptr);
 
     InstallCompanion();
     Tap(button);
-    PumpEvents();
     EXPECT_EQ(companionUrls, QStringList({"wotestcompanion://r?u=T-0871&c=MS30GA1000101"}));
     EXPECT_EQ(app::GlobalData::Instance().CompanionReturnScreen(), StoryboardIds::DAQRecorded());
 
@@ -365,7 +352,6 @@ TEST_F(RecordListScreensTest, ExchangeRowsOfEachKind) {
     EXPECT_TRUE(opened.isEmpty());
 
     TapRow(table, 1);
-    PumpEvents();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].screen, "exchange form");
     EXPECT_EQ(opened[0].index, 1);
@@ -413,7 +399,6 @@ TEST_F(RecordListScreensTest, AReusedExchangeCellNeverKeepsAnotherRowsAccessory)
         }
     }
     Tap(CompanionButton(table, 33));
-    PumpEvents();
     EXPECT_EQ(companionUrls.value(0), "wotestcompanion://r?u=T-0871&c=IN-33");
     EXPECT_EQ(app::GlobalData::Instance().CompanionReturnScreen(), StoryboardIds::ExchangeDAQRecord());
 

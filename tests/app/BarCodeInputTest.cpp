@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/BarCodeInput.h"
 #include "app/CommonTexts.h"
 #include "platform/media/BarcodeScanner.h"
@@ -47,7 +49,6 @@ protected:
         if (!VisibleAlert()) return false;
         EXPECT_EQ(VisibleAlert()->Message(), BarCodeInput::NotAllowedMessage());
         TapAlertButton(0);
-        PumpEvents();
         return true;
     }
     AppHarness harness;
@@ -104,10 +105,12 @@ TEST_F(BarCodeInputTest, EditingEndsOnlyWhenTheWholeTextIsAllowed) {
 TEST_F(BarCodeInputTest, AScanFillsTheFieldAsDecodedAndACancelLeavesIt) {
     camera.AddCode128(QStringLiteral("MS30GA1000201"));
     screen->field->SetText(QStringLiteral("12345678"));  // 8 characters: no code yet, scans at once
+    std::optional<bool> enabledWhileScanning;
+    camera.WhileShown([&](media::CaptureView*) { enabledWhileScanning = screen->button->IsEnabled(); });
     Tap(screen->button);
-    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Scan));
-    EXPECT_FALSE(screen->button->IsEnabled());
     PumpUntil([&] { return screen->field->Text() == QStringLiteral("MS30GA1000201"); }, QStringLiteral("the decoded code"));
+    EXPECT_EQ(camera.Shown(), QList<media::CaptureView::Kind>{media::CaptureView::Kind::Scan});
+    EXPECT_EQ(enabledWhileScanning, false);
     PumpUntil([&] { return screen->button->IsEnabled(); }, QStringLiteral("the scan button enabled again"));
 
     // 9 characters or more, trimmed: asked first; cancel scans nothing.
@@ -116,11 +119,11 @@ TEST_F(BarCodeInputTest, AScanFillsTheFieldAsDecodedAndACancelLeavesIt) {
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Message(), BarCodeInput::RescanQuestion());
     TapAlertButton(0);
-    PumpEvents();
     EXPECT_EQ(VisibleCaptureView(), nullptr);
     EXPECT_TRUE(screen->button->IsEnabled());
 
-    // Confirmed, then cancelled in the scanner: the field keeps its text.
+    // Confirmed, then cancelled in the scanner (it sees no code): the field keeps its text.
+    camera.AddJpeg(QSize(600, 800));
     Tap(screen->button);
     ASSERT_TRUE(WaitForAlert());
     TapAlertButton(1);
@@ -145,7 +148,6 @@ TEST_F(BarCodeInputTest, WithoutACameraTheTechnicianIsToldAndTheFieldKeepsItsTex
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Message(), media::MediaTexts::NoCameraMessage());
     TapAlertButton(0);
-    PumpEvents();
     EXPECT_TRUE(screen->button->IsEnabled());
     EXPECT_EQ(screen->field->Text(), QStringLiteral("AB"));
 }

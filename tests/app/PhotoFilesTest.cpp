@@ -18,6 +18,7 @@
 #include "service/ServiceManager.h"
 #include "support/Attachments.h"
 #include "support/Pump.h"
+#include "support/Replies.h"
 #include "support/ScriptedCamera.h"
 
 namespace {
@@ -143,9 +144,7 @@ TEST(PhotoFiles, APostSendsEachStoredPhotographWholeWithItsSlot) {
     testservice::TestService service;
     service::ServiceManager& manager = service::ServiceManager::Instance();
     manager.ResetForTesting(service.Url());
-    service.Reply(QStringLiteral("SubmitUnitRecord"),
-                  "<SubmitUnitRecordResponse xmlns=\"http://workorders.example/service/\">"
-                  "<SubmitUnitRecordResult>KEY-1</SubmitUnitRecordResult></SubmitUnitRecordResponse>");
+    service.Reply(QStringLiteral("SubmitUnitRecord"), testsupport::TextReply(QStringLiteral("SubmitUnitRecord"), "KEY-1"));
     bool done = false;
     manager.SubmitUnitRecord(QStringLiteral("WO-1"), service::UnitRecord(), photos, [&](bool, const QString&) { done = true; });
     ASSERT_TRUE(testsupport::PumpUntil([&] { return done; }, QStringLiteral("the post")));

@@ -6,9 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 #include <functional>
@@ -739,12 +737,9 @@ TEST_F(SignInScreenTest, ForgotPasswordOpensIdentityValidationOnlyWhenTheStorybo
     EXPECT_EQ(screen->SignInButton()->Frame(), QRectF(20, 225, 280, 26));
 }
 
-// Marks the process that runs without a Secret Service.
-constexpr char kNoSecretService[] = "WO_TEST_NO_SECRET_SERVICE";
-
 // The second half of SignInScreenTest.WithoutACredentialStoreTheTechnicianIsToldThePasswordIsNotSaved.
 TEST_F(SignInScreenTest, NoCredentialStoreHalf) {
-    if (!qEnvironmentVariableIsSet(kNoSecretService)) GTEST_SKIP() << "runs only as a process without a Secret Service";
+    if (!testsupport::WithoutCredentialStore()) GTEST_SKIP() << "runs only as a process without a credential store";
     UseScenario();
     VeskDispatchViewController* screen = PushSignIn();
     Type(screen->tbUser(), QStringLiteral("li.na@hz-west"));
@@ -773,15 +768,7 @@ TEST_F(SignInScreenTest, NoCredentialStoreHalf) {
 }
 
 TEST(SignInScreenWithoutCredentialStore, TheTechnicianIsToldThePasswordIsNotSaved) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // A bus address where nothing listens: no Secret Service, as on a desktop without a keyring.
-    QTemporaryDir runtime;
-    ASSERT_TRUE(runtime.isValid());
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                       QStringLiteral("unix:path=") + runtime.path() + QStringLiteral("/no-bus"));
-    environment.remove(QStringLiteral("GNOME_KEYRING_CONTROL"));
-    environment.insert(QString::fromLatin1(kNoSecretService), QStringLiteral("1"));
-    testsupport::RunTestInChildProcess(QStringLiteral("SignInScreenTest.NoCredentialStoreHalf"), environment);
+    testsupport::RunTestWithoutCredentialStore(QStringLiteral("SignInScreenTest.NoCredentialStoreHalf"));
 }
 
 }  // namespace

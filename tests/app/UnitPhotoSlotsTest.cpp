@@ -63,12 +63,8 @@ protected:
     }
     void TearDown() override { ui::Storyboard::Main().Unregister(app::StoryboardIds::ShowImage()); }
     static void KnowLocation() { app::LocationHelper::Instance().CurrentLocation().Address = QStringLiteral("North Street 1"); }
-    void TapSlot(int slot) {
-        Tap(screen->slots->Button(slot));
-        PumpEvents();
-    }
     QString TakeInto(int slot) {
-        TapSlot(slot);
+        Tap(screen->slots->Button(slot));
         EXPECT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo));
         TapTake();
         PumpUntil([&] { return !screen->paths[slot].isEmpty(); }, QStringLiteral("the slot's photograph stored"));
@@ -100,7 +96,7 @@ TEST_F(UnitPhotoSlotsTest, AStoredPhotographOpensTheReviewAndAMissingOneTheCamer
     camera.AddJpeg(QSize(600, 800));
     const QString path = TakeInto(2);
 
-    TapSlot(2);
+    Tap(screen->slots->Button(2));
     auto* review = qobject_cast<ReviewStandIn*>(harness.Top());
     ASSERT_NE(review, nullptr);
     EXPECT_EQ(review->reviewedSlot, 2);
@@ -110,7 +106,7 @@ TEST_F(UnitPhotoSlotsTest, AStoredPhotographOpensTheReviewAndAMissingOneTheCamer
 
     // A file removed since: the camera opens again.
     QFile::remove(path);
-    TapSlot(2);
+    Tap(screen->slots->Button(2));
     EXPECT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo));
     TapCancel();
     PumpEvents();
@@ -119,14 +115,14 @@ TEST_F(UnitPhotoSlotsTest, AStoredPhotographOpensTheReviewAndAMissingOneTheCamer
 
 TEST_F(UnitPhotoSlotsTest, WithoutALocationTheTechnicianIsAskedAndTheCameraOpensAfterThePause) {
     camera.AddJpeg(QSize(600, 800));
-    TapSlot(1);
+    Tap(screen->slots->Button(1));
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Message(), UnitPhotoSlots::NoLocationMessage());
     TapAlertButton(0);
     PumpEvents(10);
     EXPECT_EQ(VisibleCaptureView(), nullptr);
 
-    TapSlot(1);
+    Tap(screen->slots->Button(1));
     ASSERT_TRUE(WaitForAlert());
     TapAlertButton(1);
     ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo));
@@ -136,7 +132,7 @@ TEST_F(UnitPhotoSlotsTest, WithoutALocationTheTechnicianIsAskedAndTheCameraOpens
 
 TEST_F(UnitPhotoSlotsTest, AScreenGoneDuringThePauseOpensNoCamera) {
     camera.AddJpeg(QSize(600, 800));
-    TapSlot(0);
+    Tap(screen->slots->Button(0));
     ASSERT_TRUE(WaitForAlert());
     TapAlertButton(1);
     harness.Navigation()->PopViewController(false);
@@ -150,7 +146,7 @@ TEST_F(UnitPhotoSlotsTest, FailuresAreSaidAndChangeNothing) {
     KnowLocation();
     // A capture that gives no picture.
     camera.AddFile(QByteArray("not a picture"));
-    TapSlot(3);
+    Tap(screen->slots->Button(3));
     ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo));
     TapTake();
     ASSERT_TRUE(WaitForAlert());
@@ -181,7 +177,7 @@ TEST_F(UnitPhotoSlotsTest, FailuresAreSaidAndChangeNothing) {
 
     // No camera.
     ConfigOverride none(QStringLiteral("camera-source"), QStringLiteral("none"));
-    TapSlot(0);
+    Tap(screen->slots->Button(0));
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Title(), app::CommonTexts::FailureTitle());
     TapAlertButton(0);

@@ -43,17 +43,6 @@ using testsupport::RowDetailText;
 using testsupport::TapAlertButton;
 using testsupport::VisibleAlert;
 
-// A tap, and the work it starts on the main thread.
-void TapRowNow(ui::TableView* table, const ui::IndexPath& path) {
-    testsupport::TapRow(table, path);
-    testsupport::PumpEvents();
-}
-
-[[maybe_unused]] void TapNow(ui::View* view) {
-    testsupport::Tap(view);
-    testsupport::PumpEvents();
-}
-
 QByteArray SummaryReply(bool checkedIn, bool checkedOut) {
     return testsupport::WorkSummaryReply({{"CheckedIn", checkedIn}, {"CheckedOut", checkedOut}});
 }
@@ -73,10 +62,7 @@ protected:
     void SignIn() {
         Service().Reply(QStringLiteral("SignIn"),
                         testsupport::SignInReply(QStringLiteral("T-0042"), {{"StoreName", "North station"}, {"UserName", "Li Wei"}}));
-        bool done = false;
-        service::ServiceManager::Instance().SignIn(QStringLiteral("T-0042"), QStringLiteral("secret"),
-                                                   [&](bool ok, const QString&) { done = ok; });
-        ASSERT_TRUE(PumpUntil([&] { return done; }, QStringLiteral("sign-in")));
+        ASSERT_TRUE(harness.SignIn(QStringLiteral("T-0042"), QStringLiteral("secret")));
     }
 
     // Signed in, the main menu with today's flags, and the attendance screen opened from it. The menu's
@@ -88,7 +74,7 @@ protected:
         menu_ = ui::Storyboard::Main().Instantiate<orders::MainViewController>(app::StoryboardIds::MainMenu());
         harness.Show(menu_);
         EXPECT_TRUE(PumpUntil([&] { return menu_->Summary().has_value(); }, QStringLiteral("summary")));
-        TapRowNow(menu_->Table(), {0, 0});
+        testsupport::TapRow(menu_->Table(), {0, 0});
         auto* screen = harness.TopAs<SignTableViewController>();
         EXPECT_TRUE(screen);
         return screen;
@@ -116,7 +102,7 @@ TEST_F(AttendanceTest, CheckInConfirmsTheArrivingAddressSendsItAndReturnsToTheMe
     testsupport::SaveScreenshot(&harness.Window(), QStringLiteral("attendance-menu"));
 
     // No position yet: the confirmation comes back and nothing is sent.
-    TapRowNow(table, {0, 0});
+    testsupport::TapRow(table, {0, 0});
     ASSERT_TRUE(VisibleAlert());
     EXPECT_EQ(VisibleAlert()->Title(), LocationTexts::ConfirmTitle());
     EXPECT_EQ(VisibleAlert()->ButtonTitle(1), LocationTexts::ConfirmButton());
@@ -156,14 +142,14 @@ TEST_F(AttendanceTest, ASecondTapWhileSendingDoesNothingAndTheReportOpenedMeanwh
     Service().Reply(QStringLiteral("GetAttendanceEntries"), testsupport::ResultReply(QStringLiteral("GetAttendanceEntries"), QStringLiteral("")));
     Service().Reply(QStringLiteral("CheckOut"), testsupport::TextReply(QStringLiteral("CheckOut"), QStringLiteral("Checked out.")), 1500);
 
-    TapRowNow(screen->MyTable(), {0, 1});
+    testsupport::TapRow(screen->MyTable(), {0, 1});
     TapAlertButton(1);
     EXPECT_EQ(RowDetailText(screen->MyTable(), {0, 1}), MenuTexts::InProgress());
-    TapRowNow(screen->MyTable(), {0, 1});
+    testsupport::TapRow(screen->MyTable(), {0, 1});
     EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
 
     // The report is opened while the check-out is under way; its success still returns to the menu.
-    TapRowNow(screen->MyTable(), {0, 2});
+    testsupport::TapRow(screen->MyTable(), {0, 2});
     ASSERT_TRUE(harness.TopAs<SignReportViewController>());
     ASSERT_TRUE(PumpUntil([&] { return harness.Top() == menu_; }, QStringLiteral("back at the menu")));
     EXPECT_EQ(Requests(QStringLiteral("CheckOut")), 1);
@@ -176,14 +162,14 @@ TEST_F(AttendanceTest, SignAgainIsAskedFirstAndItsCancelChangesNothing) {
     ASSERT_TRUE(screen);
     EXPECT_EQ(RowDetailText(screen->MyTable(), {0, 0}), MenuTexts::Done());
 
-    TapRowNow(screen->MyTable(), {0, 0});
+    testsupport::TapRow(screen->MyTable(), {0, 0});
     ASSERT_TRUE(VisibleAlert());
     EXPECT_EQ(VisibleAlert()->Message(), MenuTexts::SignAgainQuestion());
     TapAlertButton(0);
     EXPECT_EQ(VisibleAlert(), nullptr);
     EXPECT_EQ(RowDetailText(screen->MyTable(), {0, 0}), MenuTexts::Done());
 
-    TapRowNow(screen->MyTable(), {0, 0});
+    testsupport::TapRow(screen->MyTable(), {0, 0});
     TapAlertButton(1);
     ASSERT_TRUE(VisibleAlert());
     EXPECT_EQ(VisibleAlert()->Title(), LocationTexts::ConfirmTitle());
@@ -197,7 +183,7 @@ TEST_F(AttendanceTest, AFailedCheckInShowsTheMessageAndTheRowIsNotDone) {
     ResolveLocation();
     Service().Reply(QStringLiteral("CheckIn"), testsupport::FailedReply(QStringLiteral("CheckIn"), QStringLiteral("You are too far from the store.")));
 
-    TapRowNow(screen->MyTable(), {0, 0});
+    testsupport::TapRow(screen->MyTable(), {0, 0});
     TapAlertButton(1);  // sign again
     TapAlertButton(1);  // confirm the location
     ASSERT_TRUE(PumpUntil([&] { return VisibleAlert() && VisibleAlert()->Title() == CommonTexts::FailureTitle(); },
@@ -214,7 +200,7 @@ TEST_F(AttendanceTest, LocateAgainAsksForAFixAndConfirmsAgain) {
     ASSERT_TRUE(screen);
     ResolveLocation();
     const int starts = testsupport::ScriptedPositionSource::Current()->StartCount();
-    TapRowNow(screen->MyTable(), {0, 1});
+    testsupport::TapRow(screen->MyTable(), {0, 1});
     EXPECT_EQ(VisibleAlert()->Message(), QStringLiteral("West Road 12"));
     TapAlertButton(2);
     ASSERT_TRUE(VisibleAlert());
@@ -234,7 +220,7 @@ TEST_F(AttendanceTest, WithLocationServicesOffTheNoticeComesAndTheConfirmationSt
     ASSERT_TRUE(screen);
     testsupport::PumpEvents();
     while (VisibleAlert()) TapAlertButton(0);  // the notice at the helper's creation, if it came now
-    TapRowNow(screen->MyTable(), {0, 0});
+    testsupport::TapRow(screen->MyTable(), {0, 0});
     // Alerts come one after the other: the confirmation, then the notice queued behind it.
     ASSERT_TRUE(VisibleAlert());
     EXPECT_EQ(VisibleAlert()->Title(), LocationTexts::ConfirmTitle());
@@ -252,7 +238,7 @@ TEST_F(AttendanceTest, AReplyAfterTheScreenWasLeftIsDropped) {
     ASSERT_TRUE(screen);
     ResolveLocation();
     Service().Reply(QStringLiteral("CheckIn"), testsupport::TextReply(QStringLiteral("CheckIn"), QStringLiteral("Checked in.")), 800);
-    TapRowNow(screen->MyTable(), {0, 0});
+    testsupport::TapRow(screen->MyTable(), {0, 0});
     TapAlertButton(1);
     harness.Navigation()->PopViewController(false);
     ASSERT_TRUE(PumpUntil([&] { return screen.isNull(); }, QStringLiteral("screen released")));
@@ -363,7 +349,7 @@ TEST_F(AttendanceReportTest, LoadsSixtyDaysShowsDaysAndNoticesEverySearchButNotT
     EXPECT_EQ(report->DateButton()->Title(ui::Button::State::Normal), SignReportViewController::FormatDate(now.addDays(-10)));
     testsupport::SaveScreenshot(&harness.Window(), QStringLiteral("attendance-report"));
 
-    TapNow(report->DateButton());
+    testsupport::Tap(report->DateButton());
     EXPECT_FALSE(picker->IsHidden());
     EXPECT_TRUE(report->DateButton()->IsHidden());
     EXPECT_EQ(report->MyTable()->Frame().y(), report->Picker()->Frame().bottom());
@@ -371,7 +357,7 @@ TEST_F(AttendanceReportTest, LoadsSixtyDaysShowsDaysAndNoticesEverySearchButNotT
     picker->SetDate(now.addDays(-90));  // held at the earliest day
     EXPECT_EQ(picker->Date().date(), now.addSecs(-5184000).date());
     picker->SetDate(older.date());
-    TapNow(report->SearchButton());
+    testsupport::Tap(report->SearchButton());
     EXPECT_EQ(report->MyTable()->Frame().y(), 100);
     EXPECT_TRUE(picker->IsHidden());
     EXPECT_EQ(report->SectionKeys(),
@@ -381,7 +367,7 @@ TEST_F(AttendanceReportTest, LoadsSixtyDaysShowsDaysAndNoticesEverySearchButNotT
     TapAlertButton(0);
 
     // Every search tells, even one that finds nothing new; no second request is made.
-    TapNow(report->SearchButton());
+    testsupport::Tap(report->SearchButton());
     ASSERT_TRUE(VisibleAlert());
     EXPECT_EQ(VisibleAlert()->Message(), ReportTexts::SearchNotice());
     TapAlertButton(0);
@@ -396,7 +382,7 @@ TEST_F(AttendanceReportTest, AFailedLoadShowsTheMessageAndSearchingChangesNothin
     EXPECT_EQ(VisibleAlert()->Title(), CommonTexts::AlertTitle());
     EXPECT_TRUE(AlertText().contains(QStringLiteral("The report is not available.")));
     TapAlertButton(0);
-    TapNow(report->SearchButton());
+    testsupport::Tap(report->SearchButton());
     EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
     EXPECT_TRUE(report->SectionKeys().isEmpty());
 }
@@ -407,7 +393,7 @@ TEST_F(AttendanceReportTest, AnEmptyReplyIsAnEmptyReportAndTheSearchStillTells) 
     ASSERT_TRUE(report);
     ASSERT_TRUE(PumpUntil([&] { return report->SelectedDate().isValid(); }, QStringLiteral("report loaded")));
     EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
-    TapNow(report->SearchButton());
+    testsupport::Tap(report->SearchButton());
     ASSERT_TRUE(VisibleAlert());
     EXPECT_EQ(VisibleAlert()->Message(), ReportTexts::SearchNotice());
 }

@@ -35,6 +35,7 @@ using Detail = orders::OrderTexts::Detail;
 using Actions = orders::OrderTexts::Actions;
 using testsupport::AlertText;
 using testsupport::PumpUntil;
+using testsupport::Tap;
 using testsupport::TapAlertButton;
 using testsupport::VisibleAlert;
 using testsupport::WaitForAlert;
@@ -87,13 +88,6 @@ public:
     bool messagePresent = false;
 };
 
-void Tap(ui::Button* button) {
-    ASSERT_TRUE(button);
-    ASSERT_FALSE(button->IsHidden());
-    testsupport::Tap(button);
-    testsupport::PumpEvents();
-}
-
 // An order of the scenario's defaults with these fields and lines (description, count).
 QJsonObject Order(QJsonObject fields, const QList<QPair<QString, QString>>& lines = {}) {
     QJsonArray array;
@@ -135,10 +129,7 @@ protected:
     int Requests(const QString& operation) { return int(Service().RequestsFor(operation).size()); }
 
     void SignIn() {
-        bool done = false;
-        service::ServiceManager::Instance().SignIn(QStringLiteral("li.na@hz-west"), QStringLiteral("demo1234"),
-                                                   [&](bool ok, const QString&) { done = ok; });
-        ASSERT_TRUE(PumpUntil([&] { return done; }, QStringLiteral("sign-in")));
+        ASSERT_TRUE(harness.SignIn(QStringLiteral("li.na@hz-west"), QStringLiteral("demo1234")));
     }
 
     // The detail of `orderId` pushed above the lists named (bottom first), as a list would open it; waits
@@ -417,7 +408,6 @@ TEST_F(ItemInstallScreenTest, AcceptCancelFailureAndSuccessBackToThePendingList)
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Message(), Actions::AcceptQuestion());
     TapAlertButton(0);
-    testsupport::PumpEvents();
     EXPECT_EQ(Requests("AcceptOrder"), 0);
 
     harness.Scenario().Failed("AcceptOrder", QStringLiteral("Order WO-1001 is locked"));
@@ -484,7 +474,6 @@ TEST_F(ItemInstallScreenTest, CodedCompletionOpensOneCompletionScreenWithTheShar
     EXPECT_EQ(VisibleAlert()->Title(), Actions::ChoiceTitle());
     TapAlertButton(0);
     Tap(detail->CompleteButton());
-    testsupport::PumpEvents();
     if (VisibleAlert()) TapAlertButton(0);
     ASSERT_TRUE(PumpUntil([&] { return harness.TopAs<CompletionStandIn>() != nullptr; }, "completion screen"));
     testsupport::PumpEvents(10);

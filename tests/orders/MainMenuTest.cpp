@@ -90,10 +90,7 @@ protected:
     void SignIn() {
         Service().Reply(QStringLiteral("SignIn"),
                         SignInReply(QStringLiteral("T-0042"), {{"StoreName", "North station"}, {"UserName", "Li Wei"}}));
-        bool done = false;
-        service::ServiceManager::Instance().SignIn(QStringLiteral("T-0042"), QStringLiteral("secret"),
-                                                   [&](bool ok, const QString&) { done = ok; });
-        ASSERT_TRUE(PumpUntil([&] { return done; }, QStringLiteral("sign-in")));
+        ASSERT_TRUE(harness.SignIn(QStringLiteral("T-0042"), QStringLiteral("secret")));
     }
 
     // The main menu from the storyboard as the root of the shown navigation stack.

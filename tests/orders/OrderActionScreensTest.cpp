@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QTest>
 
-#include "OrderScreensSupport.h"
 #include "app/CommonTexts.h"
+#include "app/ScreenRoles.h"
 #include "app/StoryboardIds.h"
 #include "orders/ChangeItemViewController.h"
 #include "orders/CompletItemViewController.h"
@@ -19,10 +19,6 @@
 #include "platform/device/Bundle.h"
 #include "platform/ui/Storyboard.h"
 #include "service/ServiceValues.h"
-#include "support/Alerts.h"
-#include "support/AppHarness.h"
-#include "support/Pump.h"
-#include "support/Screenshot.h"
 #include "support/Vocabulary.h"
 
 namespace {
@@ -32,10 +28,10 @@ using app::StoryboardIds;
 using orders::ChangeItemViewController;
 using orders::CompletItemViewController;
 using orders::RefuseItemViewController;
-using ordertest::Order;
-using ordertest::Tap;
 using testsupport::AlertText;
+using testsupport::Fields;
 using testsupport::PumpUntil;
+using testsupport::Tap;
 using testsupport::TapAlertButton;
 using testsupport::VisibleAlert;
 
@@ -53,17 +49,19 @@ std::shared_ptr<service::ItemRecord> Record(const QString& id) {
     return record;
 }
 
-const QList<Order> kOrders = {
-    {service::OrderTypeA, "R-1", "A", "1", "x", QDateTime(QDate(2024, 5, 2), QTime(9, 0)), {}, {}},
-    {service::OrderTypeB, "R-2", "B", "2", "y", QDateTime(QDate(2024, 5, 2), QTime(9, 0)), {}, {}},
+const QList<Fields> kOrders = {
+    {{"OrderType", service::OrderTypeA}, {"OrderId", "R-1"}, {"CustomerName", "A"}, {"Phone", "1"}, {"Address", "x"},
+     {"Mode2Date", "2024-05-02T09:00:00"}},
+    {{"OrderType", service::OrderTypeB}, {"OrderId", "R-2"}, {"CustomerName", "B"}, {"Phone", "2"}, {"Address", "y"},
+     {"Mode2Date", "2024-05-02T09:00:00"}},
 };
 
 class OrderActionScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::Storyboard::Main().Register<DetailStandIn>(StoryboardIds::ItemInstall());
-        replies.Set("ListNewOrders", ordertest::OrdersReply("ListNewOrders", kOrders));
-        replies.Set("ListOrdersMode2", ordertest::OrdersReply("ListOrdersMode2", kOrders));
+        scenario.Replace("ListNewOrders", testsupport::OrderListReply("ListNewOrders", kOrders));
+        scenario.Replace("ListOrdersMode2", testsupport::OrderListReply("ListOrdersMode2", kOrders));
         harness.Show();
     }
 
@@ -104,7 +102,7 @@ protected:
     }
 
     testsupport::AppHarness harness;
-    ordertest::Replies replies{harness.Service()};
+    testsupport::ScenarioOverlay& scenario = harness.Scenario();
 };
 
 TEST_F(OrderActionScreensTest, RefusalChecksReasonsAndMovesButtons) {
@@ -143,7 +141,7 @@ TEST_F(OrderActionScreensTest, RefusalChecksReasonsAndMovesButtons) {
     EXPECT_EQ(screen->btRefuse()->Frame().top(), 260);
     EXPECT_EQ(screen->ReasonMark(1)->Image(), device::Bundle::Image(Texts::CheckedImage()));
     EXPECT_EQ(screen->ReasonMark(3)->Image(), device::Bundle::Image(Texts::UncheckedImage()));
-    replies.Set("RefuseOrder", testsupport::FailedReply("RefuseOrder", "Order R-1 is already closed."), 300);
+    scenario.Replace("RefuseOrder", testsupport::FailedReply("RefuseOrder", "Order R-1 is already closed."), 300);
     Tap(screen->btRefuse());
     EXPECT_FALSE(screen->btRefuse()->IsEnabled());
     Answer(CommonTexts::NoticeTitle(), "Order R-1 is already closed.");
@@ -156,7 +154,7 @@ TEST_F(OrderActionScreensTest, RefusalChecksReasonsAndMovesButtons) {
     // The typed reason goes out as typed.
     Tap(screen->reason(3));
     screen->myText()->SetText(QStringLiteral(" Customer moved away "));
-    replies.Set("RefuseOrder", testsupport::TextReply("RefuseOrder", "ok"));
+    scenario.Replace("RefuseOrder", testsupport::TextReply("RefuseOrder", "ok"));
     Tap(screen->btRefuse());
     Answer(CommonTexts::NoticeTitle(), Texts::Done());
     EXPECT_EQ(testsupport::LastSent(Service(), "RefuseOrder").Arg("reason").value_or("<absent>"), " Customer moved away ");
@@ -172,8 +170,8 @@ TEST_F(OrderActionScreensTest, RefusalFromPendingListRefreshesIt) {
     Tap(screen->reason(0));
     testsupport::SaveScreenshot(&harness.Window(), "refusal");
     // The list fetched on its return still has the order: the refresh took it away before.
-    replies.Set("RefuseOrder", testsupport::TextReply("RefuseOrder", "ok"));
-    replies.Set("ListNewOrders", ordertest::OrdersReply("ListNewOrders", kOrders.mid(1)), 300);
+    scenario.Replace("RefuseOrder", testsupport::TextReply("RefuseOrder", "ok"));
+    scenario.Replace("ListNewOrders", testsupport::OrderListReply("ListNewOrders", kOrders.mid(1)), 300);
     Tap(screen->btRefuse());
     Answer(CommonTexts::NoticeTitle(), orders::OrderTexts::Refuse::Done());
     ASSERT_TRUE(PumpUntil([&] { return harness.Top() == list; }, "back at the list"));
@@ -195,8 +193,8 @@ TEST_F(OrderActionScreensTest, RefusalFromGroupedListReturnsWithoutRefresh) {
 
     screen = PushRefusal("R-1");
     Tap(screen->reason(2));
-    replies.Set("RefuseOrder", testsupport::TextReply("RefuseOrder", "ok"));
-    replies.Set("ListOrdersMode2", ordertest::OrdersReply("ListOrdersMode2", kOrders), 400);
+    scenario.Replace("RefuseOrder", testsupport::TextReply("RefuseOrder", "ok"));
+    scenario.Replace("ListOrdersMode2", testsupport::OrderListReply("ListOrdersMode2", kOrders), 400);
     Tap(screen->btRefuse());
     Answer(CommonTexts::NoticeTitle(), orders::OrderTexts::Refuse::Done());
     ASSERT_TRUE(PumpUntil([&] { return harness.Top() == grouped; }, "back to the grouped list"));
@@ -219,7 +217,7 @@ TEST_F(OrderActionScreensTest, ChangeRequest) {
     EXPECT_TRUE(screen->btTip()->IsHidden());
     EXPECT_TRUE(screen->text()->IsFirstResponder());
     screen->text()->SetText(QStringLiteral("Please move to Friday "));
-    replies.Set("ChangeOrder", testsupport::FailedReply("ChangeOrder", "Dispatcher unavailable."), 300);
+    scenario.Replace("ChangeOrder", testsupport::FailedReply("ChangeOrder", "Dispatcher unavailable."), 300);
     Tap(screen->btRefuse());
     EXPECT_FALSE(screen->btRefuse()->IsEnabled());
     EXPECT_EQ(screen->btRefuse()->CurrentTitle(), orders::OrderTexts::SendingCaption());
@@ -229,8 +227,8 @@ TEST_F(OrderActionScreensTest, ChangeRequest) {
     EXPECT_EQ(screen->text()->Text(), "Please move to Friday ");
     EXPECT_EQ(testsupport::LastSent(Service(), "ChangeOrder").Arg("requestText").value_or("<absent>"), "Please move to Friday ");
 
-    replies.Set("ChangeOrder", testsupport::TextReply("ChangeOrder", "ok"));
-    replies.Set("ListOrdersMode2", ordertest::OrdersReply("ListOrdersMode2", kOrders), 400);
+    scenario.Replace("ChangeOrder", testsupport::TextReply("ChangeOrder", "ok"));
+    scenario.Replace("ListOrdersMode2", testsupport::OrderListReply("ListOrdersMode2", kOrders), 400);
     Tap(screen->btRefuse());
     Answer(CommonTexts::NoticeTitle(), Texts::Done());
     ASSERT_TRUE(PumpUntil([&] { return harness.Top() == grouped; }, "back to the grouped list"));
@@ -245,7 +243,7 @@ TEST_F(OrderActionScreensTest, ChangeWithoutGroupedListStaysAndCancelReturnsToDe
     auto* screen = Push<ChangeItemViewController>(StoryboardIds::ChangeItem());
     screen->SetItem(Record("R-1"));
     screen->text()->SetText(QStringLiteral("Another day"));
-    replies.Set("ChangeOrder", testsupport::TextReply("ChangeOrder", "ok"));
+    scenario.Replace("ChangeOrder", testsupport::TextReply("ChangeOrder", "ok"));
     Tap(screen->btRefuse());
     Answer(CommonTexts::NoticeTitle(), orders::OrderTexts::Change::Done());
     testsupport::PumpEvents();
@@ -277,7 +275,7 @@ TEST_F(OrderActionScreensTest, CompletionHintSendAndReturn) {
 
     // Spaces only: sent as the empty code. A failure re-enables and shows its own title.
     screen->textSatisCode()->SetText(QStringLiteral("   "));
-    replies.Set("CompleteOrderWithCode", testsupport::FailedReply("CompleteOrderWithCode", "Wrong code."), 300);
+    scenario.Replace("CompleteOrderWithCode", testsupport::FailedReply("CompleteOrderWithCode", "Wrong code."), 300);
     Tap(screen->btPost());
     EXPECT_FALSE(screen->btPost()->IsEnabled());
     EXPECT_FALSE(screen->btCancel()->IsEnabled());
@@ -292,8 +290,8 @@ TEST_F(OrderActionScreensTest, CompletionHintSendAndReturn) {
     EXPECT_EQ(screen->textSatisCode()->Text(), "   ");
 
     screen->textSatisCode()->SetText(QStringLiteral(" 4711 "));
-    replies.Set("CompleteOrderWithCode", testsupport::TextReply("CompleteOrderWithCode", "ok"));
-    replies.Set("ListOrdersMode2", ordertest::OrdersReply("ListOrdersMode2", kOrders), 400);
+    scenario.Replace("CompleteOrderWithCode", testsupport::TextReply("CompleteOrderWithCode", "ok"));
+    scenario.Replace("ListOrdersMode2", testsupport::OrderListReply("ListOrdersMode2", kOrders), 400);
     Tap(screen->btPost());
     ASSERT_TRUE(PumpUntil([&] { return harness.Top() == grouped; }, "back to the grouped list"));
     EXPECT_EQ(testsupport::LastSent(Service(), "CompleteOrderWithCode").Arg("satisfactionCode").value_or("<absent>"), "4711");
@@ -307,7 +305,7 @@ TEST_F(OrderActionScreensTest, ReplyAfterPopIsDropped) {
     QPointer<ChangeItemViewController> screen = Push<ChangeItemViewController>(StoryboardIds::ChangeItem());
     screen->SetItem(Record("R-1"));
     screen->text()->SetText(QStringLiteral("Later"));
-    replies.Set("ChangeOrder", testsupport::TextReply("ChangeOrder", "ok"), 300);
+    scenario.Replace("ChangeOrder", testsupport::TextReply("ChangeOrder", "ok"), 300);
     Tap(screen->btRefuse());
     harness.Navigation()->PopViewController(false);
     ASSERT_TRUE(PumpUntil([&] { return screen.isNull(); }, "screen released"));

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <QTest>
 
-#include "OrderScreensSupport.h"
 #include "app/CommonTexts.h"
 #include "app/GlobalData.h"
+#include "app/ScreenRoles.h"
 #include "app/StoryboardIds.h"
 #include "orders/NewPendingItemsViewController.h"
 #include "orders/OrderTexts.h"
@@ -20,11 +20,6 @@
 #include "platform/ui/Storyboard.h"
 #include "service/ServiceManager.h"
 #include "service/ServiceValues.h"
-#include "support/ScenarioOverlay.h"
-#include "support/Alerts.h"
-#include "support/AppHarness.h"
-#include "support/Pump.h"
-#include "support/Screenshot.h"
 #include "support/Vocabulary.h"
 
 namespace {
@@ -34,8 +29,8 @@ using app::StoryboardIds;
 using orders::NewPendingItemsViewController;
 using orders::OrderListViewController;
 using orders::SubItemsViewController;
-using ordertest::Order;
 using testsupport::AlertText;
+using testsupport::Fields;
 using testsupport::PumpUntil;
 using testsupport::TapAlertButton;
 using testsupport::VisibleAlert;
@@ -155,14 +150,21 @@ TEST(OrderListRules, IconsTitlesAndSelectionByType) {
 
 const QDateTime kDay1(QDate(2024, 5, 2), QTime(9, 30));
 const QDateTime kDay2(QDate(2024, 5, 3), QTime(15, 0));
+const QString kDay1Text = kDay1.toString(Qt::ISODate);
+const QString kDay2Text = kDay2.toString(Qt::ISODate);
 
-QList<Order> PendingOrders() {
+QList<Fields> PendingOrders() {
     return {
-        {kTypeB, "N-1", "王芳", "13800000001", "杭州市西湖区文三路 100 号 3 单元 502 室", kDay1, {}, {}},
-        {kTypeA, "N-2", "Tom Becker", "13800000002", "Hangzhou, Binjiang, Jiangnan Avenue 3688", kDay2, {}, {}},
-        {kExchange, "N-3", "李雷", "  ", "杭州市拱墅区", {}, {}, {}},
-        {QStringLiteral("Survey"), "N-4", "Survey customer", "13800000004", "Somewhere", kDay1, {}, {}},
-        {kRepair, "N-5", "Repair customer", "13800000005", "Elsewhere", kDay1, {}, {}},
+        {{"OrderType", kTypeB}, {"OrderId", "N-1"}, {"CustomerName", "王芳"}, {"Phone", "13800000001"},
+         {"Address", "杭州市西湖区文三路 100 号 3 单元 502 室"}, {"Mode2Date", kDay1Text}},
+        {{"OrderType", kTypeA}, {"OrderId", "N-2"}, {"CustomerName", "Tom Becker"}, {"Phone", "13800000002"},
+         {"Address", "Hangzhou, Binjiang, Jiangnan Avenue 3688"}, {"Mode2Date", kDay2Text}},
+        {{"OrderType", kExchange}, {"OrderId", "N-3"}, {"CustomerName", "李雷"}, {"Phone", "  "},
+         {"Address", "杭州市拱墅区"}},
+        {{"OrderType", "Survey"}, {"OrderId", "N-4"}, {"CustomerName", "Survey customer"}, {"Phone", "13800000004"},
+         {"Address", "Somewhere"}, {"Mode2Date", kDay1Text}},
+        {{"OrderType", kRepair}, {"OrderId", "N-5"}, {"CustomerName", "Repair customer"}, {"Phone", "13800000005"},
+         {"Address", "Elsewhere"}, {"Mode2Date", kDay1Text}},
     };
 }
 
@@ -190,8 +192,8 @@ protected:
         return list;
     }
 
-    NewPendingItemsViewController* ShowPending(const QList<Order>& orders) {
-        replies.Set("ListNewOrders", ordertest::OrdersReply("ListNewOrders", orders));
+    NewPendingItemsViewController* ShowPending(const QList<Fields>& orders) {
+        scenario.Replace("ListNewOrders", testsupport::OrderListReply("ListNewOrders", orders));
         const int before = Requests("ListNewOrders");
         auto* list = PushList<NewPendingItemsViewController>(StoryboardIds::NewPendingItems(), 1);
         PumpUntil([&] { return list->ItemList() && list->ItemList()->size() == orders.size() && Requests("ListNewOrders") > before; },
@@ -205,7 +207,7 @@ protected:
     }
 
     testsupport::AppHarness harness;
-    ordertest::Replies replies{harness.Service()};
+    testsupport::ScenarioOverlay& scenario = harness.Scenario();
 };
 
 TEST_F(OrderListsTest, PendingListShowsCardsAndSummary) {
@@ -228,19 +230,19 @@ TEST_F(OrderListsTest, PendingListShowsCardsAndSummary) {
 
 TEST_F(OrderListsTest, PendingSelectionOpensKnownTypesOnlyWhileOpenButtonOpensAny) {
     NewPendingItemsViewController* list = ShowPending(PendingOrders());
-    ordertest::TapRow(list->TableView(), {0, 3});  // another type: nothing
+    testsupport::TapRow(list->TableView(), {0, 3});  // another type: nothing
     EXPECT_EQ(harness.Top(), list);
-    ordertest::TapRow(list->TableView(), {0, 4});  // repair: nothing either
+    testsupport::TapRow(list->TableView(), {0, 4});  // repair: nothing either
     EXPECT_EQ(harness.Top(), list);
 
-    ordertest::Tap(Card(list, 3)->OpenButton());
+    testsupport::Tap(Card(list, 3)->OpenButton());
     auto* detail = harness.TopAs<DetailStandIn>();
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->itemId, "N-4");
     harness.Navigation()->PopViewController(false);
     testsupport::PumpEvents();
 
-    ordertest::TapRow(list->TableView(), {0, 1});
+    testsupport::TapRow(list->TableView(), {0, 1});
     ASSERT_TRUE(harness.TopAs<DetailStandIn>());
     EXPECT_EQ(harness.TopAs<DetailStandIn>()->itemId, "N-2");
 }
@@ -248,8 +250,8 @@ TEST_F(OrderListsTest, PendingSelectionOpensKnownTypesOnlyWhileOpenButtonOpensAn
 TEST_F(OrderListsTest, ListsLoadOnEveryAppearanceAndKeepRowsOnFailure) {
     NewPendingItemsViewController* list = ShowPending(PendingOrders());
     EXPECT_EQ(Requests("ListNewOrders"), 1);
-    replies.Fault("ListNewOrders", "<b>Service busy</b>");
-    ordertest::TapRow(list->TableView(), {0, 0});
+    scenario.Forget("ListNewOrders").Fault("ListNewOrders", "<b>Service busy</b>");
+    testsupport::TapRow(list->TableView(), {0, 0});
     harness.Navigation()->PopViewController(false);
     ASSERT_TRUE(testsupport::WaitForAlert());
     EXPECT_EQ(Requests("ListNewOrders"), 2);
@@ -260,7 +262,7 @@ TEST_F(OrderListsTest, ListsLoadOnEveryAppearanceAndKeepRowsOnFailure) {
     TapAlertButton(0);
 
     // An empty reply empties the list and its summary.
-    replies.Set("ListNewOrders", ordertest::OrdersReply("ListNewOrders", {}));
+    scenario.Replace("ListNewOrders", testsupport::OrderListReply("ListNewOrders", {}));
     list->LoadItems(1);
     ASSERT_TRUE(PumpUntil([&] { return list->ItemList()->isEmpty(); }, "empty list"));
     EXPECT_EQ(list->lbSum()->Text(), Texts::TotalPrefix() + "0" + Texts::TotalSuffix());
@@ -273,17 +275,16 @@ TEST_F(OrderListsTest, AcceptFromCard) {
     orders::MyPendingCell* card = Card(list, 1);
 
     // Cancel sends nothing.
-    ordertest::Tap(card->AcceptButton());
+    testsupport::Tap(card->AcceptButton());
     ASSERT_TRUE(VisibleAlert());
     EXPECT_EQ(VisibleAlert()->Title(), CommonTexts::AlertTitle());
     EXPECT_EQ(VisibleAlert()->Message(), orders::OrderTexts::Actions::AcceptQuestion());
     TapAlertButton(0);
-    testsupport::PumpEvents();
     EXPECT_EQ(Requests("AcceptOrder"), 0);
 
     // A failure enables the buttons again and keeps the row.
-    replies.Set("AcceptOrder", testsupport::FailedReply("AcceptOrder", "Order N-2 was taken by someone else."), 200);
-    ordertest::Tap(card->AcceptButton());
+    scenario.Replace("AcceptOrder", testsupport::FailedReply("AcceptOrder", "Order N-2 was taken by someone else."), 200);
+    testsupport::Tap(card->AcceptButton());
     TapAlertButton(1);
     EXPECT_FALSE(card->AcceptButton()->IsEnabled());
     EXPECT_FALSE(card->RefuseButton()->IsEnabled());
@@ -295,8 +296,8 @@ TEST_F(OrderListsTest, AcceptFromCard) {
     EXPECT_EQ(list->ItemList()->size(), 5);
 
     // Success takes the row away at once and lowers the counts.
-    replies.Set("AcceptOrder", testsupport::TextReply("AcceptOrder", "Order N-2 accepted."));
-    ordertest::Tap(Card(list, 1)->AcceptButton());
+    scenario.Replace("AcceptOrder", testsupport::TextReply("AcceptOrder", "Order N-2 accepted."));
+    testsupport::Tap(Card(list, 1)->AcceptButton());
     TapAlertButton(1);
     ASSERT_TRUE(PumpUntil([&] { return list->ItemList()->size() == 4; }, "row removed"));
     EXPECT_EQ(list->lbSum()->Text(), Texts::TotalPrefix() + "4" + Texts::TotalSuffix());
@@ -308,16 +309,16 @@ TEST_F(OrderListsTest, AcceptFromCard) {
 
 TEST_F(OrderListsTest, AcceptDuringReloadKeepsToItsOrder) {
     NewPendingItemsViewController* list = ShowPending(PendingOrders());
-    replies.Set("AcceptOrder", testsupport::TextReply("AcceptOrder", "Order N-1 accepted."), 600);
-    ordertest::Tap(Card(list, 0)->AcceptButton());
+    scenario.Replace("AcceptOrder", testsupport::TextReply("AcceptOrder", "Order N-1 accepted."), 600);
+    testsupport::Tap(Card(list, 0)->AcceptButton());
     TapAlertButton(1);
     EXPECT_FALSE(Card(list, 0)->AcceptButton()->IsEnabled());
 
     // The list reloads while the accept runs, with the orders in another order: the first card is now
     // another order's, and the accepted order's card moved.
-    QList<Order> reordered = PendingOrders();
+    QList<Fields> reordered = PendingOrders();
     std::swap(reordered[0], reordered[2]);
-    replies.Set("ListNewOrders", ordertest::OrdersReply("ListNewOrders", reordered));
+    scenario.Replace("ListNewOrders", testsupport::OrderListReply("ListNewOrders", reordered));
     list->LoadItems(1);
     ASSERT_TRUE(PumpUntil([&] { return list->ItemList()->first().OrderId == "N-3"; }, "reload"));
     EXPECT_EQ(Card(list, 0)->Item().OrderId, "N-3");
@@ -341,39 +342,44 @@ TEST_F(OrderListsTest, CardPhoneAndRefuse) {
         });
     }
     NewPendingItemsViewController* list = ShowPending(PendingOrders());
-    ordertest::Tap(Card(list, 2)->PhoneButton());  // blank number: nothing
+    testsupport::Tap(Card(list, 2)->PhoneButton());  // blank number: nothing
     EXPECT_EQ(VisibleAlert(), nullptr);
 
-    ordertest::Tap(Card(list, 0)->PhoneButton());
+    testsupport::Tap(Card(list, 0)->PhoneButton());
     ASSERT_TRUE(VisibleAlert());
     EXPECT_EQ(VisibleAlert()->Message(), "");
     EXPECT_EQ(VisibleAlert()->ButtonCount(), 3);
     TapAlertButton(1);
-    ordertest::Tap(Card(list, 0)->PhoneButton());
+    testsupport::Tap(Card(list, 0)->PhoneButton());
     TapAlertButton(2);
-    ordertest::Tap(Card(list, 0)->PhoneButton());
+    testsupport::Tap(Card(list, 0)->PhoneButton());
     TapAlertButton(0);
     EXPECT_EQ(opened, (QStringList{"tel:13800000001", "sms:13800000001"}));
 
-    ordertest::Tap(Card(list, 1)->RefuseButton());
+    testsupport::Tap(Card(list, 1)->RefuseButton());
     auto* refusal = harness.TopAs<orders::RefuseItemViewController>();
     ASSERT_TRUE(refusal);
     ASSERT_TRUE(refusal->Item());
     EXPECT_EQ(refusal->Item()->OrderId, "N-2");
 }
 
-QList<Order> GroupedOrders() {
+QList<Fields> GroupedOrders() {
     return {
-        {kTypeA, "G-1", "王芳", "13800000001", "杭州市西湖区文三路 100 号", kDay1, {}, {}},
-        {kRepair, "G-2", "", " ", "Binjiang", {}, {}, "Repair of order 88"},
-        {kTypeB, "G-3", "Tom Becker", "13800000003", "Jiangnan Avenue 3688", kDay2, {}, {}},
-        {kExchange, "G-4", "李雷", "13800000004", "杭州市拱墅区", kDay1, {}, {}},
-        {QStringLiteral("Survey"), "G-5", "Survey", "1", "Somewhere", kDay2, {}, {}},
+        {{"OrderType", kTypeA}, {"OrderId", "G-1"}, {"CustomerName", "王芳"}, {"Phone", "13800000001"},
+         {"Address", "杭州市西湖区文三路 100 号"}, {"Mode2Date", kDay1Text}},
+        {{"OrderType", kRepair}, {"OrderId", "G-2"}, {"CustomerName", ""}, {"Phone", " "}, {"Address", "Binjiang"},
+         {"ListTitle", "Repair of order 88"}},
+        {{"OrderType", kTypeB}, {"OrderId", "G-3"}, {"CustomerName", "Tom Becker"}, {"Phone", "13800000003"},
+         {"Address", "Jiangnan Avenue 3688"}, {"Mode2Date", kDay2Text}},
+        {{"OrderType", kExchange}, {"OrderId", "G-4"}, {"CustomerName", "李雷"}, {"Phone", "13800000004"},
+         {"Address", "杭州市拱墅区"}, {"Mode2Date", kDay1Text}},
+        {{"OrderType", "Survey"}, {"OrderId", "G-5"}, {"CustomerName", "Survey"}, {"Phone", "1"},
+         {"Address", "Somewhere"}, {"Mode2Date", kDay2Text}},
     };
 }
 
 TEST_F(OrderListsTest, GroupedListByDay) {
-    replies.Set("ListOrdersMode2", ordertest::OrdersReply("ListOrdersMode2", GroupedOrders()));
+    scenario.Replace("ListOrdersMode2", testsupport::OrderListReply("ListOrdersMode2", GroupedOrders()));
     auto* list = PushList<SubItemsViewController>(StoryboardIds::SubItems(), 2);
     ASSERT_TRUE(PumpUntil([&] { return list->SectionKeys().size() == 3; }, "sections"));
     testsupport::PumpEvents();
@@ -394,7 +400,7 @@ TEST_F(OrderListsTest, GroupedListByDay) {
     testsupport::SaveScreenshot(&harness.Window(), "grouped-list");
 
     // Every type opens, in the grouped list.
-    ordertest::TapRow(table, {2, 1});
+    testsupport::TapRow(table, {2, 1});
     ASSERT_TRUE(harness.TopAs<DetailStandIn>());
     EXPECT_EQ(harness.TopAs<DetailStandIn>()->itemId, "G-5");
 
@@ -404,7 +410,7 @@ TEST_F(OrderListsTest, GroupedListByDay) {
     EXPECT_FALSE(list->IsViewLoaded());
     EXPECT_FALSE(list->ItemList());
     list->RefreshList("G-1");  // nothing to drop from
-    replies.Set("ListOrdersMode2", ordertest::OrdersReply("ListOrdersMode2", GroupedOrders().mid(1)));
+    scenario.Replace("ListOrdersMode2", testsupport::OrderListReply("ListOrdersMode2", GroupedOrders().mid(1)));
     harness.Navigation()->PopViewController(false);
     ASSERT_TRUE(PumpUntil([&] { return list->ItemList() && list->ItemList()->size() == 4; }, "reloaded"));
     testsupport::PumpEvents();
@@ -427,7 +433,12 @@ TEST_F(OrderListsTest, GroupedListByDay) {
 }
 
 TEST_F(OrderListsTest, ModeFourListAndUnknownModeTitles) {
-    replies.Set("ListOrdersMode4", ordertest::OrdersReply("ListOrdersMode4", {{kTypeA, "C-1", "A", "1", "x", {}, kDay2, {}}}));
+    scenario.Replace("ListOrdersMode4", testsupport::OrderListReply("ListOrdersMode4", {{{"OrderType", kTypeA},
+                                                                                       {"OrderId", "C-1"},
+                                                                                       {"CustomerName", "A"},
+                                                                                       {"Phone", "1"},
+                                                                                       {"Address", "x"},
+                                                                                       {"Mode4Date", kDay2Text}}}));
     auto* list = PushList<SubItemsViewController>(StoryboardIds::SubItems(), 4);
     ASSERT_TRUE(PumpUntil([&] { return list->SectionKeys().size() == 1; }, "mode 4"));
     EXPECT_EQ(list->SectionKeys().first(), OrderListViewController::FormatDate(kDay2));
@@ -446,7 +457,7 @@ TEST_F(OrderListsTest, ShortScreenTableIs340High) {
     device::Config::Instance().Set(QStringLiteral("screen-height"), QStringLiteral("480"));
     ui::Storyboard::Main().Register<DetailStandIn>(StoryboardIds::ItemInstall());
     shortHarness.Show();
-    shortHarness.Service().Reply("ListNewOrders", ordertest::OrdersReply("ListNewOrders", PendingOrders()));
+    shortHarness.Scenario().Reply("ListNewOrders", testsupport::OrderListReply("ListNewOrders", PendingOrders()));
     auto* list = ui::Storyboard::Main().Instantiate<NewPendingItemsViewController>(StoryboardIds::NewPendingItems());
     list->SetListMode(1);
     shortHarness.Navigation()->PushViewController(list, false);
@@ -460,16 +471,13 @@ TEST_F(OrderListsTest, ShortScreenTableIs340High) {
 // card, then found again in the list of orders in progress.
 TEST_F(OrderListsTest, DefaultScenarioAcceptMovesOrderToGroupedList) {
     harness.Scenario();
-    bool signedIn = false;
-    service::ServiceManager::Instance().SignIn(QStringLiteral("li.na@hz-west"), QStringLiteral("demo1234"),
-                                               [&](bool ok, const QString&) { signedIn = ok; });
-    ASSERT_TRUE(PumpUntil([&] { return signedIn; }, "sign-in"));
+    ASSERT_TRUE(harness.SignIn(QStringLiteral("li.na@hz-west"), QStringLiteral("demo1234")));
 
     auto* list = PushList<NewPendingItemsViewController>(StoryboardIds::NewPendingItems(), 1);
     ASSERT_TRUE(PumpUntil([&] { return !list->ItemList()->isEmpty(); }, "new orders"));
     const qsizetype count = list->ItemList()->size();
     const QString orderId = list->ItemList()->first().OrderId;
-    ordertest::Tap(Card(list, 0)->AcceptButton());
+    testsupport::Tap(Card(list, 0)->AcceptButton());
     TapAlertButton(1);
     ASSERT_TRUE(PumpUntil([&] { return list->ItemList()->size() == count - 1; }, "accepted"));
     EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
@@ -484,13 +492,10 @@ TEST_F(OrderListsTest, DatesSentWithAnOffsetShowInThePhonesTimeZone) {
     // One instant, sent once with an offset of its own and once in UTC: one day group, one time.
     const QString withOffset = QStringLiteral("2024-05-02T01:30:00+08:00");
     const QString inUtc = QStringLiteral("2024-05-01T17:30:00Z");
-    QByteArray content;
-    for (const auto& [id, date] : {std::pair{QStringLiteral("Z-1"), withOffset}, std::pair{QStringLiteral("Z-2"), inUtc}}) {
-        content += "<ItemRecord>" + ordertest::Element(QStringLiteral("OrderType"), kTypeA) +
-                   ordertest::Element(QStringLiteral("OrderId"), id) +
-                   ordertest::Element(QStringLiteral("Mode2Date"), date) + "</ItemRecord>";
-    }
-    replies.Set("ListOrdersMode2", ordertest::Result("ListOrdersMode2", content));
+    scenario.Replace("ListOrdersMode2",
+                     testsupport::OrderListReply("ListOrdersMode2",
+                                                 {{{"OrderType", kTypeA}, {"OrderId", "Z-1"}, {"Mode2Date", withOffset}},
+                                                  {{"OrderType", kTypeA}, {"OrderId", "Z-2"}, {"Mode2Date", inUtc}}}));
     auto* list = PushList<SubItemsViewController>(StoryboardIds::SubItems(), 2);
     ASSERT_TRUE(PumpUntil([&] { return list->ItemList() && list->ItemList()->size() == 2; }, "grouped list"));
     const QDateTime local = QDateTime::fromString(inUtc, Qt::ISODate).toLocalTime();
@@ -498,7 +503,7 @@ TEST_F(OrderListsTest, DatesSentWithAnOffsetShowInThePhonesTimeZone) {
 }
 
 TEST_F(OrderListsTest, ReplyAfterThePopIsDropped) {
-    replies.Set("ListNewOrders", ordertest::OrdersReply("ListNewOrders", PendingOrders()), 300);
+    scenario.Replace("ListNewOrders", testsupport::OrderListReply("ListNewOrders", PendingOrders()), 300);
     QPointer<NewPendingItemsViewController> list =
         PushList<NewPendingItemsViewController>(StoryboardIds::NewPendingItems(), 1);
     harness.Navigation()->PopViewController(false);

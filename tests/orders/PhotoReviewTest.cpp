@@ -25,11 +25,7 @@
 namespace {
 
 using orders::ShowImageViewController;
-
-void Tap(ui::View* view) {
-    testsupport::Tap(view);
-    testsupport::PumpEvents();
-}
+using testsupport::Tap;
 
 // Stands in for the entry and repair screens: logs each photograph handed back, and whether it was on
 // top of the stack when it took it.

@@ -52,10 +52,7 @@ class RepairTest : public ::testing::Test {
 protected:
     void SetUp() override {
         harness.Scenario().AddOrder({{"OrderId", kOrderId}, {"OrderType", "Repair"}, {"status", "inProgress"}});
-        bool signedIn = false;
-        service::ServiceManager::Instance().SignIn(QStringLiteral("li.na@hz-west"), QStringLiteral("demo1234"),
-                                                   [&](bool ok, const QString&) { signedIn = ok; });
-        ASSERT_TRUE(PumpUntil([&] { return signedIn; }, QStringLiteral("sign-in")));
+        ASSERT_TRUE(harness.SignIn(QStringLiteral("li.na@hz-west"), QStringLiteral("demo1234")));
     }
 
     testservice::TestService& Service() { return harness.Service(); }
@@ -108,11 +105,9 @@ protected:
     // Taps into a picker field, picks one row per column, left to right, and taps Done.
     static void Choose(ui::TextField* field, ui::PickerView* picker, ui::BarButtonItem* done, const QList<int>& rows) {
         Tap(field);
-        PumpEvents();
         ASSERT_TRUE(field->IsFirstResponder());
         for (int column = 0; column < rows.size(); ++column) {
             PickRow(picker, rows[column], column);
-            PumpEvents();
         }
         TapDone(field, done);
     }
@@ -122,7 +117,6 @@ protected:
         QAbstractButton* button = toolbar->ButtonFor(done);
         ASSERT_NE(button, nullptr);
         TapAt(button, button->rect().center());
-        PumpEvents();
     }
     // The names each column of a picker marks.
     static QStringList Marked(ui::PickerView* picker) {
@@ -140,17 +134,12 @@ protected:
         Choose(repair->TroubleField(), repair->TroublePicker(), repair->TroubleDone(), {1, 1, 0});
         Choose(repair->ItemField(), repair->ItemPicker(), repair->ItemDone(), {1, 0, 1});
     }
-    void TapPost(RepairViewController* repair) {
-        Tap(repair->PostButton());
-        PumpEvents();
-    }
     // Answers the visible alert after checking its title and message.
     static void ExpectAlert(const QString& title, const QString& message) {
         ASSERT_TRUE(WaitForAlert());
         EXPECT_EQ(VisibleAlert()->Title(), title);
         EXPECT_EQ(VisibleAlert()->Message(), message);
         TapAlertButton(0);
-        PumpEvents();
     }
     static bool FormLocked(RepairViewController* repair) {
         return repair->NavigationItem()->HidesBackButton() && !repair->InnerBarcodeField()->IsEnabled() &&
@@ -208,9 +197,7 @@ TEST_F(RepairTest, BothPickersShowEveryColumnWhetherTheListsWereCachedOrNot) {
         EXPECT_EQ(repair->TroublePicker()->NumberOfComponents(), 3);
 
         Tap(repair->TroubleField());
-        PumpEvents();
         PickRow(repair->TroublePicker(), 2, 2);
-        PumpEvents();
         if (!cached) SaveScreenshot(&harness.Window(), QStringLiteral("repair-trouble-picker"));
         TapDone(repair->TroubleField(), repair->TroubleDone());
         EXPECT_EQ(repair->TroubleField()->Text(), QStringLiteral("温度传感器故障 (temperature sensor)"));
@@ -218,16 +205,13 @@ TEST_F(RepairTest, BothPickersShowEveryColumnWhetherTheListsWereCachedOrNot) {
 
         // The item picker shows all its columns before any touch, and Done records what they show.
         Tap(repair->ItemField());
-        PumpEvents();
         EXPECT_EQ(Marked(repair->ItemPicker()),
                   QStringList({"Electrical parts", "Control boards", "Indoor control board"}));
         PickRow(repair->ItemPicker(), 1, 0);
-        PumpEvents();
         EXPECT_EQ(repair->ItemPicker()->ComponentList(1)->count(), 2);
         EXPECT_EQ(Marked(repair->ItemPicker()),
                   QStringList({"Refrigeration parts", "Compressors", "Rotary compressor 1 HP"}));
         PickRow(repair->ItemPicker(), 1, 2);
-        PumpEvents();
         if (!cached) SaveScreenshot(&harness.Window(), QStringLiteral("repair-item-picker"));
         TapDone(repair->ItemField(), repair->ItemDone());
         EXPECT_EQ(repair->ItemField()->Text(), QStringLiteral("Rotary compressor 1.5 HP"));
@@ -264,7 +248,7 @@ TEST_F(RepairTest, AFailedListLeavesThePlaceholderWhichChoosesNothing) {
     EXPECT_EQ(repair->TroubleField()->Text(), QStringLiteral(""));
     EXPECT_EQ(repair->TroubleField()->AccessibilityHint(), QString());
     Choose(repair->ItemField(), repair->ItemPicker(), repair->ItemDone(), {0, 0, 0});
-    TapPost(repair);
+    Tap(repair->PostButton());
     ExpectAlert(CommonTexts::AlertTitle(), Texts::NoFaultMessage());
     EXPECT_EQ(Requests(QStringLiteral("SubmitUnitRecord")), 0);
 }
@@ -313,7 +297,7 @@ TEST_F(RepairTest, ARecordedUnitWhoseCodesAreNotInTheListsKeepsThem) {
     WaitForLists(repair);
     PumpUntil([&] { return repair->TroubleField()->Text() == QStringLiteral("GONE-1"); }, QStringLiteral("the code shown"));
     EXPECT_EQ(repair->ItemField()->Text(), QStringLiteral("GONE-2"));
-    TapPost(repair);
+    Tap(repair->PostButton());
     ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord")));
     const SentRequest sent = LastSent(Service(), QStringLiteral("SubmitUnitRecord"));
     EXPECT_EQ(sent.Arg(QStringLiteral("unit/TroubleText")), QStringLiteral("GONE-1"));
@@ -330,15 +314,15 @@ TEST_F(RepairTest, BarCodesFollowTheSharedRuleAndAScanIsPostedAsDecoded) {
 
     camera.AddCode128(QStringLiteral("MS30GA1000201"));
     Tap(repair->ScanButton(0));
-    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Scan));
     PumpUntil([&] { return repair->InnerBarcodeField()->Text() == QStringLiteral("MS30GA1000201"); }, QStringLiteral("the scan"));
+    EXPECT_EQ(camera.Shown(), QList<media::CaptureView::Kind>{media::CaptureView::Kind::Scan});
     PumpUntil([&] { return repair->ScanButton(0)->IsEnabled(); }, QStringLiteral("the scan button back"));
     // A code is there now: asked first.
     Tap(repair->ScanButton(0));
     ExpectAlert(CommonTexts::Confirm(), app::BarCodeInput::RescanQuestion());
 
     ChooseFaultAndItem(repair);
-    TapPost(repair);
+    Tap(repair->PostButton());
     ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord")));
     const SentRequest sent = LastSent(Service(), QStringLiteral("SubmitUnitRecord"));
     EXPECT_EQ(sent.Arg(QStringLiteral("unit/InnerCode")), QStringLiteral("MS30GA1000201"));
@@ -398,7 +382,7 @@ TEST_F(RepairTest, PhotographsAreAskedForStampedReviewedAndSentWithTheirSlots) {
     repair->ScrollView()->SetContentOffset(QPointF(0, 300));
     PumpEvents();
     SaveScreenshot(&harness.Window(), QStringLiteral("repair-photos"));
-    TapPost(repair);
+    Tap(repair->PostButton());
     ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord")));
     const QList<RecordedAttachment> sent =
         RequestAttachments(LastSent(Service(), QStringLiteral("SubmitUnitRecord")).Raw());
@@ -420,7 +404,7 @@ TEST_F(RepairTest, TwoFilledSlotsSendExactlyTwoAttachments) {
                   QStringLiteral("the slot stored"));
     }
     ChooseFaultAndItem(repair);
-    TapPost(repair);
+    Tap(repair->PostButton());
     ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord")));
     const QList<RecordedAttachment> sent =
         RequestAttachments(LastSent(Service(), QStringLiteral("SubmitUnitRecord")).Raw());
@@ -433,12 +417,12 @@ TEST_F(RepairTest, PostingWithoutFaultOrItemIsRefusedAndSendsNothing) {
     RepairViewController* repair = OpenNew();
     ReplaceText(repair->InnerBarcodeField(), QStringLiteral("KF35GW01"));
     repair->InnerBarcodeField()->ResignFirstResponder();
-    TapPost(repair);
+    Tap(repair->PostButton());
     ExpectAlert(CommonTexts::AlertTitle(), Texts::NoFaultMessage());  // the item is missing too
     EXPECT_EQ(repair->Unit().InnerCode, QString());                    // codes restored
 
     Choose(repair->TroubleField(), repair->TroublePicker(), repair->TroubleDone(), {0, 0, 0});
-    TapPost(repair);
+    Tap(repair->PostButton());
     ExpectAlert(CommonTexts::AlertTitle(), Texts::NoItemMessage());
     EXPECT_EQ(Requests(QStringLiteral("SubmitUnitRecord")), 0);
     EXPECT_EQ(repair->InnerBarcodeField()->Text(), QStringLiteral("KF35GW01"));
@@ -450,7 +434,7 @@ TEST_F(RepairTest, AFailedPostSaysWhyUnlocksAndKeepsTheForm) {
     ReplaceText(repair->InnerBarcodeField(), QStringLiteral("KF35GW01"));
     ReplaceText(repair->RemarkField(), QStringLiteral("  Fan replaced  "));
     ChooseFaultAndItem(repair);
-    TapPost(repair);
+    Tap(repair->PostButton());
     ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord")));
     EXPECT_EQ(LastSent(Service(), QStringLiteral("SubmitUnitRecord")).Arg(QStringLiteral("unit/Remark")), QStringLiteral("Fan replaced"));
     ExpectAlert(Texts::FailedTitle(), QStringLiteral("The order is locked by the office."));
@@ -470,7 +454,7 @@ TEST_F(RepairTest, ANewUnitIsAppendedOnceAndTheScreenReturnsToTheDetail) {
     ASSERT_EQ(order_->Units.size(), 1);
     ReplaceText(repair->InnerBarcodeField(), QStringLiteral("KF35GW01"));
     ChooseFaultAndItem(repair);
-    TapPost(repair);
+    Tap(repair->PostButton());
     EXPECT_TRUE(FormLocked(repair));
     EXPECT_FALSE(repair->PostButton()->IsEnabled());
     ASSERT_TRUE(WaitForAlert());
@@ -489,7 +473,7 @@ TEST_F(RepairTest, ARecordedUnitIsReplacedInTheOrderNotAdded) {
     RepairViewController* repair = Open(LoadOrder(), 0);
     WaitForLists(repair);
     ReplaceText(repair->NewCodeField(), QStringLiteral("NEW-9"));
-    TapPost(repair);
+    Tap(repair->PostButton());
     ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord")));
     const SentRequest sent = LastSent(Service(), QStringLiteral("SubmitUnitRecord"));
     EXPECT_EQ(sent.Arg(QStringLiteral("unit/ServerKey")), QStringLiteral("SK-R4"));
@@ -508,10 +492,10 @@ TEST_F(RepairTest, OnA480PointScreenThePostButtonSitsLowerAndStaysEnabledButASec
     EXPECT_EQ(repair->PostButton()->Frame().top(), 444);
     ChooseFaultAndItem(repair);
     SaveScreenshot(&harness.Window(), QStringLiteral("repair-480"));
-    TapPost(repair);
+    Tap(repair->PostButton());
     EXPECT_TRUE(FormLocked(repair));
     EXPECT_TRUE(repair->PostButton()->IsEnabled());
-    TapPost(repair);
+    Tap(repair->PostButton());
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(Requests(QStringLiteral("SubmitUnitRecord")), 1);
     EXPECT_EQ(order_->Units.size(), 1);
@@ -534,7 +518,7 @@ TEST_F(RepairTest, AReplyAfterTheScreenIsGoneIsDropped) {
     harness.Scenario().Reply(QStringLiteral("SubmitUnitRecord"), TextReply(QStringLiteral("SubmitUnitRecord"), QStringLiteral("SK-NEW")), 300);
     RepairViewController* repair = OpenNew();
     ChooseFaultAndItem(repair);
-    TapPost(repair);
+    Tap(repair->PostButton());
     harness.Navigation()->PopViewController(false);
     PumpEvents();
     ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord")));
@@ -553,14 +537,13 @@ TEST_F(RepairTest, TheOrderDetailsRecordButtonOpensANewRepairRecordAndThePostCom
     ASSERT_TRUE(PumpUntil([&] { return detail->Item() && detail->RecordButton()->IsEnabled(); }, QStringLiteral("the order")));
     const qsizetype units = detail->Item()->Units.size();
     Tap(detail->RecordButton());
-    PumpEvents();
     auto* repair = harness.TopAs<RepairViewController>();
     ASSERT_NE(repair, nullptr);
     EXPECT_TRUE(repair->IsNewUnit());
     WaitForLists(repair);
     ReplaceText(repair->InnerBarcodeField(), QStringLiteral("KFR35GW"));
     ChooseFaultAndItem(repair);
-    TapPost(repair);
+    Tap(repair->PostButton());
     ExpectAlert(Texts::SavedTitle(), QStringLiteral(""));
     EXPECT_EQ(harness.Top(), detail);
     ASSERT_EQ(detail->Item()->Units.size(), units + 1);

@@ -56,8 +56,9 @@ TEST(AlertView, ButtonIndexesFollowThePhoneAndTheHandlerHearsTheTappedOneOnce) {
             for (int i = 0; i < alert->ButtonCount(); ++i) EXPECT_EQ(alert->ButtonAt(i)->text(), mapping.expectedTitles[i]);
 
             QAbstractButton* button = alert->ButtonAt(tapped);
-            testsupport::TapAlertButton(tapped);
-            button->click();  // a second tap before the alert is gone changes nothing
+            // The tap alone, without the loop: a second tap before the alert is gone changes nothing.
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+            button->click();
             EXPECT_EQ(heard, QList<int>({tapped}));
             EXPECT_EQ(testsupport::VisibleAlert(), nullptr);
             testsupport::PumpEvents();

@@ -106,7 +106,8 @@ TEST(SecureStore, ShutdownLetsAWriteInFlightFinish) {
 // The second half of SecureStore.FailsClearlyWithoutSecretServiceAndWritesNoFile.
 TEST(SecureStoreWithoutService, EveryCallFails) {
     const QString secret = qEnvironmentVariable(kNoServiceSecret);
-    if (secret.isEmpty()) GTEST_SKIP() << "runs only as a process without a Secret Service";
+    if (!testsupport::WithoutCredentialStore() || secret.isEmpty())
+        GTEST_SKIP() << "runs only as a process without a credential store";
     const QString account = NewAccount();
     for (const SecureStore::Result& result : {Write(account, secret), Read(kService, account), Remove(account)}) {
         EXPECT_FALSE(result.ok);
@@ -124,7 +125,7 @@ TEST(SecureStore, FailsClearlyWithoutSecretServiceAndWritesNoFile) {
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
-                             "KDE_FULL_SESSION", "GNOME_KEYRING_CONTROL"}) {
+                             "KDE_FULL_SESSION"}) {
         environment.remove(QString::fromLatin1(name));
     }
     const QString root = home.path();
@@ -134,12 +135,9 @@ TEST(SecureStore, FailsClearlyWithoutSecretServiceAndWritesNoFile) {
     environment.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/cache"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root);
-    // A bus address where nothing listens.
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + root +
-                                                                       QStringLiteral("/no-bus"));
     environment.insert(QString::fromLatin1(kNoServiceSecret), secret);
 
-    const QString output = testsupport::RunTestInChildProcess(
+    const QString output = testsupport::RunTestWithoutCredentialStore(
         QStringLiteral("SecureStoreWithoutService.EveryCallFails"), environment, root);
     EXPECT_FALSE(output.contains(secret)) << "the secret was written to the output";
 

@@ -11,6 +11,7 @@
 #include "service/PickListModel.h"
 #include "service/ServiceTexts.h"
 #include "support/CodeListFixtures.h"
+#include "support/Replies.h"
 
 namespace {
 
@@ -24,9 +25,8 @@ struct Row {
 
 // The data set of a code-list result element holding `tables` (each a table name and its rows).
 soap::DataSet ReadDataSet(const QByteArray& resultContent) {
-    const QByteArray body = "<GetTroubleCodesResponse xmlns=\"" + QByteArray(testservice::kServiceNamespace) + "\">"
-                            "<GetTroubleCodesResult>" + resultContent + "</GetTroubleCodesResult>"
-                            "</GetTroubleCodesResponse>";
+    const QByteArray body =
+        testsupport::ResultReply(QStringLiteral("GetTroubleCodes"), QString::fromUtf8(resultContent));
     soap::Node reply;
     QString error;
     EXPECT_EQ(soap::ReadEnvelope(testservice::TestService::Envelope(body), &reply, &error), soap::ReadStatus::Ok)

@@ -32,6 +32,7 @@ void Tap(ui::AlertBase* prompt, int index, const char* kind) {
         return;
     }
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    PumpEvents();
 }
 
 QStringList TitlesOf(const ui::AlertBase* prompt) {

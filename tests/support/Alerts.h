@@ -1,6 +1,7 @@
 #pragma once
 // The alert and the action sheet in front: find them, read their title, message and buttons, tap a
-// button by index or by title, and wait for one to be shown.
+// button by index or by title (then the work the tap starts on the main thread runs, as with the taps of
+// Touch.h), and wait for one to be shown.
 
 #include <QString>
 #include <QStringList>

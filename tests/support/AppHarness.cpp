@@ -1,5 +1,7 @@
 #include "support/AppHarness.h"
 
+#include <optional>
+
 #include "app/GlobalData.h"
 #include "app/LocationHelper.h"
 #include "MainStoryboard.h"
@@ -54,5 +56,11 @@ app::BaseNavigationController* AppHarness::Show(ui::ViewController* root) {
 }
 
 ui::ViewController* AppHarness::Top() const { return navigation_ ? navigation_->TopViewController() : nullptr; }
+
+bool AppHarness::SignIn(const QString& userId, const QString& password) {
+    std::optional<bool> signedIn;
+    service::ServiceManager::Instance().SignIn(userId, password, [&](bool ok, const QString&) { signedIn = ok; });
+    return PumpUntil([&] { return signedIn.has_value(); }, QStringLiteral("the sign-in")) && *signedIn;
+}
 
 }  // namespace testsupport

@@ -2,6 +2,7 @@
 // The client with a window and a local test service, as each screen test starts it.
 
 #include <QPointer>
+#include <QString>
 #include <memory>
 
 #include "TestService.h"
@@ -30,6 +31,9 @@ public:
     app::BaseNavigationController* Show(ui::ViewController* root = nullptr);
     app::BaseNavigationController* Navigation() const { return navigation_; }
     ui::ViewController* Top() const;
+    // Signs in through the service holder (as the sign-in screen does) and waits for the answer; false
+    // unless it signed in. The reply is the script's or the scenario's.
+    bool SignIn(const QString& userId, const QString& password);
     template <typename T>
     T* TopAs() const {
         return qobject_cast<T*>(Top());

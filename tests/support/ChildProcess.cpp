@@ -4,8 +4,14 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace testsupport {
+
+namespace {
+// Marks the process that runs without a credential store.
+constexpr char kWithoutCredentialStore[] = "WO_TEST_NO_SECRET_SERVICE";
+}  // namespace
 
 QString RunTestInChildProcess(const QString& test, const QProcessEnvironment& environment,
                               const QString& workingDirectory) {
@@ -22,5 +28,18 @@ QString RunTestInChildProcess(const QString& test, const QProcessEnvironment& en
     EXPECT_TRUE(output.contains(QStringLiteral("[       OK ] ") + test)) << output.toStdString();
     return output;
 }
+
+QString RunTestWithoutCredentialStore(const QString& test, QProcessEnvironment environment,
+                                      const QString& workingDirectory) {
+    QTemporaryDir runtime;
+    EXPECT_TRUE(runtime.isValid());
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=") + runtime.path() + QStringLiteral("/no-bus"));
+    environment.remove(QStringLiteral("GNOME_KEYRING_CONTROL"));
+    environment.insert(QString::fromLatin1(kWithoutCredentialStore), QStringLiteral("1"));
+    return RunTestInChildProcess(test, environment, workingDirectory);
+}
+
+bool WithoutCredentialStore() { return qEnvironmentVariableIsSet(kWithoutCredentialStore); }
 
 }  // namespace testsupport

@@ -12,4 +12,13 @@ namespace testsupport {
 QString RunTestInChildProcess(const QString& test, const QProcessEnvironment& environment,
                               const QString& workingDirectory = QString());
 
+// Runs one test again as above, in a process without a credential store: `environment` with a session
+// bus where nothing listens (no Secret Service, as on a desktop without a keyring) and no keyring
+// control. In that process WithoutCredentialStore() is true; the test skips itself elsewhere:
+//     if (!testsupport::WithoutCredentialStore()) GTEST_SKIP() << "runs only without a credential store";
+QString RunTestWithoutCredentialStore(const QString& test,
+                                      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(),
+                                      const QString& workingDirectory = QString());
+bool WithoutCredentialStore();
+
 }  // namespace testsupport

@@ -30,6 +30,18 @@ QByteArray RecordReply(const QString& operation, const QString& templateName, co
     return ResultReply(operation, Record(templateName, fields));
 }
 
+QString Records(const QString& templateName, const QList<Fields>& records) {
+    QString element = templateName;
+    element.chop(QStringLiteral(".xml").size());
+    QString list(QLatin1String(""));  // an empty list is an empty result, not a missing one
+    for (const Fields& fields : records) list += Wrap(element, Record(templateName, fields));
+    return list;
+}
+
+QByteArray RecordListReply(const QString& operation, const QString& templateName, const QList<Fields>& records) {
+    return ResultReply(operation, Records(templateName, records));
+}
+
 QString SessionHeader(const QString& sessionId, const QString& ticket) {
     return Record(QStringLiteral("ServiceSoapHeader.xml"), {{"SessionId", sessionId}, {"SessionTicket", ticket}});
 }
@@ -45,12 +57,9 @@ QByteArray StepSignInReply(const QString& operation, const Fields& fields) {
 }
 
 QString UserRecords(const QStringList& userIds) {
-    QString users;
-    for (const QString& id : userIds) {
-        users += Wrap(QStringLiteral("UserRecord"),
-                      Record(QStringLiteral("UserRecord.xml"), {{"UserId", id}, {"Success", true}}));
-    }
-    return users;
+    QList<Fields> users;
+    for (const QString& id : userIds) users.append({{"UserId", id}, {"Success", true}});
+    return Records(QStringLiteral("UserRecord.xml"), users);
 }
 
 QByteArray CompletedSignInReply(const QString& userId, const QString& operation) {
@@ -59,6 +68,10 @@ QByteArray CompletedSignInReply(const QString& userId, const QString& operation)
                                        {"Users", UserRecords({userId})},
                                        {"Success", true},
                                        {"Complete", true}});
+}
+
+QByteArray OrderListReply(const QString& operation, const QList<Fields>& orders) {
+    return RecordListReply(operation, QStringLiteral("ItemRecord.xml"), orders);
 }
 
 QByteArray WorkSummaryReply(const Fields& fields) {

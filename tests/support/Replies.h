@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,11 @@ QString Record(const QString& templateName, const Fields& fields);
 QString Wrap(const QString& element, const QString& content);
 // A reply whose result is one record: ResultReply(operation, Record(templateName, fields)).
 QByteArray RecordReply(const QString& operation, const QString& templateName, const Fields& fields);
+// Records of one template, each wrapped in the element the template is named after ("ItemRecord.xml":
+// <ItemRecord>), as a list result holds them; and a reply whose result is that list:
+//     RecordListReply("ListNewOrders", "ItemRecord.xml", {{{"OrderId", "N-1"}}, {{"OrderId", "N-2"}}})
+QString Records(const QString& templateName, const QList<Fields>& records);
+QByteArray RecordListReply(const QString& operation, const QString& templateName, const QList<Fields>& records);
 
 // The common replies, with the defaults a successful answer has; `fields` add to them or replace them.
 // ServiceSoapHeader content.
@@ -42,6 +48,8 @@ QString UserRecords(const QStringList& userIds);
 QByteArray StepSignInReply(const QString& operation, const Fields& fields);
 // A device sign-in of `userId` completed: the header, the user, Success and Complete true.
 QByteArray CompletedSignInReply(const QString& userId, const QString& operation = QStringLiteral("DeviceSignIn"));
+// An order list (ListNewOrders, ListOrdersMode2, ...): <ItemRecord> items filled from `orders`.
+QByteArray OrderListReply(const QString& operation, const QList<Fields>& orders);
 // GetWorkSummary: zero counts, not checked in or out, Success true.
 QByteArray WorkSummaryReply(const Fields& fields = {});
 // GetAppVersion: latest and minimum version, a download address and a message naming the latest.

@@ -35,6 +35,15 @@ ScenarioOverlay& ScenarioOverlay::Reply(const QString& operation, const QByteArr
     return *this;
 }
 
+ScenarioOverlay& ScenarioOverlay::Replace(const QString& operation, const QByteArray& bodyContent, int delayMs) {
+    return Forget(operation).Reply(operation, bodyContent, delayMs);
+}
+
+ScenarioOverlay& ScenarioOverlay::Forget(const QString& operation) {
+    service_.ClearScript(operation);
+    return *this;
+}
+
 ScenarioOverlay& ScenarioOverlay::Failed(const QString& operation, const QString& text) {
     return Reply(operation, FailedReply(operation, text));
 }

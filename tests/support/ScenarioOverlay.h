@@ -41,6 +41,11 @@ public:
     ScenarioOverlay& AddUnit(const QString& orderId, const QJsonObject& unit);
     // A scripted reply for `operation` (see Replies.h), answered instead of the scenario's.
     ScenarioOverlay& Reply(const QString& operation, const QByteArray& bodyContent, int delayMs = 0);
+    // The one reply `operation` gets from now on: drops what was scripted for it before (a reply still
+    // waiting for its turn included), then scripts this one.
+    ScenarioOverlay& Replace(const QString& operation, const QByteArray& bodyContent, int delayMs = 0);
+    // Drops what was scripted for `operation`: the scenario answers it again, or what is scripted next.
+    ScenarioOverlay& Forget(const QString& operation);
     // A text reply carrying the service's failure marker.
     ScenarioOverlay& Failed(const QString& operation, const QString& text);
     // A SOAP fault with an HTTP error status.

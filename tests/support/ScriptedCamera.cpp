@@ -20,6 +20,25 @@ namespace testsupport {
 namespace {
 const QString kSourceKey = QStringLiteral("camera-source");
 
+// Calls back when a capture view is shown.
+class ShowWatcher : public QObject {
+public:
+    explicit ShowWatcher(std::function<void(media::CaptureView*)> shown) : shown_(std::move(shown)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* view = qobject_cast<media::CaptureView*>(watched)) shown_(view);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(media::CaptureView*)> shown_;
+};
+
 QFileDialog* OpenFileChooser() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) return dialog;
@@ -37,7 +56,13 @@ void Tap(QAbstractButton* button, const char* what) {
 }
 }  // namespace
 
-ScriptedCamera::ScriptedCamera() { device::Config::Instance().Set(kSourceKey, QStringLiteral("folder:") + dir_.path()); }
+ScriptedCamera::ScriptedCamera()
+    : watcher_(std::make_unique<ShowWatcher>([this](media::CaptureView* view) {
+          shown_.append(view->GetKind());
+          if (check_) check_(view);
+      })) {
+    device::Config::Instance().Set(kSourceKey, QStringLiteral("folder:") + dir_.path());
+}
 
 ScriptedCamera::~ScriptedCamera() { device::Config::Instance().Clear(kSourceKey); }
 

@@ -2,9 +2,12 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
+#include <memory>
 
 #include "platform/media/CaptureView.h"
 
@@ -30,11 +33,20 @@ public:
     // A file holding exactly `bytes` (an empty, truncated or non-image file).
     QString AddFile(const QByteArray& bytes, const QString& suffix = QStringLiteral("jpg"));
 
+    // The camera and scanner views shown while this camera is set, in order. A scan of a file already
+    // there opens and closes its view within the tap that starts it; `check` runs as each view appears,
+    // for what holds only while it is shown (a button disabled during the scan).
+    QList<media::CaptureView::Kind> Shown() const { return shown_; }
+    void WhileShown(std::function<void(media::CaptureView*)> check) { check_ = std::move(check); }
+
 private:
     QString NextPath(const QString& suffix);
 
     QTemporaryDir dir_;
     int count_ = 0;
+    QList<media::CaptureView::Kind> shown_;
+    std::function<void(media::CaptureView*)> check_;
+    std::unique_ptr<QObject> watcher_;
 };
 
 // Image writers for tests.

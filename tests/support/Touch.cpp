@@ -75,6 +75,7 @@ void TapAt(QWidget* widget, const QPoint& point) {
     QWidget* target = widget->childAt(point);
     if (!target) target = widget;
     Click(target, target->mapFrom(widget, point));
+    PumpEvents();
 }
 
 void Tap(ui::View* view) {
@@ -123,12 +124,28 @@ void TapBarButton(ui::NavigationController* navigation, BarButton which) {
                                                          : bar->RightButton();
     if (!Reachable(button, which == BarButton::Back ? "back button" : "bar button")) return;
     Click(button, button->rect().center());
+    PumpEvents();
 }
 
-void Type(ui::TextField* field, const QString& text) { TypeInto(EditorOf(field), text); }
-void Type(ui::TextView* view, const QString& text) { TypeInto(EditorOf(view), text); }
-void ClearText(ui::TextField* field) { ClearEditor(EditorOf(field)); }
-void ClearText(ui::TextView* view) { ClearEditor(EditorOf(view)); }
+void Type(ui::TextField* field, const QString& text) {
+    TypeInto(EditorOf(field), text);
+    PumpEvents();
+}
+
+void Type(ui::TextView* view, const QString& text) {
+    TypeInto(EditorOf(view), text);
+    PumpEvents();
+}
+
+void ClearText(ui::TextField* field) {
+    ClearEditor(EditorOf(field));
+    PumpEvents();
+}
+
+void ClearText(ui::TextView* view) {
+    ClearEditor(EditorOf(view));
+    PumpEvents();
+}
 
 void ReplaceText(ui::TextField* field, const QString& text) {
     ClearText(field);
@@ -142,6 +159,7 @@ void Paste(ui::TextField* field, const QString& text) {
     QGuiApplication::clipboard()->setText(text);
     editor->end(false);
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    PumpEvents();
 }
 
 void ReplaceText(ui::TextView* view, const QString& text) {
@@ -158,6 +176,7 @@ void PickRow(ui::PickerView* picker, int row, int component) {
     }
     list->scrollToItem(list->item(row));
     Click(list->viewport(), list->visualItemRect(list->item(row)).center());
+    PumpEvents();
 }
 
 void PickDate(ui::DatePicker* picker, const QDate& day) {
@@ -172,7 +191,10 @@ void PickDate(ui::DatePicker* picker, const QDate& day) {
     for (int step = 0; step < 5000; ++step) {
         const QDate shown = calendar->selectedDate();
         const qint64 distance = shown.daysTo(day);
-        if (distance == 0) return;
+        if (distance == 0) {
+            PumpEvents();
+            return;
+        }
         const Qt::Key key = distance >= 7 ? Qt::Key_Down : distance <= -7 ? Qt::Key_Up : distance > 0 ? Qt::Key_Right : Qt::Key_Left;
         QTest::keyClick(days, key);
         if (calendar->selectedDate() == shown) break;
@@ -184,6 +206,7 @@ void PickDate(ui::DatePicker* picker, const QDate& day) {
 void Toggle(ui::Switch* toggle) {
     if (!Reachable(toggle, "switch")) return;
     Click(toggle->Control(), toggle->Control()->rect().center());
+    PumpEvents();
 }
 
 }  // namespace testsupport

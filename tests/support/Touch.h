@@ -3,8 +3,9 @@
 // field or a text view; pick a picker row or a day; toggle a switch. Every step goes through the same
 // mouse and key events a finger and a keyboard would send, so the screens' handlers and text delegates
 // run as they do in use. A step on a hidden or missing control is a test failure, not a silent no-op.
-// Steps return as soon as the events are delivered: run the loop (PumpEvents, PumpUntil) to see what
-// follows from them.
+// Each step then runs the work it starts on the main thread (PumpEvents), as the app reacts to a finger:
+// a pushed screen, an alert, a field's check are there when the step returns. What waits on the
+// network or a timer still needs PumpUntil (or WaitForRequests, WaitForAlert).
 
 #include <QDate>
 #include <QPoint>

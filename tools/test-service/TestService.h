@@ -76,8 +76,9 @@ public:
     void Raw(const QString& operation, const QByteArray& bytes,
              const QByteArray& contentType = QByteArrayLiteral("text/xml; charset=utf-8"));
     void Script(const QString& operation, const Response& response);
-    // Drops what was scripted for every operation.
+    // Drops what was scripted for every operation, or for one.
     void ClearScript() { scripted_.clear(); }
+    void ClearScript(const QString& operation) { scripted_.remove(operation); }
 
     // Answers operations nothing was scripted for (a default scenario, for example).
     void SetUnscriptedHandler(Handler handler);
