@@ -24,6 +24,20 @@ bool WantsHelp(int argc, char* argv[]) {
     return false;
 }
 
+std::optional<int> RefuseUnknownOptions(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    device::UrlHandIn::FromArguments(&arguments);
+    QStringList settings;
+    for (const QString& argument : std::as_const(arguments)) {
+        if (argument.startsWith(QLatin1String("--"))) settings.append(argument);
+    }
+    const QStringList unknown = device::Config::Instance().ParseArguments(settings);
+    if (unknown.isEmpty()) return std::nullopt;
+    QTextStream(stderr) << AppTexts::CommandLine::UnknownOption(unknown.first());
+    return 2;
+}
+
 int PrintUsage() {
     QString text = AppTexts::CommandLine::Usage();
     for (const device::Setting* setting : device::Setting::All()) {

@@ -14,10 +14,13 @@ struct Ended {
     QString err;
 };
 
-Ended Workorders(const QStringList& arguments) {
+// Runs the real client; `platform` is the Qt platform it gets (the window system, when it is "xcb").
+Ended Workorders(const QStringList& arguments, const QString& platform = QStringLiteral("offscreen")) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     // Started for real, the client would run until its window closes: a unique socket keeps it from
     // meeting another client, and the test ends it.
     environment.insert(QStringLiteral("WORKORDERS_HAND_IN_SOCKET"), QStringLiteral("wo-test-cli-%1").arg(QCoreApplication::applicationPid()));
@@ -55,6 +58,10 @@ TEST(CommandLine, AnUnknownOptionIsRefusedBeforeAnythingStarts) {
         EXPECT_TRUE(run.err.contains(QStringLiteral("unknown option \"%1\"").arg(option))) << run.err.toStdString();
         EXPECT_FALSE(run.err.contains(QStringLiteral("Using the work-order service"))) << option.toStdString();
     }
+    // Also where no display is to be had: the option is refused before a window is asked for.
+    const Ended withoutDisplay = Workorders({QStringLiteral("--servce-url=x")}, QStringLiteral("xcb"));
+    EXPECT_EQ(withoutDisplay.exitCode, 2) << withoutDisplay.err.toStdString();
+    EXPECT_TRUE(withoutDisplay.err.contains(QStringLiteral("unknown option"))) << withoutDisplay.err.toStdString();
 }
 
 TEST(CommandLine, TheServiceAddressInUseIsLoggedAtStart) {
