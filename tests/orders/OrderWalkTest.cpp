@@ -1,0 +1,258 @@
+// Whole walks through the default scenario with the real screens, as a newcomer takes them in
+// scripts/run: the main menu, the order submenu, the new orders, accepting one on its card, finding it
+// among the orders in progress, its detail, arrival, recording and completion, and the completed list.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+#include "MainStoryboard.h"
+#include "ReverseGeocoder.h"
+#include "acquisition/DAQMainViewController.h"
+#include "acquisition/DAQSumViewController.h"
+#include "app/AppTexts.h"
+#include "app/CommonTexts.h"
+#include "app/LocationHelper.h"
+#include "app/StoryboardIds.h"
+#include "orders/CompletItemViewController.h"
+#include "orders/ItemInstallViewController.h"
+#include "orders/ItemsViewController.h"
+#include "orders/MainViewController.h"
+#include "orders/NewPendingItemsViewController.h"
+#include "orders/OrderTexts.h"
+#include "orders/RepairViewController.h"
+#include "orders/SubItemsViewController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Toolbar.h"
+#include "support/ScriptedCamera.h"
+#include "support/ScriptedPositionSource.h"
+#include "support/Vocabulary.h"
+
+namespace {
+
+using acquisition::DAQMainViewController;
+using acquisition::DAQSumViewController;
+using app::CommonTexts;
+using orders::ItemInstallViewController;
+using orders::NewPendingItemsViewController;
+using orders::SubItemsViewController;
+using Actions = orders::OrderTexts::Actions;
+using namespace testsupport;
+
+// Submenu rows: new orders, orders in progress, completed orders.
+constexpr int kNewRow = 0;
+constexpr int kInProgressRow = 1;
+constexpr int kCompletedRow = 2;
+
+class OrderWalkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadMainStoryboard();
+        app::LocationHelper::ResetForTesting();
+        // The reverse geocoding the test service offers in scripts/run.
+        geocoder_ = new testservice::ReverseGeocoder(&harness.Service());
+        ASSERT_TRUE(harness.SignIn(harness.Scenario().UserId(), harness.Scenario().Password()));
+    }
+    void TearDown() override {
+        while (VisibleAlert()) TapAlertButton(0);
+    }
+
+    testservice::TestService& Service() { return harness.Service(); }
+
+    // The main menu with its counts, then the order submenu from its work-orders row.
+    orders::ItemsViewController* OpenSubmenu() {
+        auto* menu = ui::Storyboard::Main().Instantiate<orders::MainViewController>(app::StoryboardIds::MainMenu());
+        harness.Show(menu);
+        EXPECT_TRUE(PumpUntil([&] { return menu->Summary().has_value(); }, QStringLiteral("the menu's counts")));
+        EXPECT_TRUE(WaitForRequests(Service(), QStringLiteral("GetAppVersion")));
+        PumpEvents();
+        // The scenario's newer version is announced once; the technician reads it and goes on.
+        if (VisibleAlert()) TapAlertButton(0);
+        EXPECT_EQ(RowText(menu->Table(), 1), orders::OrderTexts::MainMenu::WorkOrdersTitle());
+        TapRow(menu->Table(), 1);
+        auto* submenu = harness.TopAs<orders::ItemsViewController>();
+        EXPECT_TRUE(submenu);
+        return submenu;
+    }
+
+    template <typename List>
+    List* OpenList(orders::ItemsViewController* submenu, int row) {
+        const int before = int(Service().Requests().size());
+        TapRow(submenu->TableView(), row);
+        auto* list = harness.TopAs<List>();
+        EXPECT_TRUE(list);
+        if (!list) return nullptr;
+        PumpUntil([&] { return list->ItemList().has_value() && int(Service().Requests().size()) > before; },
+                  QStringLiteral("the list loaded"));
+        PumpEvents();
+        return list;
+    }
+
+    static int RowOf(const orders::OrderListViewController* list, const QString& orderId) {
+        if (!list->ItemList()) return -1;
+        const auto& rows = *list->ItemList();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].OrderId == orderId) return i;
+        return -1;
+    }
+
+    // Accepts `orderId` on its card in the new orders; true once it has left the list.
+    bool AcceptOnCard(NewPendingItemsViewController* list, const QString& orderId) {
+        PumpUntil([&] { return RowOf(list, orderId) >= 0; }, QStringLiteral("the order among the new orders"));
+        const int row = RowOf(list, orderId);
+        EXPECT_GE(row, 0) << orderId.toStdString() << " among the new orders";
+        if (row < 0) return false;
+        auto* card = qobject_cast<orders::MyPendingCell*>(ShowRow(list->TableView(), {0, row}));
+        EXPECT_TRUE(card);
+        if (!card) return false;
+        Tap(card->AcceptButton());
+        EXPECT_TRUE(WaitForAlert());
+        EXPECT_EQ(VisibleAlert()->Message(), Actions::AcceptQuestion());
+        TapAlertButton(1);
+        const bool gone = PumpUntil([&] { return RowOf(list, orderId) < 0; }, QStringLiteral("accepted"));
+        EXPECT_EQ(LastSent(Service(), QStringLiteral("AcceptOrder")).Arg(QStringLiteral("orderId")), orderId);
+        EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
+        return gone;
+    }
+
+    // The row of `orderId` in a grouped list, or section -1.
+    static ui::IndexPath PathOf(const SubItemsViewController* list, const QString& orderId) {
+        for (int section = 0; section < list->SectionKeys().size(); ++section) {
+            const auto rows = list->Groups().value(list->SectionKeys()[section]);
+            for (int row = 0; row < rows.size(); ++row)
+                if (rows[row].OrderId == orderId) return {section, row};
+        }
+        return {-1, -1};
+    }
+
+    // The detail of `orderId` opened from its row in the orders in progress.
+    ItemInstallViewController* OpenFromGroupedList(SubItemsViewController* list, const QString& orderId) {
+        PumpUntil([&] { return PathOf(list, orderId).section >= 0; }, QStringLiteral("the order in the list"));
+        const ui::IndexPath path = PathOf(list, orderId);
+        EXPECT_GE(path.section, 0) << orderId.toStdString() << " among the orders in progress";
+        if (path.section < 0) return nullptr;
+        TapRow(list->TableView(), path);
+        auto* detail = harness.TopAs<ItemInstallViewController>();
+        EXPECT_TRUE(detail);
+        if (detail) PumpUntil([&] { return detail->Item() != nullptr; }, QStringLiteral("the order loaded"));
+        PumpEvents();
+        return detail;
+    }
+
+    // Arrival on site with a fix from the scripted receiver; ends with the record button enabled.
+    void Arrive(ItemInstallViewController* detail, const QString& orderId) {
+        ASSERT_TRUE(detail->ArriveButton()->IsEnabled());
+        EXPECT_FALSE(detail->RecordButton()->IsEnabled());
+        Tap(detail->ArriveButton());
+        ASSERT_TRUE(WaitForAlert());
+        EXPECT_EQ(VisibleAlert()->Title(), app::AppTexts::Location::ConfirmTitle());
+        ScriptedPositionSource* source = ScriptedPositionSource::Current();
+        ASSERT_TRUE(source);
+        source->Report(30.2592, 120.1375);
+        ASSERT_TRUE(PumpUntil([&] { return VisibleAlert() && VisibleAlert()->Message() == geocoder_->Address(); },
+                              QStringLiteral("the address in the confirmation")));
+        TapAlertButton(1);
+        ASSERT_TRUE(PumpUntil([&] { return VisibleAlert() && VisibleAlert()->Message() == Actions::ArrivalDone(); },
+                              QStringLiteral("arrival reported")));
+        const SentRequest report = LastSent(Service(), QStringLiteral("ReportArrival"));
+        EXPECT_EQ(report.Arg("orderId"), orderId);
+        EXPECT_EQ(report.Arg("location/Address"), geocoder_->Address());
+        EXPECT_TRUE(report.IsValid());
+        TapAlertButton(0);
+        ASSERT_TRUE(PumpUntil([&] { return detail->RecordButton()->IsEnabled(); }, QStringLiteral("record enabled")));
+        EXPECT_FALSE(detail->ArriveButton()->IsEnabled());
+    }
+
+    // The completed orders hold `orderId`.
+    void ExpectCompleted(const QString& orderId) {
+        while (harness.Navigation()->ViewControllers().size() > 2) {
+            TapBarButton(harness.Navigation(), BarButton::Back);
+        }
+        auto* submenu = harness.TopAs<orders::ItemsViewController>();
+        ASSERT_TRUE(submenu);
+        auto* completed = OpenList<SubItemsViewController>(submenu, kCompletedRow);
+        ASSERT_TRUE(completed);
+        PumpUntil([&] { return RowOf(completed, orderId) >= 0; }, QStringLiteral("the order completed"));
+        EXPECT_GE(RowOf(completed, orderId), 0) << orderId.toStdString() << " among the completed orders";
+    }
+
+    AppHarness harness;
+    ScriptedCamera camera;
+    ScriptedPositionSource::Scope scriptedLocation;
+    testservice::ReverseGeocoder* geocoder_ = nullptr;
+};
+
+// Taps into a picker field, picks one row per column and taps Done on its bar.
+void Choose(ui::TextField* field, ui::PickerView* picker, ui::BarButtonItem* done, const QList<int>& rows) {
+    Tap(field);
+    ASSERT_TRUE(field->IsFirstResponder());
+    for (int column = 0; column < rows.size(); ++column) PickRow(picker, rows[column], column);
+    auto* toolbar = qobject_cast<ui::Toolbar*>(field->InputAccessoryView());
+    ASSERT_TRUE(toolbar);
+    QAbstractButton* button = toolbar->ButtonFor(done);
+    ASSERT_TRUE(button);
+    TapAt(button, button->rect().center());
+}
+
+TEST_F(OrderWalkTest, RepairOrderFromAcceptToCompleted) {
+    const QString id = QStringLiteral("WO-1004");
+    orders::ItemsViewController* submenu = OpenSubmenu();
+    ASSERT_TRUE(submenu);
+    auto* pending = OpenList<NewPendingItemsViewController>(submenu, kNewRow);
+    ASSERT_TRUE(pending);
+    ASSERT_TRUE(AcceptOnCard(pending, id));
+
+    TapBarButton(harness.Navigation(), BarButton::Back);
+    auto* inProgress = OpenList<SubItemsViewController>(submenu, kInProgressRow);
+    ASSERT_TRUE(inProgress);
+    ItemInstallViewController* detail = OpenFromGroupedList(inProgress, id);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->Item()->OrderType, QStringLiteral("Repair"));
+    Arrive(detail, id);
+
+    // Record: the summary, whose record button opens a new repair record.
+    Tap(detail->RecordButton());
+    auto* summary = harness.TopAs<DAQSumViewController>();
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->RecordedLabel()->Text(), QStringLiteral("0"));
+    Tap(summary->RecordButton());
+    auto* repair = harness.TopAs<orders::RepairViewController>();
+    ASSERT_TRUE(repair);
+    ASSERT_TRUE(PumpUntil([&] { return repair->TroublePicker()->NumberOfComponents() == 3 &&
+                                       repair->ItemPicker()->NumberOfComponents() == 3; },
+                          QStringLiteral("both pickers with their lists")));
+    Choose(repair->TroubleField(), repair->TroublePicker(), repair->TroubleDone(), {1, 1, 0});
+    Choose(repair->ItemField(), repair->ItemPicker(), repair->ItemDone(), {1, 0, 1});
+    EXPECT_FALSE(repair->TroubleField()->Text().isEmpty());
+    EXPECT_FALSE(repair->ItemField()->Text().isEmpty());
+    ReplaceText(repair->InnerBarcodeField(), QStringLiteral("KFR26GW0001"));
+    SaveScreenshot(&harness.Window(), QStringLiteral("walk-repair-record"));
+    Tap(repair->PostButton());
+    ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord")));
+    const SentRequest posted = LastSent(Service(), QStringLiteral("SubmitUnitRecord"));
+    EXPECT_EQ(posted.Arg("orderId"), id);
+    EXPECT_EQ(posted.Arg("unit/InnerCode"), QStringLiteral("KFR26GW0001"));
+    EXPECT_FALSE(posted.Arg("unit/TroubleText").value_or(QString()).isEmpty());
+    EXPECT_TRUE(posted.IsValid());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), orders::OrderTexts::Repair::SavedTitle());
+    TapAlertButton(0);
+
+    // Back on the detail: complete after one confirmation.
+    while (harness.Top() != detail && harness.Navigation()->ViewControllers().contains(detail))
+        TapBarButton(harness.Navigation(), BarButton::Back);
+    ASSERT_EQ(harness.Top(), detail);
+    ASSERT_TRUE(PumpUntil([&] { return detail->CompleteButton()->IsEnabled(); }, QStringLiteral("complete enabled")));
+    Tap(detail->CompleteButton());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Message(), Actions::CompleteQuestion());
+    TapAlertButton(0);
+    ASSERT_TRUE(PumpUntil([&] { return harness.Top() == inProgress; }, QStringLiteral("back to the list")));
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Message(), Actions::CompletionDone());
+    EXPECT_EQ(LastSent(Service(), QStringLiteral("CompleteOrder")).Arg("orderId"), id);
+    TapAlertButton(0);
+    EXPECT_LT(RowOf(inProgress, id), 0);
+    ExpectCompleted(id);
+}
+
+}  // namespace
