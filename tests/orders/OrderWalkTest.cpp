@@ -7,6 +7,7 @@
 
 #include "MainStoryboard.h"
 #include "ReverseGeocoder.h"
+#include "acquisition/AcquisitionTexts.h"
 #include "acquisition/DAQMainViewController.h"
 #include "acquisition/DAQSumViewController.h"
 #include "app/AppTexts.h"
@@ -21,7 +22,10 @@
 #include "orders/OrderTexts.h"
 #include "orders/RepairViewController.h"
 #include "orders/SubItemsViewController.h"
+#include "platform/media/CaptureView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/Toolbar.h"
 #include "support/ScriptedCamera.h"
 #include "support/ScriptedPositionSource.h"
@@ -36,6 +40,7 @@ using orders::ItemInstallViewController;
 using orders::NewPendingItemsViewController;
 using orders::SubItemsViewController;
 using Actions = orders::OrderTexts::Actions;
+using EntryTexts = acquisition::AcquisitionTexts::Entry;
 using namespace testsupport;
 
 // Submenu rows: new orders, orders in progress, completed orders.
@@ -193,6 +198,18 @@ void Choose(ui::TextField* field, ui::PickerView* picker, ui::BarButtonItem* don
     TapAt(button, button->rect().center());
 }
 
+// Scrolls the entry form so that `view` is in sight, as the technician would, and taps it.
+void TapInForm(DAQMainViewController* form, ui::View* view) {
+    ui::ScrollView* scroll = form->ScrollView();
+    if (scroll->ContentView()->isAncestorOf(view)) {  // the post button stands outside
+        const double y = view->mapTo(scroll->ContentView(), QPoint(0, 0)).y();
+        const double most = std::max(0.0, scroll->ContentSize().height() - scroll->Frame().height());
+        scroll->SetContentOffset(QPointF(0, std::clamp(y - 60, 0.0, most)));
+        PumpEvents();
+    }
+    Tap(view);
+}
+
 TEST_F(OrderWalkTest, RepairOrderFromAcceptToCompleted) {
     const QString id = QStringLiteral("WO-1004");
     orders::ItemsViewController* submenu = OpenSubmenu();
@@ -252,6 +269,112 @@ TEST_F(OrderWalkTest, RepairOrderFromAcceptToCompleted) {
     EXPECT_EQ(LastSent(Service(), QStringLiteral("CompleteOrder")).Arg("orderId"), id);
     TapAlertButton(0);
     EXPECT_LT(RowOf(inProgress, id), 0);
+    ExpectCompleted(id);
+}
+
+TEST_F(OrderWalkTest, ExpressInstallationFromAcceptToCompletedWithTheSatisfactionCode) {
+    const QString id = QStringLiteral("WO-1002");
+    orders::ItemsViewController* submenu = OpenSubmenu();
+    ASSERT_TRUE(submenu);
+    auto* pending = OpenList<NewPendingItemsViewController>(submenu, kNewRow);
+    ASSERT_TRUE(pending);
+    ASSERT_TRUE(AcceptOnCard(pending, id));
+
+    TapBarButton(harness.Navigation(), BarButton::Back);
+    auto* inProgress = OpenList<SubItemsViewController>(submenu, kInProgressRow);
+    ASSERT_TRUE(inProgress);
+    ItemInstallViewController* detail = OpenFromGroupedList(inProgress, id);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->Item()->OrderType, QStringLiteral("Express installation"));
+    Arrive(detail, id);
+
+    // Record: the summary counts two units to record; the entry form takes them one after the other.
+    Tap(detail->RecordButton());
+    auto* summary = harness.TopAs<DAQSumViewController>();
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->ItemCountLabel()->Text(), QStringLiteral("2"));
+    EXPECT_EQ(summary->RecordingLabel()->Text(), QStringLiteral("2"));
+    Tap(summary->RecordButton());
+    ASSERT_TRUE(PumpUntil([&] { return harness.TopAs<DAQMainViewController>() != nullptr; }, QStringLiteral("the form")));
+    auto* form = harness.TopAs<DAQMainViewController>();
+    ASSERT_TRUE(PumpUntil([&] { return form->IsVisible() && form->ScrollView(); }, QStringLiteral("the form in sight")));
+    PumpEvents();
+    const QStringList indoor{QStringLiteral("MS35GA0800101"), QStringLiteral("MS35GA0800102")};
+    const QStringList outdoor{QStringLiteral("MS72WA0800201"), QStringLiteral("MS72WA0800202")};
+    for (int unit = 0; unit < 2; ++unit) {
+        SCOPED_TRACE(unit);
+        EXPECT_EQ(form->HeaderLabel()->Text(), EntryTexts::HeaderFormat().arg(unit + 1).arg(2));
+        // The indoor code typed, the outdoor code scanned from its label.
+        TapInForm(form, form->CodeField(3));
+        ReplaceText(form->CodeField(3), indoor[unit]);
+        form->CodeField(3)->ResignFirstResponder();
+        camera.AddCode128(outdoor[unit]);
+        TapInForm(form, form->ScanButton(5));
+        ASSERT_TRUE(PumpUntil([&] { return form->CodeField(5)->Text() == outdoor[unit]; }, QStringLiteral("the code read")));
+        // The unit's photograph and the outdoor unit's.
+        for (int slot : {0, 2}) {
+            if (form->PhotoButton(slot)->isHidden() && !form->PhotosSwitch()->IsOn()) {
+                TapInForm(form, form->PhotosSwitch());
+                Toggle(form->PhotosSwitch());
+            }
+            camera.AddJpeg(QSize(1200, 1600));
+            TapInForm(form, form->PhotoButton(slot));
+            ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo));
+            TapTake();
+            ASSERT_TRUE(PumpUntil([&] { return harness.Top() == form && !(slot == 0 ? form->Unit().PhotoPath1
+                                                                                       : form->Unit().PhotoPath3).isEmpty(); },
+                                  QStringLiteral("the photograph stored")));
+        }
+        if (unit == 0) SaveScreenshot(&harness.Window(), QStringLiteral("walk-express-entry-form"));
+        const int before = int(Sent(Service(), QStringLiteral("SubmitUnitRecord")).size());
+        TapInForm(form, form->PostButton());
+        ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord"), before + 1));
+        const SentRequest posted = LastSent(Service(), QStringLiteral("SubmitUnitRecord"));
+        EXPECT_EQ(posted.Arg("orderId"), id);
+        EXPECT_EQ(posted.Arg("unit/InnerCode"), indoor[unit]);
+        EXPECT_EQ(posted.Arg("unit/OuterCode"), outdoor[unit]);
+        EXPECT_TRUE(posted.IsValid());
+        ASSERT_TRUE(WaitForAlert());
+        if (unit == 0) {
+            EXPECT_EQ(VisibleAlert()->Title(), EntryTexts::MoreUnitsTitlePrefix() + "1" + EntryTexts::MoreUnitsTitleSuffix());
+            TapAlertButton(1);  // the next unit
+        } else {
+            EXPECT_EQ(VisibleAlert()->Title(), EntryTexts::DoneTitle()) << AlertText().toStdString();
+            TapAlertButton(0);
+        }
+        PumpEvents();
+    }
+
+    // Back on the detail: complete with the code the customer was sent.
+    ASSERT_TRUE(PumpUntil([&] { return harness.Top() == detail; }, QStringLiteral("back on the detail")));
+    ASSERT_TRUE(PumpUntil([&] { return detail->CompleteButton()->IsEnabled(); }, QStringLiteral("complete enabled")));
+    EXPECT_EQ(detail->Item()->Units.size(), 2);
+    Tap(detail->CompleteButton());
+    ASSERT_TRUE(WaitForAlert());
+    ASSERT_EQ(VisibleAlert()->Title(), Actions::ChoiceTitle()) << AlertText().toStdString();
+    TapAlertButton(0);  // with the satisfaction code
+    ASSERT_TRUE(PumpUntil([&] { return harness.TopAs<orders::CompletItemViewController>() != nullptr; },
+                          QStringLiteral("the completion screen")));
+    EXPECT_EQ(LastSent(Service(), QStringLiteral("StartCompletion")).Arg("orderId"), id);
+    auto* completion = harness.TopAs<orders::CompletItemViewController>();
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), orders::OrderTexts::Complete::HintTitle());
+    TapAlertButton(0);
+    // A wrong code is refused and kept; the customer's code completes.
+    ReplaceText(completion->textSatisCode(), QStringLiteral("1111"));
+    Tap(completion->btPost());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Message(), QStringLiteral("The satisfaction code is wrong. Please ask the customer again."));
+    TapAlertButton(0);
+    EXPECT_EQ(completion->textSatisCode()->Text(), QStringLiteral("1111"));
+    ReplaceText(completion->textSatisCode(), QStringLiteral("2468"));
+    Tap(completion->btPost());
+    ASSERT_TRUE(PumpUntil([&] { return harness.Top() == inProgress; }, QStringLiteral("back to the list")));
+    const SentRequest sent = LastSent(Service(), QStringLiteral("CompleteOrderWithCode"));
+    EXPECT_EQ(sent.Arg("orderId"), id);
+    EXPECT_EQ(sent.Arg("satisfactionCode"), QStringLiteral("2468"));
+    EXPECT_TRUE(sent.IsValid());
+    PumpUntil([&] { return RowOf(inProgress, id) < 0; }, QStringLiteral("gone from the orders in progress"));
     ExpectCompleted(id);
 }
 
