@@ -48,6 +48,13 @@ constexpr int kNewRow = 0;
 constexpr int kInProgressRow = 1;
 constexpr int kCompletedRow = 2;
 
+// The start every walk shares: the new order accepted on its card, found in the in-progress list and
+// opened there. Null screens when a step failed (the step's own check says which).
+struct Walk {
+    SubItemsViewController* inProgress = nullptr;
+    ItemInstallViewController* detail = nullptr;
+};
+
 class OrderWalkTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -180,6 +187,18 @@ protected:
         EXPECT_GE(RowOf(completed, orderId), 0) << orderId.toStdString() << " among the completed orders";
     }
 
+    Walk AcceptAndOpen(const QString& id) {
+        Walk walk;
+        orders::ItemsViewController* submenu = OpenSubmenu();
+        if (!submenu) return walk;
+        auto* pending = OpenList<NewPendingItemsViewController>(submenu, kNewRow);
+        if (!pending || !AcceptOnCard(pending, id)) return walk;
+        TapBarButton(harness.Navigation(), BarButton::Back);
+        walk.inProgress = OpenList<SubItemsViewController>(submenu, kInProgressRow);
+        if (walk.inProgress) walk.detail = OpenFromGroupedList(walk.inProgress, id);
+        return walk;
+    }
+
     AppHarness harness;
     ScriptedCamera camera;
     ScriptedPositionSource::Scope scriptedLocation;
@@ -212,17 +231,10 @@ void TapInForm(DAQMainViewController* form, ui::View* view) {
 
 TEST_F(OrderWalkTest, RepairOrderFromAcceptToCompleted) {
     const QString id = QStringLiteral("WO-1004");
-    orders::ItemsViewController* submenu = OpenSubmenu();
-    ASSERT_TRUE(submenu);
-    auto* pending = OpenList<NewPendingItemsViewController>(submenu, kNewRow);
-    ASSERT_TRUE(pending);
-    ASSERT_TRUE(AcceptOnCard(pending, id));
-
-    TapBarButton(harness.Navigation(), BarButton::Back);
-    auto* inProgress = OpenList<SubItemsViewController>(submenu, kInProgressRow);
-    ASSERT_TRUE(inProgress);
-    ItemInstallViewController* detail = OpenFromGroupedList(inProgress, id);
-    ASSERT_TRUE(detail);
+    Walk walk = AcceptAndOpen(id);
+    ItemInstallViewController* detail = walk.detail;
+    SubItemsViewController* inProgress = walk.inProgress;
+    ASSERT_TRUE(detail && inProgress);
     EXPECT_EQ(detail->Item()->OrderType, QStringLiteral("Repair"));
     Arrive(detail, id);
 
@@ -274,17 +286,10 @@ TEST_F(OrderWalkTest, RepairOrderFromAcceptToCompleted) {
 
 TEST_F(OrderWalkTest, ExpressInstallationFromAcceptToCompletedWithTheSatisfactionCode) {
     const QString id = QStringLiteral("WO-1002");
-    orders::ItemsViewController* submenu = OpenSubmenu();
-    ASSERT_TRUE(submenu);
-    auto* pending = OpenList<NewPendingItemsViewController>(submenu, kNewRow);
-    ASSERT_TRUE(pending);
-    ASSERT_TRUE(AcceptOnCard(pending, id));
-
-    TapBarButton(harness.Navigation(), BarButton::Back);
-    auto* inProgress = OpenList<SubItemsViewController>(submenu, kInProgressRow);
-    ASSERT_TRUE(inProgress);
-    ItemInstallViewController* detail = OpenFromGroupedList(inProgress, id);
-    ASSERT_TRUE(detail);
+    Walk walk = AcceptAndOpen(id);
+    ItemInstallViewController* detail = walk.detail;
+    SubItemsViewController* inProgress = walk.inProgress;
+    ASSERT_TRUE(detail && inProgress);
     EXPECT_EQ(detail->Item()->OrderType, QStringLiteral("Express installation"));
     Arrive(detail, id);
 
