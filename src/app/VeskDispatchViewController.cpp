@@ -70,6 +70,7 @@ constexpr double kDropDownRowHeight = 50;
 const QRectF kDropDownFrame(20, kDropDownTop, 280, 150);
 
 const QColor kRememberOnColor(184, 80, 0);  // orange, deep enough for its white title to read
+const QColor kRememberOffColor(96, 96, 96);  // gray, deep enough for its white title to read
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
@@ -343,7 +344,7 @@ void VeskDispatchViewController::OnRememberTapped() {
 
 void VeskDispatchViewController::UpdateRememberButton() {
     if (rememberButton_) {
-        rememberButton_->SetBackgroundColor(rememberPassword_ ? kRememberOnColor : ui::Style::GrayColor());
+        rememberButton_->SetBackgroundColor(rememberPassword_ ? kRememberOnColor : kRememberOffColor);
         rememberButton_->SetTitle(rememberPassword_ ? Texts::RememberOnTitle() : Texts::RememberOffTitle(),
                                   ui::Button::State::Normal);
         rememberButton_->SetTitleColor(rememberPassword_ ? Qt::white : Qt::black, ui::Button::State::Normal);

@@ -504,6 +504,12 @@ TEST_F(SignInScreenTest, TheButtonsAndTheBarReadClearlyAlsoWhileBusy) {
     QImage shot = testsupport::Screenshot(&harness_.Window());
     expectReadable(shot, "the sign-in button", screen->SignInButton()->Control());
     expectReadable(shot, "the remember toggle", screen->RememberButton()->Control());
+    Tap(screen->RememberButton());
+    ASSERT_EQ(screen->RememberButton()->CurrentTitle(), Texts::RememberOffTitle());
+    expectReadable(testsupport::Screenshot(&harness_.Window()), "the remember toggle, off",
+                   screen->RememberButton()->Control());
+    Tap(screen->RememberButton());
+    Type(screen->tbPassword(), kPassword);  // turning remembering off empties the password field
 
     Tap(screen->SignInButton());
     ASSERT_EQ(screen->SignInButton()->CurrentTitle(), Texts::SignInBusyTitle());
