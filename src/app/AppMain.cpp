@@ -17,6 +17,17 @@
 
 namespace app {
 
+namespace {
+
+// The first option that is no setting is said; the run ends with exit code 2.
+std::optional<int> RefuseUnknown(const QStringList& unknown) {
+    if (unknown.isEmpty()) return std::nullopt;
+    QTextStream(stderr) << AppTexts::CommandLine::UnknownOption(unknown.first());
+    return 2;
+}
+
+}  // namespace
+
 bool WantsHelp(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0) return true;
@@ -32,10 +43,7 @@ std::optional<int> RefuseUnknownOptions(int argc, char* argv[]) {
     for (const QString& argument : std::as_const(arguments)) {
         if (argument.startsWith(QLatin1String("--"))) settings.append(argument);
     }
-    const QStringList unknown = device::Config::Instance().ParseArguments(settings);
-    if (unknown.isEmpty()) return std::nullopt;
-    QTextStream(stderr) << AppTexts::CommandLine::UnknownOption(unknown.first());
-    return 2;
+    return RefuseUnknown(device::Config::Instance().ParseArguments(settings));
 }
 
 int PrintUsage() {
@@ -53,10 +61,8 @@ int AppMain(QApplication& application, const std::function<void()>& loadStoryboa
     QApplication::setOrganizationName(QStringLiteral("workorders"));
     QStringList arguments = application.arguments().mid(1);
     const auto handIn = device::UrlHandIn::FromArguments(&arguments);
-    const QStringList unknown = device::Config::Instance().ParseArguments(arguments);
-    if (!unknown.isEmpty()) {
-        QTextStream(stderr) << AppTexts::CommandLine::UnknownOption(unknown.first());
-        return 2;
+    if (const std::optional<int> refused = RefuseUnknown(device::Config::Instance().ParseArguments(arguments))) {
+        return *refused;
     }
 
     // Opened by another application while the client runs: hand the URL over and leave.

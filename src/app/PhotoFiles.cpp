@@ -28,21 +28,22 @@ QString PhotoFiles::Caption() {
            LocationHelper::Instance().GetLocationText();
 }
 
-bool PhotoFiles::StampPhoto(const QString& path, QString* error) {
-    if (!IsStoredPhoto(path)) {
+namespace {
+
+// Only a stored photograph is redrawn: any other path is refused untouched.
+bool Redraw(const QString& path, const QString& caption, QString* error) {
+    if (!PhotoFiles::IsStoredPhoto(path)) {
         *error = media::MediaTexts::NotAnImageMessage();
         return false;
     }
-    return media::ImagePipeline::RedrawPhoto(path, Caption(), error);
+    return media::ImagePipeline::RedrawPhoto(path, caption, error);
 }
 
-bool PhotoFiles::StorePhoto(const QString& path, QString* error) {
-    if (!IsStoredPhoto(path)) {
-        *error = media::MediaTexts::NotAnImageMessage();
-        return false;
-    }
-    return media::ImagePipeline::RedrawPhoto(path, QString(), error);
-}
+}  // namespace
+
+bool PhotoFiles::StampPhoto(const QString& path, QString* error) { return Redraw(path, Caption(), error); }
+
+bool PhotoFiles::StorePhoto(const QString& path, QString* error) { return Redraw(path, QString(), error); }
 
 QList<service::ImageAttachment> PhotoFiles::CollectPhotos(const QStringList& slotPaths) {
     QList<service::ImageAttachment> attachments;

@@ -7,6 +7,7 @@
 #include "app/LocationHelper.h"
 #include "app/Navigation.h"
 #include "app/StoryboardIds.h"
+#include "orders/ActionReturn.h"
 #include "orders/ItemInstallViewController.h"
 #include "orders/OrderTexts.h"
 #include "platform/device/Bundle.h"
@@ -367,15 +368,8 @@ void ItemInstallViewController::OnCompletionPrompt(bool ok, const QString& messa
 // ---- Back to the list ----
 
 void ItemInstallViewController::BackToList() {
-    if (!NavigationController()) return;
-    ui::ViewController* target = app::FindFromBottom(this, app::StoryboardIds::SubItems());
-    if (target) {
-        if (auto* list = dynamic_cast<app::ListRefreshScreen*>(target))
-            list->RefreshList(item_ ? item_->OrderId : itemId_);
-    } else {
-        target = app::FindFromBottom(this, app::StoryboardIds::NewPendingItems());
-    }
-    if (target) app::PopTo(this, target);
+    if (ReturnToGroupedList(this, item_ ? item_->OrderId : itemId_)) return;
+    app::PopTo(this, app::FindFromBottom(this, app::StoryboardIds::NewPendingItems()));
 }
 
 }  // namespace orders

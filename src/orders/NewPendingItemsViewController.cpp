@@ -94,8 +94,7 @@ void MyPendingCell::ShowAcceptState() {
 }
 
 void MyPendingCell::OnPhoneTapped() {
-    QString number = phoneButton_->Title(ui::Button::State::Normal);
-    app::ShowPhoneAlert(number.remove(Texts::PhonePrefix()));
+    app::ShowPhoneAlert(item_.Phone);
 }
 
 void MyPendingCell::OnOpenTapped() {

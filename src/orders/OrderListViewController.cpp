@@ -141,9 +141,7 @@ void OrderListViewController::OnItemsLoaded(bool ok, const QString& message,
 
 void OrderListViewController::RefreshList(const QString& orderId) {
     if (!itemList_) return;
-    QList<service::ItemRecord> rows = *itemList_;
-    rows.removeIf([&](const service::ItemRecord& row) { return row.OrderId == orderId; });
-    itemList_ = rows;
+    itemList_->removeIf([&](const service::ItemRecord& row) { return row.OrderId == orderId; });
     ShowSummary(itemList_);
     ItemsChanged();
     ReloadTable();
