@@ -36,7 +36,6 @@ bool IsOfIdentifier(const QString& identifier, const QObject* screen);
 ui::ViewController* FindFromBottom(const ui::ViewController* from, const QString& identifier);
 
 // The first screen from the bottom that plays `Role` and is of the class registered under `identifier`.
-
 template <typename Role>
 Role* FindRoleFromBottom(const ui::ViewController* from, const QString& identifier) {
     const ui::NavigationController* navigation = from ? from->NavigationController() : nullptr;

@@ -528,5 +528,4 @@ void VeskDispatchViewController::OpenUpdateUrl() {
     device::Application::Instance().OpenUrl(QUrl(GlobalData::Instance().UpdateUrl()));
 }
 
-
 }  // namespace app
