@@ -66,25 +66,30 @@ QStringList PhotoPaths(const service::UnitRecord& unit) {
 }
 
 // The fields of the record the form maps, in the order of the code fields and material fields.
-std::array<QString*, DAQMainViewController::kCodeCount> CodeFieldsOf(service::UnitRecord& unit) {
-    return {&unit.SectionACode1, &unit.SectionACode2, &unit.SectionACode3,
-            &unit.InnerCode,     &unit.InnerCode2,    &unit.OuterCode};
+template <typename Record>
+auto CodeFieldsOf(Record& unit) {
+    return std::array<decltype(&unit.InnerCode), DAQMainViewController::kCodeCount>{
+        &unit.SectionACode1, &unit.SectionACode2, &unit.SectionACode3,
+        &unit.InnerCode,     &unit.InnerCode2,    &unit.OuterCode};
 }
-std::array<QString*, DAQMainViewController::kMaterialCount> MaterialFieldsOf(service::UnitRecord& unit) {
-    return {&unit.MaterialText1, &unit.MaterialText2, &unit.MaterialText3,
-            &unit.MaterialText4, &unit.MaterialText5, &unit.Remark};
+template <typename Record>
+auto MaterialFieldsOf(Record& unit) {
+    return std::array<decltype(&unit.Remark), DAQMainViewController::kMaterialCount>{
+        &unit.MaterialText1, &unit.MaterialText2, &unit.MaterialText3,
+        &unit.MaterialText4, &unit.MaterialText5, &unit.Remark};
+}
+
+template <typename To, typename From>
+void CopyFields(const To& to, const From& from) {
+    static_assert(std::tuple_size_v<To> == std::tuple_size_v<From>);
+    for (std::size_t i = 0; i < to.size(); ++i) *to[i] = *from[i];
 }
 
 // What the form edits of a unit (and the photographs it took), carried onto the same unit as the
 // service sent it again, so that its unknown elements are the service's latest.
 void CarryFormValues(const service::UnitRecord& from, service::UnitRecord& to) {
-    service::UnitRecord source = from;
-    const auto codesFrom = CodeFieldsOf(source);
-    const auto codesTo = CodeFieldsOf(to);
-    for (int i = 0; i < DAQMainViewController::kCodeCount; ++i) *codesTo[i] = *codesFrom[i];
-    const auto materialsFrom = MaterialFieldsOf(source);
-    const auto materialsTo = MaterialFieldsOf(to);
-    for (int i = 0; i < DAQMainViewController::kMaterialCount; ++i) *materialsTo[i] = *materialsFrom[i];
+    CopyFields(CodeFieldsOf(to), CodeFieldsOf(from));
+    CopyFields(MaterialFieldsOf(to), MaterialFieldsOf(from));
     for (int slot = 0; slot < app::PhotoFiles::kSlotCount; ++slot) *PhotoPathField(to, slot) = PhotoPath(from, slot);
     to.SwitchState1 = from.SwitchState1;
     to.SwitchState2 = from.SwitchState2;
@@ -94,27 +99,16 @@ void CarryFormValues(const service::UnitRecord& from, service::UnitRecord& to) {
     if (IsBlank(to.LinkedRecordKey)) to.LinkedRecordKey = from.LinkedRecordKey;
 }
 
-// The codes and the companion's value, as a post may have to put them back.
-service::UnitRecord SnapshotCodes(const service::UnitRecord& unit) {
-    service::UnitRecord snapshot;
-    snapshot.InnerCode = unit.InnerCode;
-    snapshot.InnerCode2 = unit.InnerCode2;
-    snapshot.OuterCode = unit.OuterCode;
-    snapshot.SectionACode1 = unit.SectionACode1;
-    snapshot.SectionACode2 = unit.SectionACode2;
-    snapshot.SectionACode3 = unit.SectionACode3;
-    snapshot.ServerCode = unit.ServerCode;
-    return snapshot;
+// The codes and the companion's value: what a failed post puts back.
+void CopyCodes(const service::UnitRecord& from, service::UnitRecord& to) {
+    CopyFields(CodeFieldsOf(to), CodeFieldsOf(from));
+    to.ServerCode = from.ServerCode;
 }
 
-void RestoreCodes(const service::UnitRecord& snapshot, service::UnitRecord& unit) {
-    unit.InnerCode = snapshot.InnerCode;
-    unit.InnerCode2 = snapshot.InnerCode2;
-    unit.OuterCode = snapshot.OuterCode;
-    unit.SectionACode1 = snapshot.SectionACode1;
-    unit.SectionACode2 = snapshot.SectionACode2;
-    unit.SectionACode3 = snapshot.SectionACode3;
-    unit.ServerCode = snapshot.ServerCode;
+service::UnitRecord SnapshotCodes(const service::UnitRecord& unit) {
+    service::UnitRecord snapshot;
+    CopyCodes(unit, snapshot);
+    return snapshot;
 }
 
 bool IsSmallScreen() { return app::GlobalData::Instance().GetScreenClass() == 0; }
@@ -629,7 +623,7 @@ void DAQMainViewController::PostRecord() {
     snapshot_ = SnapshotCodes(Unit());
     SaveForm();
     if (!ValidateCodes()) {
-        RestoreCodes(*snapshot_, EditedUnit());
+        CopyCodes(*snapshot_, EditedUnit());
         snapshot_.reset();
         return;
     }
@@ -656,7 +650,7 @@ void DAQMainViewController::PostRecord() {
 
 void DAQMainViewController::OnPostFailed(const QString& message) {
     app::ShowMessage(Texts::PostFailedTitle(), message);
-    if (snapshot_) RestoreCodes(*snapshot_, EditedUnit());
+    if (snapshot_) CopyCodes(*snapshot_, EditedUnit());
     snapshot_.reset();
     if (!message.isNull() && message.contains(service::ReloadMarker)) ReloadOrder();
 }
