@@ -1,16 +1,9 @@
 #include "account/AppBarcodeViewController.h"
 
-#include <ZXing/BitMatrix.h>
-#include <ZXing/CharacterSet.h>
-#include <ZXing/MultiFormatWriter.h>
-
-#include <QDebug>
-#include <QPainter>
-#include <exception>
-
 #include "account/AccountForm.h"
 #include "account/AccountTexts.h"
 #include "app/AppConfig.h"
+#include "platform/media/QrCode.h"
 #include "platform/ui/Style.h"
 
 namespace account {
@@ -20,7 +13,6 @@ namespace {
 using Texts = AccountTexts::AppBarcode;
 
 constexpr int kCodeSize = 240;
-constexpr int kQuietModules = 2;
 
 }  // namespace
 
@@ -49,35 +41,7 @@ void AppBarcodeViewController::ViewDidLoad() {
     const QString address = app::AppConfig::ClientDownloadUrl();
     captionLabel_->SetText(Texts::Caption());
     addressLabel_->SetText(address);
-    codeView_->SetImage(DrawCode(address, kCodeSize));
-}
-
-QImage AppBarcodeViewController::DrawCode(const QString& text, int size) {
-    if (text.isEmpty() || size <= 0) return QImage();
-    ZXing::BitMatrix matrix;
-    try {
-        // Module size 1: the matrix is as small as the code allows, and scaled below by whole modules.
-        matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
-                     .setEncoding(ZXing::CharacterSet::UTF8)
-                     .setMargin(0)
-                     .encode(text.toStdWString(), 0, 0);
-    } catch (const std::exception& error) {
-        qWarning() << "cannot draw a QR code:" << error.what();
-        return QImage();
-    }
-    const int modules = matrix.width() + 2 * kQuietModules;
-    const int scale = std::max(1, size / modules);
-    QImage image(modules * scale, modules * scale, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    for (int y = 0; y < matrix.height(); ++y) {
-        for (int x = 0; x < matrix.width(); ++x) {
-            if (matrix.get(x, y)) {
-                painter.fillRect((x + kQuietModules) * scale, (y + kQuietModules) * scale, scale, scale, Qt::black);
-            }
-        }
-    }
-    return image;
+    codeView_->SetImage(media::QrCode::Draw(address, kCodeSize));
 }
 
 }  // namespace account

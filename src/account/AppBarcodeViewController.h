@@ -19,10 +19,6 @@ public:
     void LoadView() override;
     void ViewDidLoad() override;
 
-    // `text` as a black-on-white QR code of about `size` pixels square (whole modules, with a quiet
-    // zone); a null image when the text cannot be encoded.
-    static QImage DrawCode(const QString& text, int size);
-
     ui::ImageView* CodeView() const { return codeView_; }
     ui::Label* AddressLabel() const { return addressLabel_; }
 

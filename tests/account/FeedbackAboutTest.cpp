@@ -16,6 +16,7 @@
 #include "account/AccountTexts.h"
 #include "account/AdviceViewController.h"
 #include "account/AppBarcodeViewController.h"
+#include "platform/media/QrCode.h"
 #include "app/AppTexts.h"
 #include "app/CommonTexts.h"
 #include "app/Navigation.h"
@@ -91,12 +92,12 @@ TEST(AboutRows, OnlyLongSubtitlesActAndOnlyOnTheirOwnRows) {
 
 TEST(AppBarcode, TheCodeReadsBackAsTheAddress) {
     const QString address = QStringLiteral("https://downloads.workorders.example/client?id=42&lang=zh");
-    const QImage image = AppBarcodeViewController::DrawCode(address, 240);
+    const QImage image = media::QrCode::Draw(address, 240);
     ASSERT_FALSE(image.isNull());
     EXPECT_LE(image.width(), 240);
     EXPECT_GE(image.width(), 120);
     EXPECT_EQ(Decode(image), address);
-    EXPECT_TRUE(AppBarcodeViewController::DrawCode(QString(), 240).isNull());
+    EXPECT_TRUE(media::QrCode::Draw(QString(), 240).isNull());
 }
 
 // ---- The screens ----
