@@ -38,18 +38,7 @@ using app::StoryboardIds;
 using AboutTexts = account::AccountTexts::About;
 using AdviceTexts = account::AccountTexts::Advice;
 using accounttest::SignIn;
-using testsupport::AlertText;
-using testsupport::ReplaceText;
-using testsupport::Sent;
-using testsupport::Tap;
-using testsupport::TapRow;
-using testsupport::Type;
-using testsupport::WaitForRequests;
-using testsupport::PumpUntil;
-using testsupport::TapAlertButton;
-using testsupport::WaitForAlert;
-
-QString Alert(const QString& title, const QString& message) { return title + QLatin1Char('\n') + message; }
+using namespace testsupport;
 
 QString Decode(const QImage& image) {
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
@@ -201,7 +190,7 @@ TEST_F(FeedbackAboutTest, FeedbackIsSentAsTypedWithEmptySlotsAndTheFormCloses) {
     Type(form->Text(), QStringLiteral("   "));
     Tap(form->SendButton());
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(CommonTexts::NoticeTitle(), AdviceTexts::EnterFeedback()));
+    EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::NoticeTitle(), AdviceTexts::EnterFeedback()));
     EXPECT_EQ(testsupport::VisibleAlert()->ButtonTitle(0), CommonTexts::Dismiss());
     TapAlertButton(0);
     EXPECT_TRUE(Sent(Service(), QStringLiteral("SubmitFeedback")).isEmpty());
@@ -212,7 +201,7 @@ TEST_F(FeedbackAboutTest, FeedbackIsSentAsTypedWithEmptySlotsAndTheFormCloses) {
     EXPECT_FALSE(form->SendButton()->IsEnabled());
     EXPECT_EQ(form->SendButton()->CurrentTitle(), AdviceTexts::SendingTitle());
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(CommonTexts::NoticeTitle(), AdviceTexts::ThankYou()));
+    EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::NoticeTitle(), AdviceTexts::ThankYou()));
     const auto requests = Sent(Service(), QStringLiteral("SubmitFeedback"));
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].Arg(QStringLiteral("feedbackText")), QStringLiteral("   The list is slow ")) << "as typed";

@@ -41,19 +41,7 @@ using ValidateTexts = account::AccountTexts::ValidateUser;
 using accounttest::kPassword;
 using accounttest::kUser;
 using accounttest::SignIn;
-using testsupport::AlertText;
-using testsupport::ClearText;
-using testsupport::ReplaceText;
-using testsupport::Sent;
-using testsupport::Tap;
-using testsupport::Type;
-using testsupport::WaitForRequests;
-using testsupport::PumpUntil;
-using testsupport::TapAlertButton;
-using testsupport::VisibleAlert;
-using testsupport::WaitForAlert;
-
-QString Alert(const QString& title, const QString& message) { return title + QLatin1Char('\n') + message; }
+using namespace testsupport;
 
 // The main menu and the screens between it and the account screens, stood in for.
 class MenuStandIn : public ui::ViewController {
@@ -198,7 +186,7 @@ TEST_F(PasswordScreensTest, AChangedPasswordSignsOutForgetsTheRememberedOneAndRe
     testsupport::SaveScreenshot(&harness_.Window(), QStringLiteral("account-change-password"));
     Tap(screen->PostButton());
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(CommonTexts::AlertTitle(), ChangeTexts::Mismatch()));
+    EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::AlertTitle(), ChangeTexts::Mismatch()));
     EXPECT_EQ(testsupport::VisibleAlert()->ButtonTitle(0), CommonTexts::Ok());
     TapAlertButton(0);
     EXPECT_TRUE(Sent(Service(), QStringLiteral("ChangePassword")).isEmpty());
@@ -206,7 +194,7 @@ TEST_F(PasswordScreensTest, AChangedPasswordSignsOutForgetsTheRememberedOneAndRe
     ReplaceText(screen->TextConfirmPassword(), QStringLiteral("fresh-pass "));
     Tap(screen->PostButton());
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(CommonTexts::SuccessTitle(), ChangeTexts::Changed()));
+    EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::SuccessTitle(), ChangeTexts::Changed()));
     const auto requests = Sent(Service(), QStringLiteral("ChangePassword"));
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].Arg(QStringLiteral("oldPassword")), kPassword) << "trimmed";
@@ -230,7 +218,7 @@ TEST_F(PasswordScreensTest, AFailedChangeKeepsTheInputAndTheSignIn) {
     Tap(screen->PostButton());
     EXPECT_TRUE(screen->PostButton()->IsEnabled()) << "the buttons stay enabled while the request runs";
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(CommonTexts::AlertTitle(), QStringLiteral("The old password is wrong.")));
+    EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::AlertTitle(), QStringLiteral("The old password is wrong.")));
     TapAlertButton(0);
     EXPECT_EQ(harness_.Top(), screen);
     EXPECT_EQ(screen->TextOldPassword()->Text(), QStringLiteral("not-my-password"));
@@ -257,7 +245,7 @@ TEST_F(PasswordScreensTest, AChangeThatSucceedsAfterTheScreenWasLeftStillSignsOu
     ui::ViewController* elsewhere = harness_.Top();
 
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(CommonTexts::SuccessTitle(), ChangeTexts::Changed()));
+    EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::SuccessTitle(), ChangeTexts::Changed()));
     EXPECT_FALSE(service::ServiceManager::Instance().IsSignedIn());
     ExpectPasswordForgotten();
     EXPECT_EQ(harness_.Top(), elsewhere);
@@ -291,7 +279,7 @@ TEST_F(PasswordScreensTest, ValidatedIdentityOpensTheResetWhichSignsOutAndReturn
     testsupport::SaveScreenshot(&harness_.Window(), QStringLiteral("account-validate-user"));
     Tap(validate->PostButton());
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(CommonTexts::SuccessTitle(), ValidateTexts::Validated()));
+    EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::SuccessTitle(), ValidateTexts::Validated()));
     const auto requests = Sent(Service(), QStringLiteral("ValidateIdentity"));
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].Arg(QStringLiteral("userId")), kUser) << "trimmed";
@@ -311,7 +299,7 @@ TEST_F(PasswordScreensTest, ValidatedIdentityOpensTheResetWhichSignsOutAndReturn
     testsupport::SaveScreenshot(&harness_.Window(), QStringLiteral("account-reset-password"));
     Tap(reset->PostButton());
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(CommonTexts::SuccessTitle(), ResetTexts::Reset()));
+    EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::SuccessTitle(), ResetTexts::Reset()));
     EXPECT_EQ(testsupport::VisibleAlert()->ButtonTitle(0), CommonTexts::Confirm());
     const auto resets = Sent(Service(), QStringLiteral("ResetPassword"));
     ASSERT_EQ(resets.size(), 1);
@@ -339,13 +327,13 @@ TEST_F(PasswordScreensTest, ResetChecksAndFailureKeepTheInput) {
     Type(reset->TextConfirmPassword(), QStringLiteral("abc"));
     Tap(reset->PostButton());
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(CommonTexts::AlertTitle(), PasswordTexts::FillInAll()));
+    EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::AlertTitle(), PasswordTexts::FillInAll()));
     TapAlertButton(0);
 
     ReplaceText(reset->TextPassword(), QStringLiteral("abd"));
     Tap(reset->PostButton());
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(CommonTexts::AlertTitle(), ResetTexts::Mismatch()));
+    EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::AlertTitle(), ResetTexts::Mismatch()));
     TapAlertButton(0);
     EXPECT_TRUE(Sent(Service(), QStringLiteral("ResetPassword")).isEmpty());
 
@@ -365,7 +353,7 @@ TEST_F(PasswordScreensTest, ValidationWithEmptyFieldsSendsFourEmptyValues) {
     ASSERT_TRUE(validate);
     Tap(validate->PostButton());
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(CommonTexts::AlertTitle(), QStringLiteral("These details do not match the user id.")));
+    EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::AlertTitle(), QStringLiteral("These details do not match the user id.")));
     const auto requests = Sent(Service(), QStringLiteral("ValidateIdentity"));
     ASSERT_EQ(requests.size(), 1);
     for (const char* name : {"userId", "userName", "mobileNo", "idCardNo"}) {
@@ -393,7 +381,7 @@ TEST_F(PasswordScreensTest, TheResetIsForTheUserIdWhoseValidationSucceeded) {
     EXPECT_TRUE(AlertText().contains(QStringLiteral("Unknown user."))) << AlertText().toStdString();
     TapAlertButton(0);
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(CommonTexts::SuccessTitle(), ValidateTexts::Validated()));
+    EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::SuccessTitle(), ValidateTexts::Validated()));
     TapAlertButton(0);
     ResetPasswordViewController* reset = nullptr;
     ASSERT_TRUE(PumpUntil([&] { return (reset = qobject_cast<ResetPasswordViewController*>(harness_.Top())); },
@@ -434,7 +422,7 @@ TEST(PasswordResetFromTheSignIn, TheMenuAsksForASignInAgainAfterTheReset) {
     Type(reset->TextConfirmPassword(), QStringLiteral("fresh-pass"));
     Tap(reset->PostButton());
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(CommonTexts::SuccessTitle(), ResetTexts::Reset()));
+    EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::SuccessTitle(), ResetTexts::Reset()));
     TapAlertButton(0);
     // Back at the menu, which asks for a sign-in at once: the stack is the menu and a new sign-in screen.
     EXPECT_TRUE(PumpUntil(

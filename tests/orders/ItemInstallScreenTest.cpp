@@ -33,12 +33,7 @@ using app::CommonTexts;
 using app::StoryboardIds;
 using Detail = orders::OrderTexts::Detail;
 using Actions = orders::OrderTexts::Actions;
-using testsupport::AlertText;
-using testsupport::PumpUntil;
-using testsupport::Tap;
-using testsupport::TapAlertButton;
-using testsupport::VisibleAlert;
-using testsupport::WaitForAlert;
+using namespace testsupport;
 
 // The list screens and the screens opened with the order, stood in for by what the detail needs of them.
 class ListStandIn : public ui::ViewController, public app::ListRefreshScreen {

@@ -17,7 +17,7 @@ T* FrontMost() {
 }
 
 QString TextOf(const ui::AlertBase* prompt) {
-    return prompt ? prompt->Title() + QLatin1Char('\n') + prompt->Message() : QString();
+    return prompt ? AlertTextOf(prompt->Title(), prompt->Message()) : QString();
 }
 
 void Tap(ui::AlertBase* prompt, int index, const char* kind) {
@@ -56,6 +56,8 @@ void TapTitled(ui::AlertBase* prompt, const QString& title, const char* kind) {
 ui::AlertView* VisibleAlert() { return FrontMost<ui::AlertView>(); }
 
 QString AlertText() { return TextOf(VisibleAlert()); }
+
+QString AlertTextOf(const QString& title, const QString& message) { return title + QLatin1Char('\n') + message; }
 
 QStringList AlertButtonTitles() { return TitlesOf(VisibleAlert()); }
 

@@ -14,6 +14,8 @@ namespace testsupport {
 ui::AlertView* VisibleAlert();
 // The front-most alert's title and message joined by a newline (empty without an alert).
 QString AlertText();
+// What AlertText() reads for an alert of that title and message.
+QString AlertTextOf(const QString& title, const QString& message);
 // The front-most alert's button titles, in index order (cancel first); empty without an alert.
 QStringList AlertButtonTitles();
 // Taps the button at `index` of the front-most alert, as a technician would; a test failure when there

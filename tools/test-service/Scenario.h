@@ -130,6 +130,8 @@ private:
     QString StatusText(const Order& order) const;
     bool IsWorkable(const Order& order) const;
     bool CanComplete(const Order& order) const;
+    // Accepts or refuses a dispatched order: `status` is the new role, `verb` its word in the reply.
+    Response Decide(const Call& call, Order& order, const QString& status, const QString& verb);
     QString NotCompletable(const Order& order) const;
     static QString SatisfactionCode(const Order& order);
     static QString PlaceOf(const Element* location);

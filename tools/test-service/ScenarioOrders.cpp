@@ -99,16 +99,20 @@ Response Scenario::GetOrder(const Call& call) {
     return Reply(call.operation, OrderContent(*order));
 }
 
+Response Scenario::Decide(const Call& call, Order& order, const QString& status, const QString& verb) {
+    if (order.status != kDispatched) {
+        return Failed(call.operation,
+                      QStringLiteral("Order %1 cannot be %2: it is %3.").arg(order.Id(), verb, StatusText(order)));
+    }
+    order.status = status;
+    return Text(call.operation, QStringLiteral("Order %1 %2.").arg(order.Id(), verb));
+}
+
 Response Scenario::AcceptOrder(const Call& call) {
     const QString id = call.Arg(QStringLiteral("orderId"));
     Order* order = FindOrder(id);
     if (!order) return Failed(call.operation, QStringLiteral("There is no order %1.").arg(id));
-    if (order->status != kDispatched) {
-        return Failed(call.operation,
-                      QStringLiteral("Order %1 cannot be accepted: it is %2.").arg(id, StatusText(*order)));
-    }
-    order->status = kAccepted;
-    return Text(call.operation, QStringLiteral("Order %1 accepted.").arg(id));
+    return Decide(call, *order, kAccepted, QStringLiteral("accepted"));
 }
 
 Response Scenario::RefuseOrder(const Call& call) {
@@ -117,12 +121,7 @@ Response Scenario::RefuseOrder(const Call& call) {
     if (!order) return Failed(call.operation, QStringLiteral("There is no order %1.").arg(id));
     if (IsBlank(call.Arg(QStringLiteral("reason"))))
         return Failed(call.operation, QStringLiteral("Please give a reason."));
-    if (order->status != kDispatched) {
-        return Failed(call.operation,
-                      QStringLiteral("Order %1 cannot be refused: it is %2.").arg(id, StatusText(*order)));
-    }
-    order->status = kRefused;
-    return Text(call.operation, QStringLiteral("Order %1 refused.").arg(id));
+    return Decide(call, *order, kRefused, QStringLiteral("refused"));
 }
 
 Response Scenario::ChangeOrder(const Call& call) {
