@@ -53,8 +53,6 @@ class ValidateStandIn : public ui::ViewController {
 constexpr const char* kUpdateScheme = "wo-test-update";
 const QString kPassword = QStringLiteral("demo1234");  // the scenario's password for every account
 
-QString Alert(const QString& title, const QString& message) { return title + QLatin1Char('\n') + message; }
-
 class SignInScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -307,7 +305,7 @@ TEST_F(SignInScreenTest, TheSecondStepOffersTheAccountsAndSendsTheChosenOne) {
     Tap(screen->SignInButton());
 
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(app::CommonTexts::NoticeTitle(), Texts::ChooseAccount()));
+    EXPECT_EQ(AlertText(), AlertTextOf(app::CommonTexts::NoticeTitle(), Texts::ChooseAccount()));
     EXPECT_EQ(testsupport::VisibleAlert()->ButtonTitle(0), app::CommonTexts::Confirm());
     TapAlertButton(0);
 
@@ -374,7 +372,7 @@ TEST_F(SignInScreenTest, ThreeAccountsOpenAListOf150PointsOnEditingAndABlankChoi
     // Nothing chosen: the blank field goes to the service as the empty text, unchecked.
     Tap(screen->SignInButton());
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(Texts::ErrorTitle(), QStringLiteral("Choose one of the offered accounts.")));
+    EXPECT_EQ(AlertText(), AlertTextOf(Texts::ErrorTitle(), QStringLiteral("Choose one of the offered accounts.")));
     const auto requests = Service().RequestsFor(QStringLiteral("DeviceSignIn"));
     ASSERT_EQ(requests.size(), 2);
     EXPECT_EQ(SentRequest(requests[1]).Arg("firstValue"), QStringLiteral("T-77"));
@@ -392,7 +390,7 @@ TEST_F(SignInScreenTest, AnAccountThatMustUseItsPasswordSwitchesToThePasswordSig
     Tap(screen->SignInButton());
 
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(Texts::PasswordRequiredTitle(), QStringLiteral("Please sign in with your password.")));
+    EXPECT_EQ(AlertText(), AlertTextOf(Texts::PasswordRequiredTitle(), QStringLiteral("Please sign in with your password.")));
     EXPECT_EQ(testsupport::VisibleAlert()->ButtonTitle(0), app::CommonTexts::Dismiss());
     TapAlertButton(0);
 
@@ -406,7 +404,7 @@ TEST_F(SignInScreenTest, AnAccountThatMustUseItsPasswordSwitchesToThePasswordSig
     // A blank password never reaches the service.
     Tap(screen->SignInButton());
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(Texts::ErrorTitle(), Texts::PasswordSignInIncomplete()));
+    EXPECT_EQ(AlertText(), AlertTextOf(Texts::ErrorTitle(), Texts::PasswordSignInIncomplete()));
     TapAlertButton(0);
     EXPECT_EQ(Service().RequestsFor(QStringLiteral("PasswordSignIn")).size(), 0);
 
@@ -434,9 +432,9 @@ TEST_F(SignInScreenTest, AFailedSignInShowsTheMessageAndKeepsTheInput) {
     };
     const Case cases[] = {
         {"wrong password", QStringLiteral("li.na@hz-west"), QStringLiteral("wrong"), QStringLiteral("SignIn"),
-         Alert(Texts::ErrorTitle(), QStringLiteral("The user id or the password is wrong."))},
+         AlertTextOf(Texts::ErrorTitle(), QStringLiteral("The user id or the password is wrong."))},
         {"unknown device id", QStringLiteral("999999"), QString(), QStringLiteral("DeviceSignIn"),
-         Alert(Texts::ErrorTitle(), QStringLiteral("There is no user 999999."))},
+         AlertTextOf(Texts::ErrorTitle(), QStringLiteral("There is no user 999999."))},
     };
     for (const Case& c : cases) {
         VeskDispatchViewController* screen = PushSignIn();
@@ -483,7 +481,7 @@ TEST_F(SignInScreenTest, APasswordIsNotSentOverPlainHttpToAnotherComputer) {
     Type(screen->tbPassword(), QStringLiteral("demo1234"));
     Tap(screen->SignInButton());
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(Texts::ErrorTitle(), soap::messages::PlainHttpRefused()));
+    EXPECT_EQ(AlertText(), AlertTextOf(Texts::ErrorTitle(), soap::messages::PlainHttpRefused()));
     TapAlertButton(0);
     EXPECT_EQ(screen->tbPassword()->Text(), QStringLiteral("demo1234"));
     EXPECT_TRUE(screen->SignInButton()->IsEnabled());
@@ -526,7 +524,7 @@ TEST_F(SignInScreenTest, IncompleteInputIsRefusedWithoutARequest) {
     Type(screen->tbUser(), QStringLiteral("li.na@hz-west"));
     Tap(screen->SignInButton());
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(Texts::ErrorTitle(), Texts::UserIdAndPasswordRequired()));
+    EXPECT_EQ(AlertText(), AlertTextOf(Texts::ErrorTitle(), Texts::UserIdAndPasswordRequired()));
     EXPECT_EQ(testsupport::VisibleAlert()->ButtonTitle(0), app::CommonTexts::Ok());
     TapAlertButton(0);
     EXPECT_TRUE(screen->SignInButton()->IsEnabled());
@@ -543,7 +541,7 @@ TEST_F(SignInScreenTest, IncompleteInputIsRefusedWithoutARequest) {
     ASSERT_EQ(screen->SignInMode(), 3);
     Tap(screen->SignInButton());
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(Texts::ErrorTitle(), Texts::StepMissing()));
+    EXPECT_EQ(AlertText(), AlertTextOf(Texts::ErrorTitle(), Texts::StepMissing()));
     TapAlertButton(0);
 
     EXPECT_EQ(Service().RequestsFor(QStringLiteral("SignIn")).size(), 0);
@@ -600,7 +598,7 @@ TEST_F(SignInScreenTest, WhileAnUpdateIsRequiredSigningInOnlyShowsTheUpdateAlert
 
     Tap(screen->SignInButton());
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(Texts::UpdateTitle(), QStringLiteral("Version 1.1.0 is required.")));
+    EXPECT_EQ(AlertText(), AlertTextOf(Texts::UpdateTitle(), QStringLiteral("Version 1.1.0 is required.")));
     EXPECT_EQ(testsupport::VisibleAlert()->ButtonTitle(0), Texts::UpdateButton());
     TapAlertButton(0);
     ASSERT_EQ(opened_.size(), 1);
@@ -620,7 +618,7 @@ TEST_F(SignInScreenTest, ASignInThatCompletesWhileAnUpdateIsRequiredStaysOnTheSc
     app::GlobalData::Instance().SetUpdateMessage(QStringLiteral("Please update."));
 
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(Texts::UpdateTitle(), QStringLiteral("Please update.")));
+    EXPECT_EQ(AlertText(), AlertTextOf(Texts::UpdateTitle(), QStringLiteral("Please update.")));
     EXPECT_EQ(harness_.Top(), screen);
     EXPECT_TRUE(service::ServiceManager::Instance().IsSignedIn());
     EXPECT_EQ(Remembered(service::RememberedSignIn::UserIdKey()), QStringLiteral("100231")) << "saved all the same";
@@ -646,7 +644,7 @@ TEST_F(SignInScreenTest, TheAutomaticSignInSendsTheFirstStepWhateverTheMode) {
     HandIn(QStringLiteral("li.na@hz-west"));
     VeskDispatchViewController* screen = PushSignIn();
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(Texts::PasswordRequiredTitle(), QStringLiteral("Please sign in with your password.")));
+    EXPECT_EQ(AlertText(), AlertTextOf(Texts::PasswordRequiredTitle(), QStringLiteral("Please sign in with your password.")));
     TapAlertButton(0);
     const auto requests = Service().RequestsFor(QStringLiteral("DeviceSignIn"));
     ASSERT_EQ(requests.size(), 1);
@@ -659,7 +657,7 @@ TEST_F(SignInScreenTest, AnEmptyHandedInIdIsRefusedLikeAnEmptyField) {
     HandIn(QStringLiteral(""));
     PushSignIn();
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(AlertText(), Alert(Texts::ErrorTitle(), Texts::UserIdRequired()));
+    EXPECT_EQ(AlertText(), AlertTextOf(Texts::ErrorTitle(), Texts::UserIdRequired()));
     EXPECT_TRUE(Service().RequestsFor(QStringLiteral("DeviceSignIn")).isEmpty());
 }
 
