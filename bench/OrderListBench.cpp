@@ -63,7 +63,7 @@ std::optional<QList<ItemRecord>> Decode() {
     soap::Node body;
     QString error;
     soap::ReadEnvelope(PendingReply(), &body, &error);
-    return service::DecodeReply<QList<ItemRecord>>(std::move(body), kOperation, &error);
+    return service::DecodeReply<QList<ItemRecord>>(std::move(body), kOperation, PendingReply().size(), &error);
 }
 
 QApplication& App() {

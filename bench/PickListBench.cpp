@@ -47,7 +47,8 @@ std::optional<soap::DataSet> Decode(const QByteArray& envelope) {
     soap::Node reply;
     QString error;
     if (soap::ReadEnvelope(envelope, &reply, &error) != soap::ReadStatus::Ok) return std::nullopt;
-    return service::DecodeReply<soap::DataSet>(std::move(reply), QStringLiteral("GetTroubleCodes"), &error);
+    return service::DecodeReply<soap::DataSet>(std::move(reply), QStringLiteral("GetTroubleCodes"), envelope.size(),
+                                                 &error);
 }
 
 void DecodeAndBuild(benchmark::State& state) {

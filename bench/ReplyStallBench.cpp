@@ -69,6 +69,7 @@ private:
 struct Measured {
     double stallMs = 0;
     double peakMb = 0;
+    bool read = false;  // false: refused
 };
 
 // The test service on a thread of its own, as a real service is elsewhere: what it spends sending the
@@ -101,15 +102,16 @@ private:
     testservice::TestService* service_ = nullptr;
 };
 
-// Serves `reply`, starts the call through `start` (which calls `finished` on the main thread when done)
-// and measures while it runs.
-Measured Measure(const QByteArray& reply, const std::function<void(const QUrl&, std::function<void()>)>& start) {
+// Serves `reply`, starts the call through `start` (which calls `finished` on the main thread when done,
+// saying whether the reply was read) and measures while it runs.
+using Finished = std::function<void(bool read)>;
+Measured Measure(const QByteArray& reply, const std::function<void(const QUrl&, Finished)>& start) {
     EnsureApplication();
     ServiceThread service(reply);
     malloc_trim(0);
     const qint64 before = ResidentBytes();
     MemorySampler sampler;
-    bool finished = false;
+    bool finished = false, read = false;
     QElapsedTimer clock;
     clock.start();
     qint64 last = 0, longest = 0;
@@ -122,12 +124,15 @@ Measured Measure(const QByteArray& reply, const std::function<void(const QUrl&, 
         last = now;
     });
     tick.start();
-    start(service.Url(), [&] { finished = true; });
+    start(service.Url(), [&](bool wasRead) {
+        read = wasRead;
+        finished = true;
+    });
     while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const qint64 now = clock.nsecsElapsed();
     longest = std::max(longest, now - last);
     const qint64 peak = sampler.Stop();
-    return {longest / 1e6, (peak - before) / 1048576.0};
+    return {longest / 1e6, (peak - before) / 1048576.0, read};
 }
 
 void Report(benchmark::State& state, const QByteArray& reply, const Measured& worst) {
@@ -135,21 +140,25 @@ void Report(benchmark::State& state, const QByteArray& reply, const Measured& wo
     state.counters["stall_ms"] = worst.stallMs;
     state.counters["peak_MB"] = worst.peakMb;
     state.counters["peak_per_reply"] = worst.peakMb / (reply.size() / 1048576.0);
+    state.counters["read"] = worst.read;
 }
 
 // The machinery alone: the reply read (or refused) and its tree dropped.
 void MachineryCase(benchmark::State& state, const QByteArray& reply) {
     Measured worst;
     for (auto _ : state) {
-        const Measured m = Measure(reply, [](const QUrl& url, std::function<void()> finished) {
+        const Measured m = Measure(reply, [](const QUrl& url, Finished finished) {
             static soap::Client* client = nullptr;
             delete client;
             client = new soap::Client(url, QStringLiteral("http://workorders.example/service/"));
+            auto read = std::make_shared<bool>(false);
             client->Call(QStringLiteral("Op"), soap::Node(QStringLiteral("Op")), nullptr, nullptr,
-                         [](soap::CallResult&&) {}, finished);
+                         [read](soap::CallResult&& result) { *read = result.Succeeded(); },
+                         [finished, read] { finished(*read); });
         });
         worst.stallMs = std::max(worst.stallMs, m.stallMs);
         worst.peakMb = std::max(worst.peakMb, m.peakMb);
+        worst.read = m.read;
     }
     Report(state, reply, worst);
 }
@@ -174,8 +183,11 @@ QByteArray Namespaces() {
            Repeat(63, [](int i) { return " xmlns:n" + QByteArray::number(i) + "=\"urn:" + QByteArray::number(i) + "\""; }) +
            ">" + Repeat(200000, [](int) { return QByteArray("<n0:x n0:a=\"1\"/>"); }) + "</OpResponse>" + kEnd;
 }
-QByteArray Units(int n) {
-    return kStart + "<OpResponse>" + Repeat(n, [](int i) { return "<u>" + QByteArray::number(i % 10) + "</u>"; }) +
+// `n` elements of `digits` digits each: with one digit 8 bytes an element (refused as too many for the
+// size), with five 12 bytes, the densest the memory allowance lets through.
+QByteArray Units(int n, int digits) {
+    return kStart + "<OpResponse>" +
+           Repeat(n, [digits](int i) { return "<u>" + QByteArray::number(i % 10).repeated(digits) + "</u>"; }) +
            "</OpResponse>" + kEnd;
 }
 
@@ -183,29 +195,37 @@ void BM_WorstReply_WideTag(benchmark::State& state) { MachineryCase(state, WideT
 void BM_WorstReply_AttributeHeavy(benchmark::State& state) { MachineryCase(state, AttributeHeavy()); }
 void BM_WorstReply_DtdAttributeList(benchmark::State& state) { MachineryCase(state, AttributeList()); }
 void BM_WorstReply_Namespaces(benchmark::State& state) { MachineryCase(state, Namespaces()); }
-void BM_WorstReply_MillionUnits(benchmark::State& state) { MachineryCase(state, Units(1000000)); }
-void BM_WorstReply_UnderNodeLimit(benchmark::State& state) { MachineryCase(state, Units(999000)); }
+void BM_WorstReply_MillionUnits(benchmark::State& state) { MachineryCase(state, Units(1000000, 5)); }
+void BM_WorstReply_TinyUnits(benchmark::State& state) { MachineryCase(state, Units(999000, 1)); }
+void BM_WorstReply_UnderNodeLimit(benchmark::State& state) { MachineryCase(state, Units(999000, 5)); }
 
-// Through the service client and its codec: an order list of as many empty orders as the node limit
-// lets through, decoded into records.
-void BM_WorstReply_EmptyOrders(benchmark::State& state) {
+// Through the service client and its codec: an order list of `count` orders, decoded into records. Empty
+// orders are refused (as records they would outgrow the allowance); orders with one short field are the
+// densest list it lets through.
+void OrdersCase(benchmark::State& state, const QByteArray& order) {
     const QByteArray reply = kStart +
                              "<ListNewOrdersResponse xmlns=\"http://workorders.example/service/\"><ListNewOrdersResult>" +
-                             Repeat(state.range(0), [](int) { return QByteArray("<ItemRecord/>"); }) +
+                             order.repeated(state.range(0)) +
                              "</ListNewOrdersResult></ListNewOrdersResponse>" + kEnd;
     Measured worst;
     for (auto _ : state) {
-        const Measured m = Measure(reply, [](const QUrl& url, std::function<void()> finished) {
+        const Measured m = Measure(reply, [](const QUrl& url, Finished finished) {
             static service::BackendService* client = nullptr;
             delete client;
             client = new service::BackendService(url);
-            client->ListNewOrdersCompleted.Add([finished](service::BackendService*, const auto&) { finished(); });
+            client->ListNewOrdersCompleted.Add(
+                [finished](service::BackendService*, const auto& completion) { finished(completion.Error.isNull()); });
             client->ListNewOrders();
         });
         worst.stallMs = std::max(worst.stallMs, m.stallMs);
         worst.peakMb = std::max(worst.peakMb, m.peakMb);
+        worst.read = m.read;
     }
     Report(state, reply, worst);
+}
+void BM_WorstReply_EmptyOrders(benchmark::State& state) { OrdersCase(state, "<ItemRecord/>"); }
+void BM_WorstReply_OneFieldOrders(benchmark::State& state) {
+    OrdersCase(state, "<ItemRecord><OrderId>WO-2026-0000000000000000000000</OrderId></ItemRecord>");
 }
 
 BENCHMARK(BM_WorstReply_WideTag)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -213,7 +233,9 @@ BENCHMARK(BM_WorstReply_AttributeHeavy)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_WorstReply_DtdAttributeList)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WorstReply_Namespaces)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WorstReply_MillionUnits)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WorstReply_TinyUnits)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WorstReply_UnderNodeLimit)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WorstReply_EmptyOrders)->Arg(100000)->Arg(999000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WorstReply_OneFieldOrders)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -113,7 +113,7 @@ void WarmUp() {
     soap::Node body;
     QString error;
     soap::ReadEnvelope(OrderListReply(), &body, &error);
-    benchmark::DoNotOptimize(service::DecodeReply<QList<ItemRecord>>(std::move(body), kOperation, &error));
+    benchmark::DoNotOptimize(service::DecodeReply<QList<ItemRecord>>(std::move(body), kOperation, OrderListReply().size(), &error));
 }
 
 // The client's whole path from the reply bytes to the records: the machinery reads the envelope into a
@@ -127,8 +127,8 @@ void BM_DecodeOrderList(benchmark::State& state) {
         soap::Node body;
         QString error;
         soap::ReadEnvelope(bytes, &body, &error);
-        auto orders = moved ? service::DecodeReply<QList<ItemRecord>>(std::move(body), kOperation, &error)
-                            : service::DecodeReply<QList<ItemRecord>>(body, kOperation, &error);
+        auto orders = moved ? service::DecodeReply<QList<ItemRecord>>(std::move(body), kOperation, bytes.size(), &error)
+                            : service::DecodeReply<QList<ItemRecord>>(body, kOperation, bytes.size(), &error);
         if (!orders || orders->size() != 1000) state.SkipWithError("the reply did not decode");
         benchmark::DoNotOptimize(orders);
     }
@@ -160,7 +160,7 @@ void BM_CodecOnly(benchmark::State& state) {
         state.PauseTiming();
         soap::Node body = parsed;
         state.ResumeTiming();
-        auto orders = service::DecodeReply<QList<ItemRecord>>(std::move(body), kOperation, &error);
+        auto orders = service::DecodeReply<QList<ItemRecord>>(std::move(body), kOperation, bytes.size(), &error);
         benchmark::DoNotOptimize(orders);
         state.PauseTiming();
         orders.reset();  // freeing the records is timed in the full path, not here

@@ -55,6 +55,15 @@ struct IsList : std::false_type {};
 template <typename R>
 struct IsList<QList<R>> : std::true_type {};
 
+// What decoding the result adds to the memory its tree takes.
+template <typename T>
+qint64 DecodedBytes(const soap::Node& result) {
+    // Texts and rows share the tree's own texts and elements.
+    if constexpr (std::is_same_v<T, QString> || std::is_same_v<T, QStringList> || std::is_same_v<T, soap::DataSet>) return 0;
+    else if constexpr (IsList<T>::value) return codec::ArrayBytes<typename T::value_type>(result);
+    else return codec::RecordBytes<T>(result);
+}
+
 template <typename T>
 T ReadResult(soap::Node&& result) {
     if constexpr (std::is_same_v<T, QString>) return result.Text();
@@ -67,7 +76,7 @@ T ReadResult(soap::Node&& result) {
 }  // namespace
 
 template <typename T>
-std::optional<T> DecodeReply(soap::Node response, const QString& operation, QString* error) {
+std::optional<T> DecodeReply(soap::Node response, const QString& operation, qint64 replyBytes, QString* error) {
     *error = QString();
     if (response.Name() != operation + QStringLiteral("Response") || response.NamespaceUri() != ServiceNamespace()) {
         const QString found = response.NamespaceUri() == ServiceNamespace()
@@ -85,21 +94,26 @@ std::optional<T> DecodeReply(soap::Node response, const QString& operation, QStr
             return std::nullopt;
         }
     }
+    // A reply of many empty records would otherwise take far more memory as records than as markup.
+    if (soap::TreeBytes(*result) + DecodedBytes<T>(*result) > soap::MemoryAllowance(replyBytes)) {
+        *error = soap::messages::Unreadable(soap::messages::TooDense());
+        return std::nullopt;
+    }
     return ReadResult<T>(std::move(*result));
 }
 
-template std::optional<QString> DecodeReply(soap::Node, const QString&, QString*);
-template std::optional<QStringList> DecodeReply(soap::Node, const QString&, QString*);
-template std::optional<soap::DataSet> DecodeReply(soap::Node, const QString&, QString*);
-template std::optional<QList<ItemRecord>> DecodeReply(soap::Node, const QString&, QString*);
-template std::optional<QList<AttendanceEntry>> DecodeReply(soap::Node, const QString&, QString*);
-template std::optional<UserRecord> DecodeReply(soap::Node, const QString&, QString*);
-template std::optional<SignInReply> DecodeReply(soap::Node, const QString&, QString*);
-template std::optional<Op04Result> DecodeReply(soap::Node, const QString&, QString*);
-template std::optional<AppVersionInfo> DecodeReply(soap::Node, const QString&, QString*);
-template std::optional<WorkSummary> DecodeReply(soap::Node, const QString&, QString*);
-template std::optional<ItemRecord> DecodeReply(soap::Node, const QString&, QString*);
-template std::optional<CompletionPrompt> DecodeReply(soap::Node, const QString&, QString*);
+template std::optional<QString> DecodeReply(soap::Node, const QString&, qint64, QString*);
+template std::optional<QStringList> DecodeReply(soap::Node, const QString&, qint64, QString*);
+template std::optional<soap::DataSet> DecodeReply(soap::Node, const QString&, qint64, QString*);
+template std::optional<QList<ItemRecord>> DecodeReply(soap::Node, const QString&, qint64, QString*);
+template std::optional<QList<AttendanceEntry>> DecodeReply(soap::Node, const QString&, qint64, QString*);
+template std::optional<UserRecord> DecodeReply(soap::Node, const QString&, qint64, QString*);
+template std::optional<SignInReply> DecodeReply(soap::Node, const QString&, qint64, QString*);
+template std::optional<Op04Result> DecodeReply(soap::Node, const QString&, qint64, QString*);
+template std::optional<AppVersionInfo> DecodeReply(soap::Node, const QString&, qint64, QString*);
+template std::optional<WorkSummary> DecodeReply(soap::Node, const QString&, qint64, QString*);
+template std::optional<ItemRecord> DecodeReply(soap::Node, const QString&, qint64, QString*);
+template std::optional<CompletionPrompt> DecodeReply(soap::Node, const QString&, qint64, QString*);
 
 BackendService::BackendService(const QUrl& endpoint, QObject* parent)
     : QObject(parent), client_(new soap::Client(endpoint, ServiceNamespace(), this)) {}
@@ -125,8 +139,8 @@ void BackendService::Start(CompletionEvent<C>& event, Header header, const QVari
         [completion, operation](soap::CallResult&& result) {
             completion->Error = result.error;
             if (result.Succeeded()) {
-                completion->Reply = DecodeReply<typename C::ReplyType>(std::move(result.reply), operation,
-                                                                      &completion->Error);
+                completion->Reply = DecodeReply<typename C::ReplyType>(
+                    std::move(result.reply), operation, result.replyBytes, &completion->Error);
             }
         },
         [this, &event, completion]() mutable {

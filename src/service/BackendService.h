@@ -270,8 +270,9 @@ private:
 
 // The element inside soap:Body of an operation's reply (moved in) decoded to the reply type: its
 // <Op>Result child, nullopt when that is absent or nil. *error is set when the element is not the
-// operation's <Op>Response, and null otherwise.
+// operation's <Op>Response, or when its tree and records together would take more than
+// soap::MemoryAllowance(replyBytes) (the size of the reply it was read from), and null otherwise.
 template <typename T>
-std::optional<T> DecodeReply(soap::Node response, const QString& operation, QString* error);
+std::optional<T> DecodeReply(soap::Node response, const QString& operation, qint64 replyBytes, QString* error);
 
 }  // namespace service

@@ -311,7 +311,7 @@ R ReadRecord(soap::Node&& element);
 // `Received` is the bare element, marking the place.
 soap::Node TakeNested(soap::Node& child) {
     soap::Node taken = std::move(child);
-    child = soap::Node(taken.Name(), taken.NamespaceUri());
+    child = soap::Node(taken.SharedQualifiedName(), QString());
     child.SetNil(taken.IsNil());
     return taken;
 }
@@ -343,24 +343,49 @@ void ReadValue(soap::Node& child, std::optional<QList<R>>& value) {
     if (!child.IsNil()) value = ReadArray<R>(TakeNested(child));
 }
 
-template <typename R>
-R ReadRecord(soap::Node&& element) {
+// Calls `onField(child, member)` for each child element of a record that is one of its fields.
+// `N` is soap::Node, or const soap::Node for a walk that only looks.
+template <typename R, typename N, typename F>
+void ForEachField(N& element, F&& onField) {
     const Table<R>& table = TableOf<R>();
-    R record;
     int expected = 0;
-    for (soap::Node& child : element.ChildNodes()) {
+    for (auto& child : element.ChildNodes()) {
         const int index = table.IndexOf(child.Name(), expected);
         if (index < 0) continue;
         expected = index + 1;
         std::visit(
             [&](auto member) {
-                if constexpr (!std::is_same_v<decltype(member), std::monostate>) ReadValue(child, record.*member);
+                if constexpr (!std::is_same_v<decltype(member), std::monostate>) onField(child, member);
             },
             table.Elements()[index].member);
     }
+}
+
+template <typename R>
+R ReadRecord(soap::Node&& element) {
+    R record;
+    ForEachField<R>(element, [&](soap::Node& child, auto member) { ReadValue(child, record.*member); });
     record.Received = std::move(element);
     return record;
 }
+
+// ---------------------------------------------------------------------------------------------------
+// What reading adds to the memory an element's tree already takes: the records themselves (texts and the
+// tree are shared with them).
+
+template <typename T>
+qint64 NestedBytes(const soap::Node&, const T*) { return 0; }
+template <typename R>
+qint64 NestedBytes(const soap::Node& child, const std::optional<R>*) {
+    return child.IsNil() ? 0 : RecordBytes<R>(child);
+}
+template <typename R>
+qint64 NestedBytes(const soap::Node& child, const QList<R>*) { return ArrayBytes<R>(child); }
+template <typename R>
+qint64 NestedBytes(const soap::Node& child, const std::optional<QList<R>>*) {
+    return child.IsNil() ? 0 : ArrayBytes<R>(child);
+}
+
 
 // ---------------------------------------------------------------------------------------------------
 // Writing one value as an element. `received` is the element the value came from, or null.
@@ -533,6 +558,26 @@ QString FieldText(const R& record, const QString& elementName) {
 }
 
 template <typename R>
+qint64 RecordBytes(const soap::Node& element) {
+    qint64 bytes = sizeof(R);
+    ForEachField<R>(element, [&](const soap::Node& child, auto member) {
+        using M = std::remove_reference_t<decltype(std::declval<R&>().*member)>;
+        bytes += NestedBytes(child, static_cast<const M*>(nullptr));
+    });
+    return bytes;
+}
+
+template <typename R>
+qint64 ArrayBytes(const soap::Node& wrapper) {
+    qint64 bytes = 0;
+    if (wrapper.IsNil()) return bytes;
+    for (const soap::Node& item : wrapper.ChildNodes()) {
+        if (!item.IsNil()) bytes += RecordBytes<R>(item);
+    }
+    return bytes;
+}
+
+template <typename R>
 QList<R> ReadArray(soap::Node wrapper) {
     QList<R> items;
     if (wrapper.IsNil()) return items;
@@ -572,6 +617,8 @@ soap::Node WriteArray(const QList<std::optional<R>>& items, const QString& eleme
     template soap::Node Write<R>(const R&, const QString&);                         \
     template QString FieldText<R>(const R&, const QString&);                        \
     template QList<R> ReadArray<R>(soap::Node);                                     \
+    template qint64 RecordBytes<R>(const soap::Node&);                              \
+    template qint64 ArrayBytes<R>(const soap::Node&);                               \
     template soap::Node WriteArray<R>(const QList<R>&, const QString&);             \
     template soap::Node WriteArray<R>(const QList<std::optional<R>>&, const QString&);
 

@@ -36,6 +36,13 @@ soap::Node Write(const R& record, const QString& elementName);
 template <typename R>
 QString FieldText(const R& record, const QString& elementName);
 
+// The memory that reading a record (or an array of records) from this element would add to the
+// element's own tree, for refusing a reply whose records would outgrow it (soap::MemoryAllowance).
+template <typename R>
+qint64 RecordBytes(const soap::Node& element);
+template <typename R>
+qint64 ArrayBytes(const soap::Node& wrapper);
+
 // Array elements: a wrapper with one item element per entry, named after the item's record type.
 // Nil items are skipped, except in arrays of texts, where they read as null texts.
 template <typename R>

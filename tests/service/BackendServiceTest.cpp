@@ -585,6 +585,28 @@ TEST_F(BackendServiceTest, TextResultHoldingAnElementIsAFailureToRead) {
     EXPECT_FALSE(completion.Reply.has_value());
 }
 
+// Empty records are a few bytes of markup each but hundreds of bytes as records.
+TEST_F(BackendServiceTest, RecordsThatWouldOutgrowTheirReplyAreRefused) {
+    const auto orders = [](int n, const QByteArray& order) {
+        return "<ListNewOrdersResponse xmlns=\"" + QByteArray(testservice::kServiceNamespace) + "\"><ListNewOrdersResult>" +
+               order.repeated(n) + "</ListNewOrdersResult></ListNewOrdersResponse>";
+    };
+    service_.Reply("ListNewOrders", orders(100000, "<ItemRecord/>"));
+    // As many orders that carry a few fields are read.
+    service_.Reply("ListNewOrders", orders(100000, "<ItemRecord><OrderType>1</OrderType><OrderId>WO-1</OrderId>"
+                                                   "<CustomerName>Li Na</CustomerName><Phone>13800000000</Phone>"
+                                                   "<Address>12 West Road</Address></ItemRecord>"));
+    const auto refused = Complete(client_->ListNewOrdersCompleted, [&] { client_->ListNewOrders(); });
+    EXPECT_EQ(refused.Error, "The reply could not be read: it holds too many elements for its size (read, they "
+                             "would take more than eight times its size in memory).");
+    EXPECT_FALSE(refused.Reply.has_value());
+
+    const auto read = Complete(client_->ListNewOrdersCompleted, [&] { client_->ListNewOrders(); });
+    EXPECT_TRUE(read.Error.isNull()) << read.Error.toStdString();
+    ASSERT_TRUE(read.Reply.has_value());
+    EXPECT_EQ(read.Reply->size(), 100000);
+}
+
 TEST_F(BackendServiceTest, AbsentOrNilResultIsNoReply) {
     service_.Reply("GetOrder", "<GetOrderResponse xmlns=\"" + QByteArray(testservice::kServiceNamespace) + "\"/>");
     service_.Reply("GetOrder",

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QStringEncoder>
 #include <QThread>
 #include <QTimer>
 #include <optional>
@@ -216,8 +217,10 @@ TEST(SoapClient, WorstRepliesWithinTheLimitsAreRefusedOrReadAwayFromTheWindow) {
         }) +
         repeat(200000, [](int) { return QByteArray("<n0:x/>"); }) + repeat(40, [](int) { return QByteArray("</n>"); }) +
         "</OpResponse>" + end;
-    const auto units = [&](int n) {
-        return start + "<OpResponse>" + repeat(n, [](int i) { return "<u>" + QByteArray::number(i % 10) + "</u>"; }) +
+    // Units of `digits` digits each: one digit makes an 8-byte element, five a 12-byte one.
+    const auto units = [&](int n, int digits) {
+        return start + "<OpResponse>" +
+               repeat(n, [digits](int i) { return "<u>" + QByteArray::number(i % 10).repeated(digits) + "</u>"; }) +
                "</OpResponse>" + end;
     };
     const QString unreadable = QStringLiteral("The reply could not be read: ");
@@ -230,8 +233,10 @@ TEST(SoapClient, WorstRepliesWithinTheLimitsAreRefusedOrReadAwayFromTheWindow) {
         {"attribute-heavy elements", attributeHeavy, unreadable + "it holds more than 1000000 elements and attributes."},
         {"huge attribute list in a DTD", attributeList, unreadable + "it contains a document type declaration."},
         {"2000 namespaces in scope", namespaces, unreadable + "it declares more than 64 namespaces in one scope."},
-        {"a million units", units(1000000), unreadable + "it holds more than 1000000 elements and attributes."},
-        {"just under the node limit", units(999000), QString()},
+        {"a million units", units(1000000, 5), unreadable + "it holds more than 1000000 elements and attributes."},
+        {"tiny units under the node limit", units(999000, 1),
+         unreadable + "it holds too many elements for its size (read, they would take more than eight times its size in memory)."},
+        {"just under both limits", units(999000, 5), QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -379,6 +384,31 @@ TEST(SoapEnvelope, ReaderRefusesWhatIsOverTheLimitBeforeParsing) {
     const QByteArray reply = testservice::TestService::Envelope("<R>" + QByteArray(200, 'x') + "</R>");
     EXPECT_EQ(soap::ReadEnvelope(reply, &node, &error), soap::ReadStatus::Unreadable);
     EXPECT_EQ(error, QStringLiteral("The reply is too large."));
+}
+
+// The reader takes a reply in pieces: characters of every width and escapes land on the seams.
+TEST(SoapEnvelope, ALongReplyReadsWholeInUtf8AndUtf16) {
+    QString text, escaped;
+    for (int i = 0; i < 40000; ++i) {
+        text += QStringLiteral("a\u6E29\U0001D11E&<");
+        escaped += QStringLiteral("a\u6E29\U0001D11E&amp;&lt;");
+    }
+    const auto document = [&](const QString& encoding) {
+        return QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>"
+                              "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                              "<R><t>%2</t><t>end</t></R></soap:Body></soap:Envelope>")
+            .arg(encoding, escaped);
+    };
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    const QByteArray replies[] = {document(QStringLiteral("utf-8")).toUtf8(), utf16(document(QStringLiteral("utf-16")))};
+    for (const QByteArray& reply : replies) {
+        soap::Node node;
+        QString error;
+        ASSERT_EQ(soap::ReadEnvelope(reply, &node, &error), soap::ReadStatus::Ok) << error.toStdString();
+        ASSERT_EQ(node.ChildNodes().size(), 2u);
+        EXPECT_TRUE(node.ChildNodes()[0].Text() == text);
+        EXPECT_EQ(node.ChildNodes()[1].Text(), QStringLiteral("end"));
+    }
 }
 
 TEST(SoapClient, OverlappingCallsEachReachTheirOwnCallback) {

@@ -9,6 +9,7 @@
 #include <QPromise>
 #include <QThreadPool>
 #include <QTimer>
+#include <utility>
 #include <memory>
 
 #include "platform/device/Config.h"
@@ -21,6 +22,10 @@ namespace {
 const device::Setting kDeadline("http-deadline-seconds", "300", "Seconds after which a service call gives up, however it goes.");
 const device::Setting kAllowPlainHttp("allow-plain-http", "no",
                                       "\"yes\" lets service calls go over plain http to another computer.");
+
+// The most of a reply taken from the network layer in one go on the main thread: a large reply arrives
+// in large blocks, and copying one whole would hold the window.
+constexpr qint64 kReadPiece = 1 << 20;
 
 int TimeoutMs() { return qMax(1, device::HttpTimeoutSetting().IntValue()) * 1000; }
 
@@ -51,6 +56,7 @@ struct PendingCall {
     QByteArray data;
     qint64 limit = 0;
     QString failure;  // set when we stopped the reply ourselves
+    bool delivered = false;
 };
 
 // What the main thread takes from a finished reply; the rest is read on a worker thread.
@@ -95,6 +101,7 @@ CallResult Outcome(Finished&& finished) {
         return result;
     }
     const int status = finished.status;
+    result.replyBytes = finished.data.size();
     const ReadStatus read = ReadEnvelope(finished.data, &result.reply, &result.error);
     finished.data = QByteArray();
     if (read == ReadStatus::Ok && status >= 400) {
@@ -119,8 +126,11 @@ void Deliver(QObject* client, const std::shared_ptr<PendingCall>& call, Finished
     watcher->setFuture(promise->future());
     QThreadPool::globalInstance()->start([promise, read = std::move(call->read), finished = std::move(finished)]() mutable {
         promise->start();
-        CallResult result = Outcome(std::move(finished));
-        if (read) read(std::move(result));
+        {
+            // Whatever the reading left of the result is freed here, before the completion runs.
+            CallResult result = Outcome(std::move(finished));
+            if (read) read(std::move(result));
+        }
         promise->finish();
     });
 }
@@ -195,17 +205,29 @@ void Client::Call(const QString& operation, const Node& body, const Node* header
         bool ok = false;
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
         if (ok && length > call->limit) stop(messages::TooLarge());
+        // Room for the whole reply at once, rather than copying it again each time it outgrows its room.
+        else if (ok && length > 0) call->data.reserve(length);
     });
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, call, stop] {
-        if (!call->failure.isNull()) return;
-        call->data += reply->readAll();
-        if (call->data.size() > call->limit) stop(messages::TooLarge());
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, call, timer] {
-        timer->stop();
-        reply->deleteLater();
-        Deliver(this, call, Take(reply, *call));
-    });
+    // Takes what has arrived one piece at a time, coming back for the rest after other events, and
+    // delivers once the reply has finished and all of it was taken.
+    auto take = std::make_shared<std::function<void()>>();
+    *take = [this, reply, call, timer, stop, again = std::weak_ptr(take)] {
+        if (call->failure.isNull() && !call->delivered) {
+            call->data += reply->read(kReadPiece);
+            if (call->data.size() > call->limit) stop(messages::TooLarge());
+        }
+        if (call->failure.isNull() && reply->bytesAvailable() > 0) {
+            QTimer::singleShot(0, reply, [again] {
+                if (const auto take = again.lock()) (*take)();
+            });
+        } else if (reply->isFinished() && !std::exchange(call->delivered, true)) {  // stopping finishes it at once
+            timer->stop();
+            reply->deleteLater();
+            Deliver(this, call, Take(reply, *call));
+        }
+    };
+    connect(reply, &QNetworkReply::readyRead, reply, [take] { (*take)(); });
+    connect(reply, &QNetworkReply::finished, this, [take] { (*take)(); });
     timer->start();
 }
 

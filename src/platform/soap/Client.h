@@ -14,6 +14,7 @@ namespace soap {
 struct CallResult {
     QString error;  // null when the call succeeded
     Node reply;     // the element inside soap:Body (for example <OpResponse>) when it succeeded
+    qint64 replyBytes = 0;  // the size of the reply it was read from, for MemoryAllowance()
 
     bool Succeeded() const { return error.isNull(); }
 };

@@ -13,7 +13,7 @@ namespace soap {
 namespace {
 
 constexpr int kMaxDepth = 64;
-constexpr qint64 kMaxNodes = 1000000;  // elements and attributes: keeps a reply's tree within a few hundred MB
+constexpr qint64 kMaxNodes = 1000000;  // elements and attributes, whatever the reply's size
 constexpr int kMaxAttributes = 64;     // on one start tag, namespace declarations included
 constexpr int kMaxNamespaces = 64;     // declarations in scope at once
 constexpr const char* kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
@@ -199,6 +199,11 @@ qsizetype EstimatedSize(const Node& node) {
 
 QString TooManyNodes() { return Tr("it holds more than 1000000 elements and attributes."); }
 
+// What one element and one attribute take once read, for bounding a reply's tree by its size: the node or
+// attribute itself and a short text. Names are shared.
+constexpr qint64 kElementBytes = qint64(sizeof(Node)) + 32;
+constexpr qint64 kAttributeBytes = qint64(sizeof(Attribute)) + 64;  // with its share of the element's list
+
 // ---------------------------------------------------------------------------------------------------
 // Pre-scan
 //
@@ -207,8 +212,11 @@ QString TooManyNodes() { return Tr("it holds more than 1000000 elements and attr
 // tag are compared with each other, and every prefix is looked up among the declarations in scope. One
 // pass over the raw markup refuses such replies first, and bounds the tree the reader would build.
 
+// Also counts the child elements of each element, in the order their start tags come, so that the reader
+// can give each element's children their room at once: a list regrown element by element would, at its
+// last regrowth, hold its old and new storage together.
 template <typename At>
-QString ScanMarkup(qsizetype size, At at) {
+QString ScanMarkup(qsizetype size, At at, qint64 allowance, std::vector<quint32>* childCounts) {
     const auto startsWith = [&](qsizetype i, const char* text) {
         for (; *text; ++text, ++i) {
             if (i >= size || at(i) != char16_t(*text)) return false;
@@ -221,9 +229,10 @@ QString ScanMarkup(qsizetype size, At at) {
     };
     const auto isSpace = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
 
-    qint64 nodes = 0;
+    qint64 nodes = 0, attributeCount = 0;
     int inScope = 0;
-    std::vector<int> open;  // the namespace declarations of each open element
+    std::vector<int> open;            // the namespace declarations of each open element
+    std::vector<size_t> openOrdinals;  // and where its child count is
     qsizetype i = 0;
     while (i < size) {
         if (at(i) != u'<') {
@@ -243,9 +252,12 @@ QString ScanMarkup(qsizetype size, At at) {
             if (!open.empty()) {
                 inScope -= open.back();
                 open.pop_back();
+                openOrdinals.pop_back();
             }
         } else {
             if (++nodes > kMaxNodes) return TooManyNodes();
+            if (!openOrdinals.empty()) ++(*childCounts)[openOrdinals.back()];
+            childCounts->push_back(0);
             int attributes = 0, declarations = 0;
             qsizetype name = -1;  // where the latest attribute name began
             bool spaceBefore = false, selfClosing = false;
@@ -261,6 +273,7 @@ QString ScanMarkup(qsizetype size, At at) {
                 } else if (c == u'=') {
                     if (++attributes > kMaxAttributes) return Tr("an element has more than 64 attributes.");
                     if (++nodes > kMaxNodes) return TooManyNodes();
+                    ++attributeCount;
                     if (name >= 0 && startsWith(name, "xmlns") && name + 5 < size &&
                         (at(name + 5) == u':' || at(name + 5) == u'=' || isSpace(at(name + 5)))) {
                         ++declarations;
@@ -280,25 +293,29 @@ QString ScanMarkup(qsizetype size, At at) {
                 inScope -= declarations;
             } else {
                 open.push_back(declarations);
+                openOrdinals.push_back(childCounts->size() - 1);
                 if (open.size() > size_t(kMaxDepth)) return Tr("its elements are nested deeper than 64 levels.");
             }
         }
     }
+    const qint64 elements = nodes - attributeCount;
+    if (elements * kElementBytes + attributeCount * kAttributeBytes > allowance) return messages::TooDense();
     return QString();
 }
 
 // Null when the reader may go ahead, else why the reply is refused. UTF-16 replies are scanned by code
 // unit, everything else (UTF-8, ASCII) by byte: markup is ASCII in both.
-QString Prescan(const QByteArray& data) {
+QString Prescan(const QByteArray& data, std::vector<quint32>* childCounts) {
     const auto* b = reinterpret_cast<const uchar*>(data.constData());
     const qsizetype n = data.size();
+    const qint64 allowance = MemoryAllowance(n);
     if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] != 0 && b[1] == 0))) {
-        return ScanMarkup(n / 2, [b](qsizetype i) { return char16_t(b[2 * i] | b[2 * i + 1] << 8); });
+        return ScanMarkup(n / 2, [b](qsizetype i) { return char16_t(b[2 * i] | b[2 * i + 1] << 8); }, allowance, childCounts);
     }
     if (n >= 2 && ((b[0] == 0xFE && b[1] == 0xFF) || (b[0] == 0 && b[1] != 0))) {
-        return ScanMarkup(n / 2, [b](qsizetype i) { return char16_t(b[2 * i] << 8 | b[2 * i + 1]); });
+        return ScanMarkup(n / 2, [b](qsizetype i) { return char16_t(b[2 * i] << 8 | b[2 * i + 1]); }, allowance, childCounts);
     }
-    return ScanMarkup(n, [b](qsizetype i) { return char16_t(b[i]); });
+    return ScanMarkup(n, [b](qsizetype i) { return char16_t(b[i]); }, allowance, childCounts);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -306,7 +323,9 @@ QString Prescan(const QByteArray& data) {
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& data) : xml_(data) {}
+    // `childCounts`: each element's number of child elements, by start tag, as the pre-scan counted them.
+    // `data` must outlive the reader.
+    Reader(const QByteArray& data, std::vector<quint32> childCounts) : data_(data), childCounts_(std::move(childCounts)) {}
 
     ReadStatus Read(Node* bodyChild, QString* error) {
         const ReadStatus status = Parse(bodyChild, error);
@@ -336,8 +355,14 @@ private:
         int depth = 0;
         qint64 elements = 0;
         bool inBody = false, sawBody = false, haveChild = false;
-        while (!xml_.atEnd()) {
-            switch (xml_.readNext()) {
+        for (;;) {
+            const QXmlStreamReader::TokenType token = xml_.readNext();
+            if (token == QXmlStreamReader::Invalid && xml_.error() == QXmlStreamReader::PrematureEndOfDocumentError &&
+                FeedMore()) {
+                continue;
+            }
+            if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument) break;
+            switch (token) {
                 case QXmlStreamReader::DTD:
                     return Fail(Tr("it contains a document type declaration."), error);
                 case QXmlStreamReader::EntityReference:
@@ -349,6 +374,7 @@ private:
                     }
                     if (++depth > kMaxDepth) return Fail(Tr("its elements are nested deeper than 64 levels."), error);
                     if (++elements > kMaxNodes) return Fail(TooManyNodes(), error);
+                    ++started_;
                     const QStringView name = xml_.name();
                     const QStringView ns = xml_.namespaceUri();
                     if (depth == 1) {
@@ -398,7 +424,10 @@ private:
     }
 
     Node StartNode() {
-        Node node(Intern(xml_.name()), Intern(xml_.namespaceUri()));
+        Node node(InternName(xml_.name(), xml_.namespaceUri()), QString());
+        // Only a hint: were the counts off, the children would still all be added.
+        const size_t ordinal = size_t(started_ - 1);
+        if (ordinal < childCounts_.size() && childCounts_[ordinal] > 0) node.ChildNodes().reserve(childCounts_[ordinal]);
         const QXmlStreamAttributes attributes = xml_.attributes();
         for (const QXmlStreamAttribute& attribute : attributes) {
             if (attribute.name() == u"nil" && attribute.namespaceUri() == QStringView(kXsiNamespace)) {
@@ -448,8 +477,31 @@ private:
         return copy;
     }
 
+    // Hands the reader the next piece of the reply; false when all of it was handed over. Given the whole
+    // reply at once, the reader would hold all of it again as UTF-16 text.
+    bool FeedMore() {
+        constexpr qsizetype kPiece = 64 * 1024;
+        if (fed_ >= data_.size()) return false;
+        const qsizetype size = std::min(kPiece, data_.size() - fed_);
+        xml_.addData(QByteArray::fromRawData(data_.constData() + fed_, size));
+        fed_ += size;
+        return true;
+    }
+
+    Node::SharedName InternName(QStringView name, QStringView namespaceUri) {
+        const QString n = Intern(name), u = Intern(namespaceUri);
+        Node::SharedName& shared = qualifiedNames_[{n, u}];
+        if (!shared) shared = Node::SharedName(new Node::QualifiedName(n, u));
+        return shared;
+    }
+
+    const QByteArray& data_;
+    qsizetype fed_ = 0;  // bytes of data_ handed to the reader so far
     QXmlStreamReader xml_;
+    const std::vector<quint32> childCounts_;
+    qint64 started_ = 0;  // start tags read so far
     QHash<QStringView, QString> names_;
+    QHash<std::pair<QString, QString>, Node::SharedName> qualifiedNames_;
     // The namespace declarations in scope (prefix, namespace), innermost last, and where each open
     // element's own declarations begin.
     std::vector<std::pair<QString, QString>> scope_;
@@ -470,6 +522,10 @@ QString PlainHttpRefused() {
     return Tr("This client sends nothing over plain http to another computer: your password would travel "
               "unprotected. Ask for the service's https address.");
 }
+QString TooDense() {
+    return Tr("it holds too many elements for its size (read, they would take more than eight times its size "
+              "in memory).");
+}
 QString Redirected(int code) {
     return Tr("The service address answered with a redirection (HTTP status %1); the call was not sent on.").arg(code);
 }
@@ -480,6 +536,14 @@ const device::Setting kMaxReplyBytes("soap-max-reply-bytes", "33554432", "The la
 }  // namespace
 
 qint64 MaxReplyBytes() { return kMaxReplyBytes.IntValue(); }
+
+qint64 MemoryAllowance(qint64 replyBytes) { return std::max<qint64>(8 * replyBytes, 1 << 20); }
+
+qint64 TreeBytes(const Node& node) {
+    qint64 bytes = kElementBytes + node.Attributes().size() * kAttributeBytes;
+    for (const Node& child : node.ChildNodes()) bytes += TreeBytes(child);
+    return bytes;
+}
 
 QByteArray WriteEnvelope(const Node* header, const Node& body) {
     Writer writer(EstimatedSize(body) + (header ? EstimatedSize(*header) : 0) + 512);
@@ -504,12 +568,13 @@ ReadStatus ReadEnvelope(const QByteArray& body, Node* bodyChild, QString* error)
         *error = messages::TooLarge();
         return ReadStatus::Unreadable;
     }
-    const QString refused = Prescan(body);
+    std::vector<quint32> childCounts;
+    const QString refused = Prescan(body, &childCounts);
     if (!refused.isNull()) {
         *error = messages::Unreadable(refused);
         return ReadStatus::Unreadable;
     }
-    return Reader(body).Read(bodyChild, error);
+    return Reader(body, std::move(childCounts)).Read(bodyChild, error);
 }
 
 }  // namespace soap

@@ -37,6 +37,7 @@ enum class ReadStatus {
 //       "its elements are nested deeper than 64 levels." - the envelope counts as level 1
 //       "it holds more than 1000000 elements and attributes."
 //       "an element has more than 64 attributes."        - namespace declarations included
+//       "it holds too many elements for its size (...)"  - its tree would take more than MemoryAllowance()
 //       "it declares more than 64 namespaces in one scope."
 //       "it is not a SOAP envelope."
 //       "it is not a SOAP 1.1 envelope."               - an Envelope in another namespace
@@ -49,6 +50,13 @@ ReadStatus ReadEnvelope(const QByteArray& body, Node* bodyChild, QString* error)
 // The largest reply accepted, in bytes: device::Config key "soap-max-reply-bytes", built-in 32 MiB.
 qint64 MaxReplyBytes();
 
+// How much memory a reply of that size may take once read (its tree), and once decoded (its tree and
+// records together): eight times its size, and 1 MiB at least. Replies of many tiny elements are refused
+// rather than let a few megabytes of markup take gigabytes.
+qint64 MemoryAllowance(qint64 replyBytes);
+// What a tree read from a reply takes, as the reader counts it against the allowance.
+qint64 TreeBytes(const Node& node);
+
 // The machinery's fixed messages, in one place (see Client.h for the full list callers may meet).
 namespace messages {
 QString TooLarge();
@@ -57,6 +65,7 @@ QString TimedOut();
 QString HttpStatus(int code, const QString& reasonPhrase);
 QString EmptyFault();
 QString Redirected(int code);
+QString TooDense();  // the detail of Unreadable() for a reply over its MemoryAllowance()
 QString PlainHttpRefused();
 }  // namespace messages
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QExplicitlySharedDataPointer>
 #include <QList>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace soap {
@@ -26,19 +30,39 @@ struct Attribute {
 //
 // Text: null when absent or nil; empty (not null) for a present element without text. An element that
 // has child elements keeps no white-space-only text (indentation between children).
+//
+// A reply may hold a million elements, so a Node is kept small: its name and namespace are one shared
+// pair (a reader hands the same pair to every element of that name), and attributes and children are
+// allocated only when there are any.
 class Node {
 public:
+    // An element's name and namespace, shared between elements.
+    struct QualifiedName : QSharedData {
+        QualifiedName(const QString& name, const QString& namespaceUri) : name(name), namespaceUri(namespaceUri) {}
+        const QString name;
+        const QString namespaceUri;
+    };
+    using SharedName = QExplicitlySharedDataPointer<const QualifiedName>;
+
     Node() = default;
     explicit Node(const QString& name, const QString& namespaceUri = QString(), const QString& text = QString());
+    Node(SharedName name, const QString& text) : name_(std::move(name)), text_(text) {}
     // A nil element (written as xsi:nil="true").
     static Node Nil(const QString& name, const QString& namespaceUri = QString());
 
-    bool IsValid() const { return !name_.isEmpty(); }
+    Node(const Node& other);
+    Node& operator=(const Node& other);
+    Node(Node&&) noexcept = default;
+    Node& operator=(Node&&) noexcept = default;
+    ~Node() = default;
 
-    const QString& Name() const { return name_; }
-    void SetName(const QString& name) { name_ = name; }
-    const QString& NamespaceUri() const { return namespaceUri_; }
-    void SetNamespaceUri(const QString& namespaceUri) { namespaceUri_ = namespaceUri; }
+    bool IsValid() const { return !Name().isEmpty(); }
+
+    const QString& Name() const;
+    void SetName(const QString& name);
+    const QString& NamespaceUri() const;
+    void SetNamespaceUri(const QString& namespaceUri);
+    const SharedName& SharedQualifiedName() const { return name_; }
 
     const QString& Text() const { return text_; }
     void SetText(const QString& text) { text_ = text; }
@@ -51,14 +75,14 @@ public:
     bool IsNil() const { return nil_; }
     void SetNil(bool nil);
 
-    const QList<Attribute>& Attributes() const { return attributes_; }
-    void AddAttribute(const Attribute& attribute) { attributes_.append(attribute); }
+    const QList<Attribute>& Attributes() const;
+    void AddAttribute(const Attribute& attribute);
     // The value of an attribute by namespace and local name; null when absent.
     QString AttributeValue(const QString& name, const QString& namespaceUri = QString()) const;
 
-    const std::vector<Node>& ChildNodes() const { return children_; }
-    std::vector<Node>& ChildNodes() { return children_; }
-    bool HasChildren() const { return !children_.empty(); }
+    const std::vector<Node>& ChildNodes() const;
+    std::vector<Node>& ChildNodes();
+    bool HasChildren() const { return children_ && !children_->empty(); }
 
     // Children are found by local name alone: a record's fields share its namespace.
     const Node* Child(const QString& name) const;
@@ -75,15 +99,18 @@ public:
     // Appends a nil child in this element's namespace.
     Node& AddNilChild(const QString& name);
 
-    bool operator==(const Node& other) const = default;
+    bool operator==(const Node& other) const;
 
 private:
-    QString name_;
-    QString namespaceUri_;
+    struct AttributeList : QSharedData {
+        QList<Attribute> items;
+    };
+
+    SharedName name_;
     QString text_;
+    QSharedDataPointer<AttributeList> attributes_;  // null when there are none
+    std::unique_ptr<std::vector<Node>> children_;   // null until the first child
     bool nil_ = false;
-    QList<Attribute> attributes_;
-    std::vector<Node> children_;
 };
 
 }  // namespace soap
