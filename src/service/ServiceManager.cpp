@@ -8,6 +8,7 @@
 #include "platform/device/Bundle.h"
 #include "platform/device/Device.h"
 #include "platform/device/SecureStore.h"
+#include "platform/soap/Envelope.h"
 #include "service/ServiceTexts.h"
 
 namespace service {
@@ -96,14 +97,24 @@ void ServiceManager::Start(CompletionEvent<C>& event, std::type_identity_t<std::
 // ---------------------------------------------------------------------------------------------------
 // Completion rules
 
+namespace {
+
+// A failure reply without its marker; a reply that was only the marker still says that it failed, since
+// an alert without a message tells the technician nothing.
+QString FailureMessage(const QString& text) {
+    const QString message = QString(text).remove(ServiceTexts::FailureMarker());
+    return message.trimmed().isEmpty() ? soap::messages::EmptyFault() : message;
+}
+
+}  // namespace
+
 void ServiceManager::CompleteCall(const Completion<QString>& completion, const ResultCallback& callback) {
     const Failure failure = FailureOf(completion);
     if (failure.silent) return;
     if (failure.failed) return callback(false, failure.text);
     if (!completion.Reply) return callback(false, ServiceTexts::NoAnswerText());
     const QString& text = *completion.Reply;
-    const QString marker = ServiceTexts::FailureMarker();
-    if (text.contains(marker)) return callback(false, QString(text).remove(marker));
+    if (text.contains(ServiceTexts::FailureMarker())) return callback(false, FailureMessage(text));
     callback(true, text);
 }
 
@@ -114,8 +125,7 @@ void ServiceManager::CompleteSplitCall(const Completion<QString>& completion, QC
     if (failure.failed) return callback(false, failure.text, {});
     if (!completion.Reply) return callback(false, ServiceTexts::NoAnswerText(), {});
     const QString& text = *completion.Reply;
-    const QString marker = ServiceTexts::FailureMarker();
-    if (text.contains(marker)) return callback(false, QString(text).remove(marker), {});
+    if (text.contains(ServiceTexts::FailureMarker())) return callback(false, FailureMessage(text), {});
     callback(true, EmptyMessage(), text.split(separator, Qt::KeepEmptyParts));
 }
 

@@ -104,6 +104,7 @@ TEST_F(ServiceManagerTest, TextRuleAndFailureMarker) {
     } const cases[] = {
         {"Order accepted", true, "Order accepted"},
         {"[FAILED]Order taken by [FAILED]someone else", false, "Order taken by someone else"},
+        {"[FAILED] ", false, "The service reported a fault without a message."},
         {"", true, ""},  // an empty reply is a reply
         {"  ", true, "  "},
         {std::nullopt, false, ServiceTexts::NoAnswerText()},  // no text at all
@@ -130,6 +131,7 @@ TEST_F(ServiceManagerTest, SplitRuleKeepsEmptyParts) {
         {"IN-77", true, "", {"IN-77"}},
         {"@KEY@", true, "", {"", "KEY", ""}},
         {"[FAILED]Unit already recorded@x", false, "Unit already recorded@x", {}},
+        {"[FAILED]", false, "The service reported a fault without a message.", {}},
     };
     service::UnitRecord unit;
     unit.InnerCode = QStringLiteral("IN-77");
