@@ -29,9 +29,10 @@ void StartScan(QObject* screen, media::BarcodeScanner* scanner, ui::Button* butt
     button->SetEnabled(false);
     QPointer<ui::Button> guardedButton(button);
     QPointer<ui::TextField> guardedField(field);
-    scanner->Scan(screen, [guardedButton, guardedField](const std::optional<QString>& text) {
+    scanner->Scan(screen, [guardedButton, guardedField](const std::optional<QString>& text, const QString& failure) {
         if (text && guardedField) guardedField->SetText(*text);
         if (guardedButton) guardedButton->SetEnabled(true);
+        if (!failure.isNull()) ShowMessage(CommonTexts::FailureTitle(), failure);
     });
 }
 

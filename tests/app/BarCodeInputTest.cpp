@@ -5,6 +5,7 @@
 #include "app/BarCodeInput.h"
 #include "app/CommonTexts.h"
 #include "platform/media/BarcodeScanner.h"
+#include "platform/media/Camera.h"
 #include "platform/media/MediaTexts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
@@ -148,6 +149,23 @@ TEST_F(BarCodeInputTest, WithoutACameraTheTechnicianIsToldAndTheFieldKeepsItsTex
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Message(), media::MediaTexts::NoCameraMessage());
     TapAlertButton(0);
+    EXPECT_TRUE(screen->button->IsEnabled());
+    EXPECT_EQ(screen->field->Text(), QStringLiteral("AB"));
+}
+
+TEST_F(BarCodeInputTest, ACameraThatFailsDuringTheScanIsSaidAndTheFieldKeepsItsText) {
+    camera.AddJpeg(QSize(600, 800));  // no code: the viewfinder stays open
+    screen->field->SetText(QStringLiteral("AB"));
+    Tap(screen->button);
+    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Scan));
+    auto* open = screen->scanner->findChild<media::Camera*>();
+    ASSERT_NE(open, nullptr);
+    Q_EMIT open->Failed(media::MediaTexts::CameraGoneMessage());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), app::CommonTexts::FailureTitle());
+    EXPECT_EQ(VisibleAlert()->Message(), media::MediaTexts::CameraGoneMessage());
+    TapAlertButton(0);
+    EXPECT_EQ(VisibleCaptureView(), nullptr);
     EXPECT_TRUE(screen->button->IsEnabled());
     EXPECT_EQ(screen->field->Text(), QStringLiteral("AB"));
 }

@@ -8,6 +8,8 @@
 
 #include "platform/device/Config.h"
 #include "platform/media/BarcodeScanner.h"
+#include "platform/media/Camera.h"
+#include "platform/media/MediaTexts.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "support/Pump.h"
@@ -28,7 +30,10 @@ protected:
     }
 
     void Scan() {
-        scanner.Scan(nullptr, [this](const std::optional<QString>& text) { results.append(text); });
+        scanner.Scan(nullptr, [this](const std::optional<QString>& text, const QString& failure) {
+            results.append(text);
+            failures.append(failure);
+        });
     }
     std::optional<QString> AwaitOne() {
         testsupport::PumpUntil([&] { return !results.isEmpty(); }, QStringLiteral("the scan's end"));
@@ -41,6 +46,7 @@ protected:
     testsupport::ScriptedCamera camera;
     BarcodeScanner scanner;
     QList<std::optional<QString>> results;
+    QStringList failures;  // null for a read or a cancel
 };
 
 TEST_F(BarcodeScannerTest, LinearAndQrCodesAreReadToTheirTexts) {
@@ -75,29 +81,49 @@ TEST_F(BarcodeScannerTest, CancelEndsWithNothingAndASecondScanWhileOneIsOpenEnds
     testsupport::PumpEvents();
     ASSERT_EQ(results.size(), 1) << "the second scan ends at once";
     EXPECT_EQ(results[0], std::nullopt);
+    EXPECT_TRUE(failures[0].isNull());
     EXPECT_EQ(CaptureView::Visible().size(), 1);
 
     testsupport::TapCancel();
     testsupport::PumpEvents(10);
     ASSERT_EQ(results.size(), 2);
     EXPECT_EQ(results[1], std::nullopt);
+    EXPECT_TRUE(failures[1].isNull()) << "a cancel is no failure";
     EXPECT_EQ(testsupport::VisibleCaptureView(), nullptr);
 }
 
-TEST_F(BarcodeScannerTest, WithoutACameraOrAPictureTheScanEndsWithNothing) {
-    for (const QString& source : {QStringLiteral("none"), QStringLiteral("folder:/nonexistent")}) {
-        SCOPED_TRACE(source.toStdString());
-        device::Config::Instance().Set(QStringLiteral("camera-source"), source);
+TEST_F(BarcodeScannerTest, WithoutACameraOrWhenItFailsTheScanEndsWithNothingAndSaysWhy) {
+    const struct {
+        QString source;
+        QString failure;
+    } cases[] = {
+        {QStringLiteral("none"), media::MediaTexts::NoCameraMessage()},
+        {QStringLiteral("folder:/nonexistent"), media::MediaTexts::NoCameraMessage()},
+        {QStringLiteral("folder:") + camera.Folder(), media::MediaTexts::NoPictureMessage()},  // empty
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        device::Config::Instance().Set(QStringLiteral("camera-source"), c.source);
         results.clear();
+        failures.clear();
         Scan();
         EXPECT_EQ(AwaitOne(), std::nullopt);
-        EXPECT_EQ(testsupport::VisibleCaptureView(), nullptr);
+        EXPECT_EQ(failures.value(0), c.failure);
     }
-    // An empty camera folder.
+
+    // A camera that fails while the viewfinder is open (unplugged, taken by another program).
     device::Config::Instance().Set(QStringLiteral("camera-source"), QStringLiteral("folder:") + camera.Folder());
+    camera.AddJpeg(QSize(640, 480));
     results.clear();
+    failures.clear();
     Scan();
+    ASSERT_TRUE(testsupport::WaitForCaptureView(CaptureView::Kind::Scan));
+    auto* open = scanner.findChild<media::Camera*>();
+    ASSERT_NE(open, nullptr);
+    Q_EMIT open->Failed(media::MediaTexts::CameraGoneMessage());
     EXPECT_EQ(AwaitOne(), std::nullopt);
+    EXPECT_EQ(failures.value(0), media::MediaTexts::CameraGoneMessage());
+    EXPECT_EQ(testsupport::VisibleCaptureView(), nullptr);
 }
 
 TEST_F(BarcodeScannerTest, AReceiverThatIsGoneHearsNothing) {
@@ -105,7 +131,7 @@ TEST_F(BarcodeScannerTest, AReceiverThatIsGoneHearsNothing) {
     bool heard = false;
     {
         QObject receiver;
-        scanner.Scan(&receiver, [&](const std::optional<QString>&) { heard = true; });
+        scanner.Scan(&receiver, [&](const std::optional<QString>&, const QString&) { heard = true; });
     }
     testsupport::PumpEvents(20);
     EXPECT_FALSE(heard);

@@ -53,7 +53,7 @@ bool BarcodeScanner::IsCameraAvailable() const { return CameraSource::Current().
 void BarcodeScanner::Scan(QObject* receiver, Completion completion) {
     if (open_) {
         device::Application::RunOnMainThread(receiver, [completion = std::move(completion)] {
-            if (completion) completion(std::nullopt);
+            if (completion) completion(std::nullopt, QString());
         });
         return;
     }
@@ -65,7 +65,7 @@ void BarcodeScanner::Scan(QObject* receiver, Completion completion) {
     QString error;
     Camera* camera = Camera::Open(this, &error);
     if (!camera) {
-        Finish(std::nullopt);
+        Finish(std::nullopt, error);
         return;
     }
     camera_ = camera;
@@ -75,7 +75,7 @@ void BarcodeScanner::Scan(QObject* receiver, Completion completion) {
     view->SetButtonTitles(cancelText_, flashText_);
     view->SetTorchAvailable(camera->HasTorch());
     connect(camera, &Camera::FrameChanged, this, &BarcodeScanner::OnFrame);
-    connect(camera, &Camera::Failed, this, [this] { Finish(std::nullopt); });
+    connect(camera, &Camera::Failed, this, [this](const QString& message) { Finish(std::nullopt, message); });
     connect(view, &CaptureView::CancelTapped, this, [this] { Finish(std::nullopt); });
     connect(view, &CaptureView::TorchToggled, camera, &Camera::SetTorch);
     camera->Start();
@@ -93,7 +93,7 @@ void BarcodeScanner::OnFrame(const QImage& frame) {
     if (text) Finish(text);
 }
 
-void BarcodeScanner::Finish(const std::optional<QString>& text) {
+void BarcodeScanner::Finish(const std::optional<QString>& text, const QString& failure) {
     if (!open_) return;
     open_ = false;
     if (view_) {
@@ -106,9 +106,10 @@ void BarcodeScanner::Finish(const std::optional<QString>& text) {
     if (!completion) return;
     QPointer<QObject> receiver = receiver_;
     const bool hasReceiver = hasReceiver_;
-    device::Application::RunOnMainThread(receiver.data(), [receiver, hasReceiver, completion = std::move(completion), text] {
+    device::Application::RunOnMainThread(receiver.data(), [receiver, hasReceiver, completion = std::move(completion), text,
+                                                           failure] {
         if (hasReceiver && !receiver) return;
-        completion(text);
+        completion(text, failure);
     });
 }
 

@@ -17,13 +17,13 @@ class CaptureView;
 // linear codes and QR codes with zxing-cpp.
 //
 // Scan completes exactly once, later, on the main thread: with the decoded text, or with nothing (the
-// technician cancelled, there is no camera, the camera failed). A scan asked for while one is open
-// completes at once with nothing, so no scan button is ever left disabled. A completion whose receiver is
-// gone is dropped.
+// technician cancelled, there is no camera, the camera failed; for the last two `failure` says why, and
+// is null otherwise). A scan asked for while one is open completes at once with nothing, so no scan
+// button is ever left disabled. A completion whose receiver is gone is dropped.
 class BarcodeScanner : public QObject {
     Q_OBJECT
 public:
-    using Completion = std::function<void(const std::optional<QString>& text)>;
+    using Completion = std::function<void(const std::optional<QString>& text, const QString& failure)>;
 
     explicit BarcodeScanner(QObject* parent = nullptr);
     ~BarcodeScanner() override;
@@ -43,7 +43,7 @@ public:
 
 private:
     void OnFrame(const QImage& frame);
-    void Finish(const std::optional<QString>& text);
+    void Finish(const std::optional<QString>& text, const QString& failure = QString());
 
     QString topText_;
     QString bottomText_;
