@@ -11,16 +11,27 @@
 
 namespace app {
 
-bool PhotoFiles::IsStoredPhoto(const QString& path) { return media::PhotoStore::Contains(DirectoryName(), path); }
+namespace {
 
-std::optional<QByteArray> PhotoFiles::ReadFileBytes(const QString& path) {
-    if (!IsStoredPhoto(path)) return std::nullopt;
+// The whole file of a path the folder holds.
+std::optional<QByteArray> ReadStored(media::PhotoStore::Folder& folder, const QString& path) {
+    if (!folder.Contains(path)) return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // Unbuffered: the whole file comes in one read, straight into the array.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
     const qint64 size = file.size();
     QByteArray bytes = file.read(size);
     if (bytes.size() != size) return std::nullopt;
     return bytes;
+}
+
+}  // namespace
+
+bool PhotoFiles::IsStoredPhoto(const QString& path) { return media::PhotoStore::Contains(DirectoryName(), path); }
+
+std::optional<QByteArray> PhotoFiles::ReadFileBytes(const QString& path) {
+    media::PhotoStore::Folder folder(DirectoryName());
+    return ReadStored(folder, path);
 }
 
 QString PhotoFiles::Caption() {
@@ -47,8 +58,9 @@ bool PhotoFiles::StorePhoto(const QString& path, QString* error) { return Redraw
 
 QList<service::ImageAttachment> PhotoFiles::CollectPhotos(const QStringList& slotPaths) {
     QList<service::ImageAttachment> attachments;
+    media::PhotoStore::Folder folder(DirectoryName());
     for (int slot = 0; slot < kSlotCount && slot < slotPaths.size(); ++slot) {
-        std::optional<QByteArray> bytes = ReadFileBytes(slotPaths.at(slot));
+        std::optional<QByteArray> bytes = ReadStored(folder, slotPaths.at(slot));
         if (!bytes) continue;
         service::ImageAttachment attachment;
         attachment.Data = std::move(*bytes);

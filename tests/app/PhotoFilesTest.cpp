@@ -47,6 +47,13 @@ TEST(PhotoFiles, OnlyAFileInsideThePhotoDirectoryIsAStoredPhotograph) {
     const QString link = directory + QStringLiteral("/link.jpg");
     QFile::remove(link);
     ASSERT_TRUE(QFile::link(outside, link));
+    const QString linkInside = directory + QStringLiteral("/link-inside.jpg");
+    QFile::remove(linkInside);
+    ASSERT_TRUE(QFile::link(inside, linkInside));
+    // The photo directory reached through a link to it.
+    const QString linkedDirectory = device::Documents::Path(QStringLiteral("linked-photos"));
+    QFile::remove(linkedDirectory);
+    ASSERT_TRUE(QFile::link(directory, linkedDirectory));
 
     const QList<QPair<QString, bool>> cases = {
         {inside, true},
@@ -54,6 +61,9 @@ TEST(PhotoFiles, OnlyAFileInsideThePhotoDirectoryIsAStoredPhotograph) {
         {outside, false},
         {directory + QStringLiteral("/../elsewhere.jpg"), false},
         {link, false},  // a link leading out
+        {linkInside, true},
+        {linkedDirectory + QLatin1Char('/') + QFileInfo(inside).fileName(), true},
+        {linkedDirectory + QStringLiteral("/link.jpg"), false},
         {directory, false},
         {directory + QStringLiteral("/missing.jpg"), false},
         {QStringLiteral("/etc/passwd"), false},
@@ -64,8 +74,16 @@ TEST(PhotoFiles, OnlyAFileInsideThePhotoDirectoryIsAStoredPhotograph) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(PhotoFiles::IsStoredPhoto(path), stored);
         EXPECT_EQ(PhotoFiles::ReadFileBytes(path).has_value(), stored);
+        // A post checks its paths in one go: each the same way, whatever came before it.
+        const QList<service::ImageAttachment> photos = PhotoFiles::CollectPhotos({inside, path, outside, path});
+        ASSERT_EQ(photos.size(), stored ? 3 : 1);
+        if (stored) {
+            EXPECT_EQ(photos[1].SlotIndex, 1);
+        }
     }
     EXPECT_EQ(PhotoFiles::ReadFileBytes(inside), QByteArray("x"));
+    QFile::remove(linkInside);
+    QFile::remove(linkedDirectory);
 
     // Stamping refuses anything outside too, and leaves it as it was.
     const QByteArray jpeg = testsupport::JpegBytes(testsupport::PlainImage(QSize(300, 400)));

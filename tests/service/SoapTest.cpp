@@ -9,6 +9,7 @@
 #include <QStringEncoder>
 #include <QThread>
 #include <QTimer>
+#include <memory>
 #include <optional>
 
 #include "Templates.h"
@@ -440,6 +441,21 @@ TEST(SoapClient, CompletionForADestroyedContextIsDropped) {
     delete screen;
     ASSERT_TRUE(testsupport::PumpUntil([&] { return keptCalled; }, QStringLiteral("the later completion")));
     EXPECT_FALSE(goneCalled);
+}
+
+TEST(SoapClient, AFinishedCallKeepsNothingOfItsCaller) {
+    // Nothing of a call (its timers, its completion and what that holds) outlives it: a screen's
+    // reply data would otherwise stay in memory, and every later call would pay for the old timers.
+    Harness h;
+    h.service.Reply(QStringLiteral("Op"), "<OpResponse/>");
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = held;
+    bool done = false;
+    h.client.Call(QStringLiteral("Op"), Wrapper(QStringLiteral("Op")), nullptr, nullptr,
+                  [&done, held](const soap::CallResult&) { done = true; });
+    held.reset();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return done; }, QStringLiteral("the completion")));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return watch.expired(); }, QStringLiteral("the call let go"), 2000));
 }
 
 TEST(SoapDataSet, ReadsTheRowsOfTheFirstTableByColumnName) {

@@ -17,9 +17,13 @@ QString Config::EnvironmentName(const QString& key) {
 }
 
 QString Config::Value(const QString& key, const QString& builtIn) const {
+    return Value(key, EnvironmentName(key).toLatin1(), builtIn);
+}
+
+QString Config::Value(const QString& key, const QByteArray& environmentName, const QString& builtIn) const {
     const auto it = overrides_.constFind(key);
     if (it != overrides_.constEnd()) return *it;
-    const QByteArray env = qgetenv(EnvironmentName(key).toLatin1().constData());
+    const QByteArray env = qgetenv(environmentName.constData());
     if (!env.isEmpty()) return QString::fromUtf8(env);
     return builtIn;
 }
@@ -46,15 +50,21 @@ QMap<QString, const Setting*>& Registry() {
 static const Setting kHttpTimeout("http-timeout-seconds", "60",
                                   "Seconds without a sign of life after which a network call gives up.");
 
-Setting::Setting(const char* key, const char* builtIn, const char* help) : key_(key), builtIn_(builtIn), help_(help) {
-    Registry().insert(Key(), this);
+Setting::Setting(const char* key, const char* builtIn, const char* help)
+    : key_(QString::fromLatin1(key)), builtIn_(QString::fromUtf8(builtIn)),
+      environmentName_(Config::EnvironmentName(key_).toLatin1()), help_(help) {
+    Registry().insert(key_, this);
 }
 
 const Setting& HttpTimeoutSetting() {
     return kHttpTimeout;
 }
 
-int Setting::IntValue() const { return Config::Instance().IntValue(Key(), BuiltIn().toInt()); }
+int Setting::IntValue() const {
+    bool ok = false;
+    const int value = Value().toInt(&ok);
+    return ok ? value : builtIn_.toInt();
+}
 
 QList<const Setting*> Setting::All() { return Registry().values(); }
 

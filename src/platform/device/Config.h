@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,10 @@ public:
     static QString EnvironmentName(const QString& key);
 
 private:
+    friend class Setting;
+    // As Value(), with the environment variable's name already worked out.
+    QString Value(const QString& key, const QByteArray& environmentName, const QString& builtIn) const;
+
     QHash<QString, QString> overrides_;
 };
 
@@ -39,12 +44,12 @@ public:
     Setting(const Setting&) = delete;
     Setting& operator=(const Setting&) = delete;
 
-    QString Key() const { return QString::fromLatin1(key_); }
-    QString BuiltIn() const { return QString::fromUtf8(builtIn_); }
+    QString Key() const { return key_; }
+    QString BuiltIn() const { return builtIn_; }
     // In English, for the usage text.
     QString Help() const { return QString::fromUtf8(help_); }
 
-    QString Value() const { return Config::Instance().Value(Key(), BuiltIn()); }
+    QString Value() const { return Config::Instance().Value(key_, environmentName_, builtIn_); }
     int IntValue() const;
 
     // Every declared setting, by key.
@@ -52,8 +57,10 @@ public:
     static const Setting* Find(const QString& key);
 
 private:
-    const char* key_;
-    const char* builtIn_;
+    // Worked out once: some settings are read on every service call.
+    QString key_;
+    QString builtIn_;
+    QByteArray environmentName_;
     const char* help_;
 };
 

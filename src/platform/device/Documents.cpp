@@ -32,7 +32,10 @@ bool OwnStatus(const QString& path, struct stat* status) {
 QString Documents::Directory() {
     const QString directory = QDir::cleanPath(
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Documents"));
-    if (!QDir().mkpath(directory)) qWarning() << "could not create the documents directory" << directory;
+    // Looked at first: asking to create a folder that exists costs more than seeing that it does.
+    if (!QFileInfo(directory).isDir() && !QDir().mkpath(directory)) {
+        qWarning() << "could not create the documents directory" << directory;
+    }
     return directory;
 }
 

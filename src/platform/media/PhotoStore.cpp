@@ -71,15 +71,35 @@ QString PhotoStore::CreateFile(const QString& directoryName, const QString& file
 }
 
 bool PhotoStore::Contains(const QString& directoryName, const QString& path) {
-    if (path.trimmed().isEmpty() || !IsPlainName(directoryName)) return false;
+    return Folder(directoryName).Contains(path);
+}
+
+PhotoStore::Folder::Folder(const QString& directoryName) {
+    if (!IsPlainName(directoryName)) return;
     const QString directory = device::Documents::Path(directoryName);
-    if (directory.isEmpty()) return false;
+    if (directory.isEmpty()) return;
+    canonical_ = QFileInfo(directory).canonicalFilePath();
+    // The paths the store gives name this directory as it is written here.
+    lastParent_ = directory;
+    lastCanonicalParent_ = canonical_;
+}
+
+bool PhotoStore::Folder::Contains(const QString& path) {
+    if (canonical_.isEmpty() || path.trimmed().isEmpty()) return false;
     const QFileInfo file(path);
+    if (file.isSymLink()) {
+        const QFileInfo target(file.canonicalFilePath());
+        return target.isFile() && target.path() == canonical_;
+    }
     if (!file.isFile()) return false;
-    const QString canonicalDirectory = QFileInfo(directory).canonicalFilePath();
-    const QString canonicalFile = file.canonicalFilePath();
-    return !canonicalDirectory.isEmpty() && !canonicalFile.isEmpty() &&
-           QFileInfo(canonicalFile).path() == canonicalDirectory;
+    // A file that is no link lies where its directory leads: only the directory needs resolving, and
+    // the paths of one task mostly share it.
+    const QString parent = file.absolutePath();
+    if (parent != lastParent_) {
+        lastParent_ = parent;
+        lastCanonicalParent_ = QFileInfo(parent).canonicalFilePath();
+    }
+    return lastCanonicalParent_ == canonical_;
 }
 
 }  // namespace media

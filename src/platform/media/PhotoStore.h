@@ -20,6 +20,20 @@ public:
     // True when `path` names an existing file directly inside <documents>/<directoryName> (after links
     // are followed). Anything else is not a stored photograph: never read, sent or rewritten.
     static bool Contains(const QString& directoryName, const QString& path);
+
+    // The same check for several paths in a row (a post reads six): the directory is resolved once,
+    // when the folder is made, so keep one only for the paths of one task.
+    class Folder {
+    public:
+        explicit Folder(const QString& directoryName);
+        bool Contains(const QString& path);
+
+    private:
+        QString canonical_;  // empty when the directory is not there
+        // The last directory a path named, and where it leads: the paths of a post share one.
+        QString lastParent_;
+        QString lastCanonicalParent_;
+    };
 };
 
 }  // namespace media

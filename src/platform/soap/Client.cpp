@@ -199,7 +199,11 @@ void Client::Call(const QString& operation, const Node& body, const Node* header
     connect(reply, &QNetworkReply::uploadProgress, timer, qOverload<>(&QTimer::start));
     connect(reply, &QNetworkReply::downloadProgress, timer, qOverload<>(&QTimer::start));
     // A reply that trickles keeps the idle time-out from ever firing: the whole call has a deadline too.
-    QTimer::singleShot(DeadlineMs(), reply, [stop] { stop(messages::TimedOut()); });
+    // Owned by the reply, so that it goes with it (a free single-shot timer would outlive the call).
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [stop] { stop(messages::TimedOut()); });
+    deadline->start(DeadlineMs());
 
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, call, stop] {
         bool ok = false;
