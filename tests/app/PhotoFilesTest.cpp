@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QTest>
 
@@ -55,11 +56,27 @@ TEST(PhotoFiles, OnlyAFileInsideThePhotoDirectoryIsAStoredPhotograph) {
     QFile::remove(linkedDirectory);
     ASSERT_TRUE(QFile::link(directory, linkedDirectory));
 
+    // A path that reads as inside the photo directory but, since ".." after a link leads up from the
+    // link's target, names a file elsewhere: through a link made somewhere writable.
+    QTemporaryDir elsewhere;
+    const int depth = int(QDir::cleanPath(elsewhere.path()).count(QLatin1Char('/')));
+    QString chain = elsewhere.path();
+    for (int i = 0; i <= depth; ++i) chain += QStringLiteral("/d");
+    ASSERT_TRUE(QDir().mkpath(chain) && QFile::link(chain, elsewhere.path() + QStringLiteral("/up")));
+    const QString decoy = elsewhere.path() + directory + QStringLiteral("/decoy.jpg");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(decoy).path()));
+    QFile(decoy).open(QIODevice::WriteOnly);
+    const QString throughLink = elsewhere.path() + QStringLiteral("/up") + QStringLiteral("/..").repeated(depth + 1) +
+                                directory + QStringLiteral("/decoy.jpg");
+    ASSERT_TRUE(QFileInfo(throughLink).isFile());
+    ASSERT_EQ(QFileInfo(throughLink).canonicalFilePath(), QFileInfo(decoy).canonicalFilePath());
+
     const QList<QPair<QString, bool>> cases = {
         {inside, true},
         {directory + QStringLiteral("/../") + PhotoFiles::DirectoryName() + QLatin1Char('/') + QFileInfo(inside).fileName(), true},
         {outside, false},
         {directory + QStringLiteral("/../elsewhere.jpg"), false},
+        {throughLink, false},
         {link, false},  // a link leading out
         {linkInside, true},
         {linkedDirectory + QLatin1Char('/') + QFileInfo(inside).fileName(), true},

@@ -93,8 +93,10 @@ bool PhotoStore::Folder::Contains(const QString& path) {
     }
     if (!file.isFile()) return false;
     // A file that is no link lies where its directory leads: only the directory needs resolving, and
-    // the paths of one task mostly share it.
-    const QString parent = file.absolutePath();
+    // the paths of one task mostly share it. The directory part is taken as written and resolved by the
+    // system: ".." after a link leads up from where the link goes, not from where it stands.
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString parent = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
     if (parent != lastParent_) {
         lastParent_ = parent;
         lastCanonicalParent_ = QFileInfo(parent).canonicalFilePath();
