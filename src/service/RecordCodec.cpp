@@ -581,7 +581,10 @@ template <typename R>
 QList<R> ReadArray(soap::Node wrapper) {
     QList<R> items;
     if (wrapper.IsNil()) return items;
-    items.reserve(qsizetype(wrapper.ChildNodes().size()));
+    // Room for the items read, not for nil ones: what ArrayBytes counts.
+    const auto& children = wrapper.ChildNodes();
+    const auto isRead = [](const soap::Node& item) { return !item.IsNil(); };
+    items.reserve(qsizetype(std::count_if(children.begin(), children.end(), isRead)));
     for (soap::Node& item : wrapper.ChildNodes()) {
         if (!item.IsNil()) items.append(ReadRecord<R>(std::move(item)));
     }

@@ -592,10 +592,11 @@ TEST_F(BackendServiceTest, RecordsThatWouldOutgrowTheirReplyAreRefused) {
                order.repeated(n) + "</ListNewOrdersResult></ListNewOrdersResponse>";
     };
     service_.Reply("ListNewOrders", orders(100000, "<ItemRecord/>"));
-    // As many orders that carry a few fields are read.
+    // As many orders that carry a few fields are read, and a short list of lean ones.
     service_.Reply("ListNewOrders", orders(100000, "<ItemRecord><OrderType>1</OrderType><OrderId>WO-1</OrderId>"
                                                    "<CustomerName>Li Na</CustomerName><Phone>13800000000</Phone>"
                                                    "<Address>12 West Road</Address></ItemRecord>"));
+    service_.Reply("ListNewOrders", orders(2000, "<ItemRecord><OrderId>WO-123456</OrderId></ItemRecord>"));
     const auto refused = Complete(client_->ListNewOrdersCompleted, [&] { client_->ListNewOrders(); });
     EXPECT_EQ(refused.Error, "The reply could not be read: it holds too many elements for its size (read, they "
                              "would take more than eight times its size in memory).");
@@ -605,6 +606,10 @@ TEST_F(BackendServiceTest, RecordsThatWouldOutgrowTheirReplyAreRefused) {
     EXPECT_TRUE(read.Error.isNull()) << read.Error.toStdString();
     ASSERT_TRUE(read.Reply.has_value());
     EXPECT_EQ(read.Reply->size(), 100000);
+    const auto lean = Complete(client_->ListNewOrdersCompleted, [&] { client_->ListNewOrders(); });
+    EXPECT_TRUE(lean.Error.isNull()) << lean.Error.toStdString();
+    ASSERT_TRUE(lean.Reply.has_value());
+    EXPECT_EQ(lean.Reply->size(), 2000);
 }
 
 TEST_F(BackendServiceTest, AbsentOrNilResultIsNoReply) {

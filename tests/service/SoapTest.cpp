@@ -224,11 +224,15 @@ TEST(SoapClient, WorstRepliesWithinTheLimitsAreRefusedOrReadAwayFromTheWindow) {
                repeat(n, [digits](int i) { return "<u>" + QByteArray::number(i % 10).repeated(digits) + "</u>"; }) +
                "</OpResponse>" + end;
     };
+    // Nil marks and namespace declarations are no attributes of the tree: they cost nothing extra.
+    const QByteArray nils = start + "<OpResponse xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">" +
+                            QByteArray("<s xsi:nil=\"true\"/>").repeated(200000) + "</OpResponse>" + end;
     const QString unreadable = QStringLiteral("The reply could not be read: ");
     const struct {
         const char* what;
         QByteArray reply;
         QString error;  // null: read
+        size_t children = 0;
     } cases[] = {
         {"200000 attributes on one tag", wideTag, unreadable + "an element has more than 64 attributes."},
         {"attribute-heavy elements", attributeHeavy, unreadable + "it holds more than 1000000 elements and attributes."},
@@ -237,7 +241,8 @@ TEST(SoapClient, WorstRepliesWithinTheLimitsAreRefusedOrReadAwayFromTheWindow) {
         {"a million units", units(1000000, 5), unreadable + "it holds more than 1000000 elements and attributes."},
         {"tiny units under the node limit", units(999000, 1),
          unreadable + "it holds too many elements for its size (read, they would take more than eight times its size in memory)."},
-        {"just under both limits", units(999000, 5), QString()},
+        {"just under both limits", units(999000, 5), QString(), 999000},
+        {"200000 nil elements", nils, QString(), 200000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -258,7 +263,7 @@ TEST(SoapClient, WorstRepliesWithinTheLimitsAreRefusedOrReadAwayFromTheWindow) {
         EXPECT_FALSE(readOnMainThread);
         EXPECT_EQ(result->error, c.error);
         if (c.error.isNull()) {
-            EXPECT_EQ(result->reply.ChildNodes().size(), 999000u);
+            EXPECT_EQ(result->reply.ChildNodes().size(), c.children);
         }
     }
 }

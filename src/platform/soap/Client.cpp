@@ -183,11 +183,12 @@ void Client::Call(const QString& operation, const Node& body, const Node* header
     }
     QNetworkReply* reply = network_->post(request, WriteEnvelope(header, body));
 
+    // Also once the reply has finished but is still being taken in pieces: what it holds is dropped.
     const auto stop = [reply, call](const QString& failure) {
-        if (!call->failure.isNull() || reply->isFinished()) return;
+        if (!call->failure.isNull() || call->delivered) return;
         call->failure = failure;
         call->data.clear();
-        reply->abort();
+        if (!reply->isFinished()) reply->abort();
     };
 
     // The time-out counts from the last sign of life, as the phone's HTTP layer does: a slow upload of

@@ -228,8 +228,17 @@ QString ScanMarkup(qsizetype size, At at, qint64 allowance, std::vector<quint32>
         return i + qsizetype(qstrlen(end));
     };
     const auto isSpace = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+    // Whether the attribute whose name begins at `name` and whose '=' is at `equals` is a nil mark
+    // (xsi:nil), which the tree keeps as a flag of its element.
+    const auto isNilMark = [&](qsizetype name, qsizetype equals) {
+        if (name < 0) return false;
+        qsizetype end = equals;
+        while (end > name && isSpace(at(end - 1))) --end;
+        return end - name >= 3 && startsWith(end - 3, "nil") && (end - name == 3 || at(end - 4) == u':');
+    };
 
-    qint64 nodes = 0, attributeCount = 0;
+    qint64 nodes = 0, elements = 0;
+    qint64 keptAttributes = 0;  // those the tree keeps: not namespace declarations, not nil
     int inScope = 0;
     std::vector<int> open;            // the namespace declarations of each open element
     std::vector<size_t> openOrdinals;  // and where its child count is
@@ -256,6 +265,7 @@ QString ScanMarkup(qsizetype size, At at, qint64 allowance, std::vector<quint32>
             }
         } else {
             if (++nodes > kMaxNodes) return TooManyNodes();
+            ++elements;
             if (!openOrdinals.empty()) ++(*childCounts)[openOrdinals.back()];
             childCounts->push_back(0);
             int attributes = 0, declarations = 0;
@@ -273,10 +283,11 @@ QString ScanMarkup(qsizetype size, At at, qint64 allowance, std::vector<quint32>
                 } else if (c == u'=') {
                     if (++attributes > kMaxAttributes) return Tr("an element has more than 64 attributes.");
                     if (++nodes > kMaxNodes) return TooManyNodes();
-                    ++attributeCount;
                     if (name >= 0 && startsWith(name, "xmlns") && name + 5 < size &&
                         (at(name + 5) == u':' || at(name + 5) == u'=' || isSpace(at(name + 5)))) {
                         ++declarations;
+                    } else if (!isNilMark(name, i)) {
+                        ++keptAttributes;
                     }
                     name = -1;
                     spaceBefore = false;
@@ -298,8 +309,7 @@ QString ScanMarkup(qsizetype size, At at, qint64 allowance, std::vector<quint32>
             }
         }
     }
-    const qint64 elements = nodes - attributeCount;
-    if (elements * kElementBytes + attributeCount * kAttributeBytes > allowance) return messages::TooDense();
+    if (elements * kElementBytes + keptAttributes * kAttributeBytes > allowance) return messages::TooDense();
     return QString();
 }
 
@@ -537,7 +547,7 @@ const device::Setting kMaxReplyBytes("soap-max-reply-bytes", "33554432", "The la
 
 qint64 MaxReplyBytes() { return kMaxReplyBytes.IntValue(); }
 
-qint64 MemoryAllowance(qint64 replyBytes) { return std::max<qint64>(8 * replyBytes, 1 << 20); }
+qint64 MemoryAllowance(qint64 replyBytes) { return std::max<qint64>(8 * replyBytes, qint64(16) << 20); }
 
 qint64 TreeBytes(const Node& node) {
     qint64 bytes = kElementBytes + node.Attributes().size() * kAttributeBytes;

@@ -51,8 +51,9 @@ ReadStatus ReadEnvelope(const QByteArray& body, Node* bodyChild, QString* error)
 qint64 MaxReplyBytes();
 
 // How much memory a reply of that size may take once read (its tree), and once decoded (its tree and
-// records together): eight times its size, and 1 MiB at least. Replies of many tiny elements are refused
-// rather than let a few megabytes of markup take gigabytes.
+// records together): eight times its size, and 16 MiB at least (so that a short list of lean records is
+// never refused). Replies of many tiny elements are refused rather than let a few megabytes of markup take
+// gigabytes.
 qint64 MemoryAllowance(qint64 replyBytes);
 // What a tree read from a reply takes, as the reader counts it against the allowance.
 qint64 TreeBytes(const Node& node);
