@@ -5,6 +5,17 @@
 
 namespace device {
 
+namespace {
+
+// A setting's text as a whole number; `fallback` when it is none.
+int IntOr(const QString& text, int fallback) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? value : fallback;
+}
+
+}  // namespace
+
 Config& Config::Instance() {
     static Config config;
     return config;
@@ -29,9 +40,7 @@ QString Config::Value(const QString& key, const QByteArray& environmentName, con
 }
 
 int Config::IntValue(const QString& key, int builtIn) const {
-    bool ok = false;
-    const int value = Value(key, QString::number(builtIn)).toInt(&ok);
-    return ok ? value : builtIn;
+    return IntOr(Value(key, QString::number(builtIn)), builtIn);
 }
 
 void Config::Set(const QString& key, const QString& value) { overrides_.insert(key, value); }
@@ -60,11 +69,7 @@ const Setting& HttpTimeoutSetting() {
     return kHttpTimeout;
 }
 
-int Setting::IntValue() const {
-    bool ok = false;
-    const int value = Value().toInt(&ok);
-    return ok ? value : builtIn_.toInt();
-}
+int Setting::IntValue() const { return IntOr(Value(), builtIn_.toInt()); }
 
 QList<const Setting*> Setting::All() { return Registry().values(); }
 

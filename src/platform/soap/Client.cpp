@@ -9,8 +9,8 @@
 #include <QPromise>
 #include <QThreadPool>
 #include <QTimer>
-#include <utility>
 #include <memory>
+#include <utility>
 
 #include "platform/device/Config.h"
 #include "platform/soap/Envelope.h"

@@ -320,10 +320,12 @@ QString Prescan(const QByteArray& data, std::vector<quint32>* childCounts) {
     const qsizetype n = data.size();
     const qint64 allowance = MemoryAllowance(n);
     if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] != 0 && b[1] == 0))) {
-        return ScanMarkup(n / 2, [b](qsizetype i) { return char16_t(b[2 * i] | b[2 * i + 1] << 8); }, allowance, childCounts);
+        const auto littleEndian = [b](qsizetype i) { return char16_t(b[2 * i] | b[2 * i + 1] << 8); };
+        return ScanMarkup(n / 2, littleEndian, allowance, childCounts);
     }
     if (n >= 2 && ((b[0] == 0xFE && b[1] == 0xFF) || (b[0] == 0 && b[1] != 0))) {
-        return ScanMarkup(n / 2, [b](qsizetype i) { return char16_t(b[2 * i] << 8 | b[2 * i + 1]); }, allowance, childCounts);
+        const auto bigEndian = [b](qsizetype i) { return char16_t(b[2 * i] << 8 | b[2 * i + 1]); };
+        return ScanMarkup(n / 2, bigEndian, allowance, childCounts);
     }
     return ScanMarkup(n, [b](qsizetype i) { return char16_t(b[i]); }, allowance, childCounts);
 }
