@@ -2,6 +2,7 @@
 
 #include "app/CommonTexts.h"
 #include "app/Navigation.h"
+#include "app/Outcome.h"
 #include "app/SignOut.h"
 #include "app/StoryboardIds.h"
 #include "platform/device/Screen.h"
@@ -50,15 +51,16 @@ void AccountForm::ReturnToMainMenu(ui::ViewController* screen) {
 std::function<void(bool ok, const QString& reply)> AccountForm::PasswordReplyHandler(ui::ViewController* screen,
                                                                                     const QString& message,
                                                                                     const QString& button) {
-    return [screen = QPointer<ui::ViewController>(screen), message, button](bool ok, const QString& reply) {
-        if (!ok) {
-            if (screen) app::ShowMessage(app::CommonTexts::AlertTitle(), reply, app::CommonTexts::Ok());
-            return;
-        }
-        app::ShowMessage(app::CommonTexts::SuccessTitle(), message, button);
-        app::SignOut();
-        if (screen) ReturnToMainMenu(screen);
-    };
+    return app::Outcome(
+        screen,
+        [message, button](bool ok, const QString& reply) {
+            if (!ok) return app::ShowMessage(app::CommonTexts::AlertTitle(), reply, app::CommonTexts::Ok());
+            app::ShowMessage(app::CommonTexts::SuccessTitle(), message, button);
+            app::SignOut();
+        },
+        [screen](bool ok, const QString&) {
+            if (ok) ReturnToMainMenu(screen);
+        });
 }
 
 }  // namespace account

@@ -37,8 +37,8 @@ struct AccountForm {
     // The reply handler of a password change or reset. Success says `message` (with `button`), signs out
     // (forgetting the remembered password, and saying when that failed) and, while `screen` still
     // exists, goes back to the main menu, which asks for a new sign-in: the old password is void whether
-    // or not the technician is still on the form. A failure is shown only while `screen` exists, which
-    // keeps its input.
+    // or not the technician is still on the form. A failure is shown whether or not `screen` still
+    // exists; the screen keeps its input.
     static std::function<void(bool ok, const QString& reply)> PasswordReplyHandler(ui::ViewController* screen,
                                                                                    const QString& message,
                                                                                    const QString& button);

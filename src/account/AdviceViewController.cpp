@@ -6,6 +6,7 @@
 #include "app/CommonTexts.h"
 #include "app/Guarded.h"
 #include "app/Navigation.h"
+#include "app/Outcome.h"
 #include "app/PhotoFiles.h"
 #include "platform/media/Pause.h"
 #include "platform/media/PhotoCapture.h"
@@ -145,12 +146,14 @@ void AdviceViewController::Send() {
     }
     btAdvice_->SetEnabled(false);
     service::ServiceManager::Instance().SubmitFeedback(
-        text, feedbackPhotos_, app::Guarded(this, [this](bool ok, const QString& message) {
-            if (btAdvice_) btAdvice_->SetEnabled(true);
-            if (!ok) return app::ShowMessage(app::CommonTexts::NoticeTitle(), message, app::CommonTexts::Dismiss());
-            app::ShowMessage(app::CommonTexts::NoticeTitle(), Texts::ThankYou(), app::CommonTexts::Dismiss());
-            Form::GoBack(this);
-        }));
+        text, feedbackPhotos_,
+        app::Outcome(this,
+                     app::TellResult(app::CommonTexts::NoticeTitle(), Texts::ThankYou(), app::CommonTexts::NoticeTitle(),
+                                     app::CommonTexts::Dismiss()),
+                     [this](bool ok, const QString&) {
+                         if (btAdvice_) btAdvice_->SetEnabled(true);
+                         if (ok) Form::GoBack(this);
+                     }));
 }
 
 }  // namespace account

@@ -9,6 +9,7 @@
 #include "app/Guarded.h"
 #include "app/LocationHelper.h"
 #include "app/Navigation.h"
+#include "app/Outcome.h"
 #include "app/SignOut.h"
 #include "app/StoryboardIds.h"
 #include "platform/device/Bundle.h"
@@ -155,10 +156,9 @@ void UserInfoViewController::SignOut() {
 }
 
 void UserInfoViewController::SendOp40() {
-    service::ServiceManager::Instance().Op40(app::Guarded(this, [](bool ok, const QString& message) {
-        if (ok) app::ShowMessage(CommonTexts::SuccessTitle(), Texts::Op40Done(), CommonTexts::Dismiss());
-        else app::ShowMessage(CommonTexts::FailureTitle(), message, CommonTexts::Dismiss());
-    }));
+    // Only told: the answer changes nothing on the screen, which may be gone by then.
+    service::ServiceManager::Instance().Op40(
+        app::TellResult(CommonTexts::SuccessTitle(), Texts::Op40Done(), CommonTexts::FailureTitle(), CommonTexts::Dismiss()));
 }
 
 QString UserInfoViewController::CacheSizeMessage(qint64 bytes) {

@@ -12,6 +12,7 @@
 #include "app/Guarded.h"
 #include "app/LocationHelper.h"
 #include "app/Navigation.h"
+#include "app/Outcome.h"
 #include "app/StoryboardIds.h"
 #include "app/UnitPhotoSlots.h"
 #include "platform/device/Bundle.h"
@@ -36,6 +37,16 @@ constexpr double kPostRoom = 48;
 constexpr double kSmallScreenPostY = 444;
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
+
+// The keyed post's outcome. A unit posted with a code is told by the form's own question, or by this
+// notice once the form is gone.
+void TellKeyedPost(bool ok, const QString& message, const QStringList& parts) {
+    if (!ok) return app::ShowMessage(Texts::PostFailedTitle(), message);
+    if (parts.size() < 2) app::ShowMessage(Texts::KeyedNoCodeTitle(), QStringLiteral(""), app::CommonTexts::Ok());
+}
+void TellKeyedPostWhenLeft(bool ok, const QString&, const QStringList& parts) {
+    if (ok && parts.size() >= 2) app::ShowMessage(Texts::KeyedDoneTitle() + parts[0], QStringLiteral(""), app::CommonTexts::Ok());
+}
 
 QString ScanIconImage() { return QStringLiteral("daq_scan.png"); }
 QString PlaceholderImage() { return QStringLiteral("daq_photo_placeholder.png"); }
@@ -632,10 +643,13 @@ void DAQMainViewController::PostRecord() {
     const QList<service::ImageAttachment> photos = app::PhotoFiles::CollectPhotos(PhotoPaths(unit));
     service::ServiceManager& manager = service::ServiceManager::Instance();
     if (app::GlobalData::Instance().AltPostEnabled() && item_->OrderType == service::OrderTypeB) {
-        manager.SubmitUnitRecordWithKey(item_->OrderId, unit, photos,
-                                        app::Guarded(this, [this](bool ok, const QString& message, const QStringList& parts) {
-                                            OnKeyedPostReply(ok, message, parts);
-                                        }));
+        manager.SubmitUnitRecordWithKey(
+            item_->OrderId, unit, photos,
+            app::Outcome(this, &TellKeyedPost,
+                         [this](bool ok, const QString& message, const QStringList& parts) {
+                             OnKeyedPostReply(ok, message, parts);
+                         },
+                         &TellKeyedPostWhenLeft));
         return;
     }
     // The companion's value was given for the indoor code the unit had when opened.
@@ -643,13 +657,14 @@ void DAQMainViewController::PostRecord() {
         openedInnerCode_.trimmed() != unit.InnerCode.trimmed()) {
         unit.ServerCode = QStringLiteral("");
     }
-    manager.SubmitUnitRecord(item_->OrderId, unit, photos, app::Guarded(this, [this](bool ok, const QString& message) {
-                                 OnPostReply(ok, message);
-                             }));
+    manager.SubmitUnitRecord(
+        item_->OrderId, unit, photos,
+        app::Outcome(this, app::TellFailure(Texts::PostFailedTitle()),
+                     [this](bool ok, const QString& message) { OnPostReply(ok, message); },
+                     app::TellSuccess(Texts::DoneTitle(), QStringLiteral(""), app::CommonTexts::Ok())));
 }
 
 void DAQMainViewController::OnPostFailed(const QString& message) {
-    app::ShowMessage(Texts::PostFailedTitle(), message);
     if (snapshot_) CopyCodes(*snapshot_, EditedUnit());
     snapshot_.reset();
     if (!message.isNull() && message.contains(service::ReloadMarker)) ReloadOrder();
@@ -707,10 +722,7 @@ void DAQMainViewController::OnKeyedPostReply(bool ok, const QString& message, co
         return;
     }
     snapshot_.reset();
-    if (parts.size() < 2) {
-        app::ShowMessage(Texts::KeyedNoCodeTitle(), QStringLiteral(""), app::CommonTexts::Ok());
-        return;
-    }
+    if (parts.size() < 2) return;
     service::UnitRecord& unit = EditedUnit();
     if (IsBlank(unit.ServerKey)) {
         unit.ServerKey = parts[1];
@@ -801,14 +813,13 @@ void DAQMainViewController::LookupAndSubmit(const QString& code, const QString& 
     EditedUnit().ServerCode = value;
     service::ServiceManager::Instance().SubmitCompanionValue(
         item_->OrderId, Unit().ServerKey, value,
-        app::Guarded(this, [this, value](bool ok, const QString& message) { OnCompanionValueSent(ok, message, value); }));
+        app::Outcome(this, app::TellFailure(QStringLiteral("")),
+                     [this, value](bool ok, const QString&) { OnCompanionValueSent(ok, value); },
+                     app::TellSuccess(AcquisitionTexts::ValueSentTitle(), value)));
 }
 
-void DAQMainViewController::OnCompanionValueSent(bool ok, const QString& message, const QString& value) {
-    if (!ok) {
-        app::ShowMessage(QStringLiteral(""), message);
-        return;
-    }
+void DAQMainViewController::OnCompanionValueSent(bool ok, const QString& value) {
+    if (!ok) return;
     if (isNewUnit_ && unitIndex_ < TotalUnitCount() - 1) {
         Ask(AcquisitionTexts::ValueSentTitle(), value, Texts::ValueSentReturnButton(),
             {AcquisitionTexts::NextUnitButton()}, [this](int index) {

@@ -135,7 +135,7 @@ private:
     void KeepPostedUnit();
     void NextUnit();
     void ReloadOrder();
-    void OnCompanionValueSent(bool ok, const QString& message, const QString& value);
+    void OnCompanionValueSent(bool ok, const QString& value);
     int TotalUnitCount() const;
     int RecordedUnitCount() const;
 

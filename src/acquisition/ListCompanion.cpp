@@ -6,8 +6,8 @@
 #include "acquisition/AcquisitionTexts.h"
 #include "app/AppTexts.h"
 #include "app/CommonTexts.h"
-#include "app/Guarded.h"
 #include "app/Navigation.h"
+#include "app/Outcome.h"
 #include "platform/device/Bundle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Style.h"
@@ -90,16 +90,20 @@ void ListCompanion::LookupAndSubmit(ui::ViewController* screen, const std::share
     const QString serverKey = order->Units.at(*index).ServerKey;
     service::ServiceManager::Instance().SubmitCompanionValue(
         order->OrderId, serverKey, value,
-        app::Guarded(screen, [order, serverKey, value, changed = std::move(changed)](bool ok, const QString& message) {
-            if (!ok) {
-                app::ShowMessage(app::CommonTexts::AlertTitle(), message);
-                return;
-            }
-            app::ShowMessage(AcquisitionTexts::ValueSentTitle(), value);
-            // The units may have been reloaded meanwhile: the unit is found again by its key.
-            if (const std::optional<int> unit = FindUnitByServerKey(*order, serverKey)) order->Units[*unit].ServerCode = value;
-            if (changed) changed();
-        }));
+        app::Outcome(
+            screen,
+            [order, serverKey, value](bool ok, const QString& message) {
+                if (!ok) return app::ShowMessage(app::CommonTexts::AlertTitle(), message);
+                app::ShowMessage(AcquisitionTexts::ValueSentTitle(), value);
+                // The order outlives the list. Its units may have been reloaded meanwhile: the unit is
+                // found again by its key.
+                if (const std::optional<int> unit = FindUnitByServerKey(*order, serverKey)) {
+                    order->Units[*unit].ServerCode = value;
+                }
+            },
+            [changed = std::move(changed)](bool ok, const QString&) {
+                if (ok && changed) changed();
+            }));
 }
 
 }  // namespace acquisition

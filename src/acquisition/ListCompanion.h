@@ -46,7 +46,8 @@ struct ListCompanion {
 
     // The hand-back of the companion on a list: sends `value` for the unit whose indoor code is `code`
     // (nothing when no unit has it); on success tells the technician, stores the value on that unit, found
-    // again by its server key, and calls `changed`. The reply is dropped once `screen` is gone.
+    // again by its server key, and calls `changed` while `screen` still exists. The outcome is told, and
+    // the value stored, also after the technician has left `screen`.
     static void LookupAndSubmit(ui::ViewController* screen, const std::shared_ptr<service::ItemRecord>& order,
                                 const QString& code, const QString& value, bool linkedOnly,
                                 std::function<void()> changed);

@@ -28,6 +28,11 @@ public:
         static QString NotDone() { return tr("Not yet today"); }
         static QString InProgress() { return tr("Sending..."); }
 
+        // A check in or out that succeeded after the technician left this menu (while on it, the return
+        // to the main menu tells the success).
+        static QString CheckedIn() { return tr("Your check-in is recorded."); }
+        static QString CheckedOut() { return tr("Your check-out is recorded."); }
+
         static QString SignAgainQuestion() { return tr("You have already done this today. Do it again?"); }
         static QString SignAgainButton() { return tr("Again"); }
     };

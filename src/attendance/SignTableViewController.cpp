@@ -6,6 +6,7 @@
 #include "app/Guarded.h"
 #include "app/LocationHelper.h"
 #include "app/Navigation.h"
+#include "app/Outcome.h"
 #include "app/StoryboardIds.h"
 #include "attendance/AttendanceTexts.h"
 #include "platform/device/Screen.h"
@@ -97,11 +98,15 @@ void MySignDataSource::OnSignChoice(int row, int index) {
         }
         const service::LocationInfo copy = helper.CopyLocation();
         owner->SetRowState(row, Texts::InProgress());
-        auto done = app::Guarded(owner, [weak = weak_from_this(), row](bool ok, const QString& message) {
-            if (const auto self = weak.lock()) self->OnSignDone(row, ok, message);
-        });
+        const bool checkIn = row == SignTableViewController::CheckInRow;
+        auto done = app::Outcome(
+            owner, app::TellFailure(CommonTexts::FailureTitle(), CommonTexts::Dismiss()),
+            [weak = weak_from_this(), row](bool ok, const QString&) {
+                if (const auto self = weak.lock()) self->OnSignDone(row, ok);
+            },
+            app::TellSuccess(CommonTexts::SuccessTitle(), checkIn ? Texts::CheckedIn() : Texts::CheckedOut()));
         service::ServiceManager& manager = service::ServiceManager::Instance();
-        if (row == SignTableViewController::CheckInRow) manager.CheckIn(copy, done);
+        if (checkIn) manager.CheckIn(copy, done);
         else manager.CheckOut(copy, done);
     } else if (index == 2) {
         helper.StartUpdating();
@@ -109,7 +114,7 @@ void MySignDataSource::OnSignChoice(int row, int index) {
     }
 }
 
-void MySignDataSource::OnSignDone(int row, bool ok, const QString& message) {
+void MySignDataSource::OnSignDone(int row, bool ok) {
     SignTableViewController* owner = owner_;
     if (!owner) return;
     if (ok) {
@@ -118,7 +123,6 @@ void MySignDataSource::OnSignDone(int row, bool ok, const QString& message) {
         return;
     }
     owner->SetRowState(row, Texts::NotDone());
-    app::ShowMessage(CommonTexts::FailureTitle(), message, CommonTexts::Dismiss());
 }
 
 // ---- SignTableViewController ----

@@ -36,7 +36,7 @@ public:
 private:
     void ConfirmSign(int row);
     void OnSignChoice(int row, int index);
-    void OnSignDone(int row, bool ok, const QString& message);
+    void OnSignDone(int row, bool ok);
 
     QPointer<SignTableViewController> owner_;
     QPointer<ui::AlertView> confirmAlert_;

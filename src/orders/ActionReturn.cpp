@@ -1,8 +1,11 @@
 #include "orders/ActionReturn.h"
 
+#include "app/CommonTexts.h"
 #include "app/Navigation.h"
+#include "app/Outcome.h"
 #include "app/ScreenRoles.h"
 #include "app/StoryboardIds.h"
+#include "orders/OrderTexts.h"
 
 namespace orders {
 
@@ -39,6 +42,13 @@ bool ReturnToItem(ui::ViewController* from, bool orPendingList) {
     ui::ViewController* target = app::FindFromBottom(from, StoryboardIds::ItemInstall());
     if (!target && orPendingList) target = app::FindFromBottom(from, StoryboardIds::NewPendingItems());
     return target && app::PopTo(from, target);
+}
+
+service::ServiceManager::ResultCallback AcceptReply(ui::ViewController* from, std::function<void(bool ok)> update) {
+    using app::CommonTexts;
+    return app::Outcome(from, app::TellFailure(CommonTexts::FailureTitle(), CommonTexts::Dismiss()),
+                        [update = std::move(update)](bool ok, const QString&) { update(ok); },
+                        app::TellSuccess(CommonTexts::SuccessTitle(), OrderTexts::Actions::AcceptDone()));
 }
 
 }  // namespace orders

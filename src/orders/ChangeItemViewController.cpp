@@ -4,6 +4,7 @@
 #include "app/CommonTexts.h"
 #include "app/Guarded.h"
 #include "app/Navigation.h"
+#include "app/Outcome.h"
 #include "orders/ActionReturn.h"
 #include "orders/OrderTexts.h"
 #include "orders/ShadedButton.h"
@@ -60,12 +61,12 @@ void ChangeItemViewController::OnSend() {
     btRefuse_->SetEnabled(false);
     service::ServiceManager::Instance().ChangeOrder(
         item_ ? item_->OrderId : QString(), request,
-        app::Guarded(this, [this](bool ok, const QString& message) { OnSent(ok, message); }));
+        app::Outcome(this, app::TellResult(app::CommonTexts::NoticeTitle(), Texts::Done(), app::CommonTexts::NoticeTitle()),
+                     [this](bool ok, const QString&) { OnSent(ok); }));
 }
 
-void ChangeItemViewController::OnSent(bool ok, const QString& message) {
+void ChangeItemViewController::OnSent(bool ok) {
     if (btRefuse_) btRefuse_->SetEnabled(true);
-    app::ShowMessage(app::CommonTexts::NoticeTitle(), ok ? Texts::Done() : message, app::CommonTexts::Dismiss());
     if (ok) BackToList();
 }
 

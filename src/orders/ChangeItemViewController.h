@@ -35,7 +35,7 @@ public:
 
 private:
     void OnSend();
-    void OnSent(bool ok, const QString& message);
+    void OnSent(bool ok);
 
     std::shared_ptr<service::ItemRecord> item_;
     QPointer<ui::Button> btCancel_;

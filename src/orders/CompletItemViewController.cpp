@@ -4,6 +4,7 @@
 #include "app/CommonTexts.h"
 #include "app/Guarded.h"
 #include "app/Navigation.h"
+#include "app/Outcome.h"
 #include "orders/ActionReturn.h"
 #include "orders/OrderTexts.h"
 #include "orders/ShadedButton.h"
@@ -64,16 +65,13 @@ void CompletItemViewController::OnPost() {
     const QString code = textSatisCode_->Text().trimmed();
     service::ServiceManager::Instance().CompleteOrderWithCode(
         item_ ? item_->OrderId : QString(), code,
-        app::Guarded(this, [this](bool ok, const QString& message) { OnPosted(ok, message); }));
+        app::Outcome(this, app::TellFailure(Texts::FailureTitle()), [this](bool ok, const QString&) { OnPosted(ok); },
+                     app::TellSuccess(app::CommonTexts::SuccessTitle(), OrderTexts::Actions::CompletionDone())));
 }
 
-void CompletItemViewController::OnPosted(bool ok, const QString& message) {
+void CompletItemViewController::OnPosted(bool ok) {
     SetBusy(false);
-    if (ok) {
-        BackToList();
-    } else {
-        app::ShowMessage(Texts::FailureTitle(), message, app::CommonTexts::Dismiss());
-    }
+    if (ok) BackToList();
 }
 
 void CompletItemViewController::BackToList() { ReturnToGroupedList(this, item_ ? item_->OrderId : QString()); }

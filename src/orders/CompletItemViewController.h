@@ -41,7 +41,7 @@ public:
 
 private:
     void OnPost();
-    void OnPosted(bool ok, const QString& message);
+    void OnPosted(bool ok);
     void SetBusy(bool busy);
 
     std::shared_ptr<service::ItemRecord> item_;

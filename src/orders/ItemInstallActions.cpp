@@ -6,6 +6,7 @@
 #include "app/Guarded.h"
 #include "app/LocationHelper.h"
 #include "app/Navigation.h"
+#include "app/Outcome.h"
 #include "app/StoryboardIds.h"
 #include "orders/ActionReturn.h"
 #include "orders/ItemInstallViewController.h"
@@ -160,13 +161,12 @@ void ItemInstallViewController::OnAcceptButton() {
     alert->SetClickedHandler(app::Guarded(this, [this](int index) {
         if (index == 0 || !btnAccept_) return;
         btnAccept_->SetEnabled(false);
-        service::ServiceManager::Instance().AcceptOrder(itemId_, app::Guarded(this, [this](bool ok, const QString& message) {
+        service::ServiceManager::Instance().AcceptOrder(itemId_, AcceptReply(this, [this](bool ok) {
             if (ok) {
                 BackToList();
-                return;
+            } else if (btnAccept_) {
+                btnAccept_->SetEnabled(true);
             }
-            app::ShowMessage(CommonTexts::FailureTitle(), message, CommonTexts::Dismiss());
-            if (btnAccept_) btnAccept_->SetEnabled(true);
         }));
     }));
     alert->Show();
@@ -224,22 +224,23 @@ void ItemInstallViewController::OnArrivalConfirm(int index) {
         btnArrive_->SetEnabled(false);
         service::ServiceManager::Instance().ReportArrival(
             item_->OrderId, location.CopyLocation(),
-            app::Guarded(this, [this](bool ok, const QString& message) { OnArrivalReply(ok, message); }));
+            app::Outcome(this,
+                         app::TellResult(CommonTexts::SuccessTitle(), Texts::ArrivalDone(), CommonTexts::FailureTitle(),
+                                         CommonTexts::Ok()),
+                         [this](bool ok, const QString&) { OnArrivalReply(ok); }));
         return;
     }
     location.StartUpdating();
     ShowArrivalConfirm();
 }
 
-void ItemInstallViewController::OnArrivalReply(bool ok, const QString& message) {
+void ItemInstallViewController::OnArrivalReply(bool ok) {
     if (btnArrive_) btnArrive_->SetTitle(Texts::Reported(), ui::Button::State::Disabled);
     if (ok) {
-        app::ShowMessage(CommonTexts::SuccessTitle(), Texts::ArrivalDone(), CommonTexts::Ok());
         LoadItem(itemId_);
-        return;
+    } else if (btnArrive_) {
+        btnArrive_->SetEnabled(true);
     }
-    app::ShowMessage(CommonTexts::FailureTitle(), message, CommonTexts::Ok());
-    if (btnArrive_) btnArrive_->SetEnabled(true);
 }
 
 // ---- Completion ----
@@ -326,8 +327,10 @@ void ItemInstallViewController::OnCompleteButton() {
         if (completionStarting_ || !item_) return;
         completionStarting_ = true;
         service::ServiceManager::Instance().StartCompletion(
-            item_->OrderId, app::Guarded(this, [this](bool ok, const QString& message, const QString& hint,
-                                                      const QString& extra) { OnCompletionPrompt(ok, message, hint, extra); }));
+            item_->OrderId, app::Outcome(this, app::TellFailure(Texts::CompletionStartFailed(), CommonTexts::Dismiss()),
+                                         [this](bool ok, const QString& message, const QString& hint, const QString& extra) {
+                                             OnCompletionPrompt(ok, message, hint, extra);
+                                         }));
     }));
     alert->Show();
 }
@@ -339,27 +342,20 @@ void ItemInstallViewController::ShowCompletionConfirm() {
     alert->SetClickedHandler(app::Guarded(this, [this](int index) {
         if (index != 0) return;
         service::ServiceManager::Instance().CompleteOrder(
-            itemId_, app::Guarded(this, [this](bool ok, const QString& message) { OnCompleteReply(ok, message); }));
+            itemId_, app::Outcome(this,
+                                  app::TellResult(CommonTexts::SuccessTitle(), Texts::CompletionDone(),
+                                                  CommonTexts::FailureTitle(), CommonTexts::Dismiss()),
+                                  [this](bool ok, const QString&) {
+                                      if (ok) BackToList();
+                                  }));
     }));
     alert->Show();
-}
-
-void ItemInstallViewController::OnCompleteReply(bool ok, const QString& message) {
-    if (!ok) {
-        app::ShowMessage(CommonTexts::FailureTitle(), message, CommonTexts::Dismiss());
-        return;
-    }
-    app::ShowMessage(CommonTexts::SuccessTitle(), Texts::CompletionDone(), CommonTexts::Dismiss());
-    BackToList();
 }
 
 void ItemInstallViewController::OnCompletionPrompt(bool ok, const QString& message, const QString& hint,
                                                    const QString& extra) {
     completionStarting_ = false;
-    if (!ok) {
-        app::ShowMessage(Texts::CompletionStartFailed(), message, CommonTexts::Dismiss());
-        return;
-    }
+    if (!ok) return;
     app::PushRole<app::CompletionScreen>(this, app::StoryboardIds::CompletItem(), [&](app::CompletionScreen& screen) {
         screen.SetItem(item_, hint, extra, !IsBlank(message));
     });

@@ -130,10 +130,9 @@ private:
     void OnArriveButton();
     void ShowArrivalConfirm();
     void OnArrivalConfirm(int index);
-    void OnArrivalReply(bool ok, const QString& message);
+    void OnArrivalReply(bool ok);
     void OnCompleteButton();
     void ShowCompletionConfirm();
-    void OnCompleteReply(bool ok, const QString& message);
     void OnCompletionPrompt(bool ok, const QString& message, const QString& hint, const QString& extra);
     void OpenWithItem(const QString& identifier);
 

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "app/CommonTexts.h"
-#include "app/Guarded.h"
 #include "app/Navigation.h"
 #include "app/PhoneAlert.h"
 #include "app/ScreenRoles.h"
 #include "app/StoryboardIds.h"
+#include "orders/ActionReturn.h"
 #include "orders/OrderTexts.h"
 #include "orders/ShadedButton.h"
 #include "platform/device/Bundle.h"
@@ -180,17 +180,16 @@ void NewPendingItemsViewController::AcceptOrder(const QString& orderId) {
     accepting_.insert(orderId);
     ShowAcceptStates();
     service::ServiceManager::Instance().AcceptOrder(
-        orderId, app::Guarded(this, [this, orderId](bool ok, const QString& message) { OnAcceptDone(orderId, ok, message); }));
+        orderId, AcceptReply(this, [this, orderId](bool ok) { OnAcceptDone(orderId, ok); }));
 }
 
-void NewPendingItemsViewController::OnAcceptDone(const QString& orderId, bool ok, const QString& message) {
+void NewPendingItemsViewController::OnAcceptDone(const QString& orderId, bool ok) {
     accepting_.remove(orderId);
     if (ok) {
         RefreshList(orderId);
         return;
     }
     ShowAcceptStates();
-    app::ShowMessage(app::CommonTexts::FailureTitle(), message, app::CommonTexts::Dismiss());
 }
 
 void NewPendingItemsViewController::ShowAcceptStates() {

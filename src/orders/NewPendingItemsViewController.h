@@ -101,7 +101,7 @@ protected:
     std::shared_ptr<ui::TableViewSource> MakeSource() override;
 
 private:
-    void OnAcceptDone(const QString& orderId, bool ok, const QString& message);
+    void OnAcceptDone(const QString& orderId, bool ok);
     void ShowAcceptStates();
 
     QString cellId_;

@@ -160,6 +160,9 @@ public:
         static QString DonePrefix() { return tr("\u2713 "); }
 
         static QString AcceptQuestion() { return tr("Accept this order?"); }
+        // Said only when the technician has left the screen that accepted (the detail or the pending
+        // list) before the reply: otherwise the list the order moves to tells it.
+        static QString AcceptDone() { return tr("The order is accepted."); }
         static QString AlreadyArrived() { return tr("Your arrival at this order is already reported."); }
         static QString NotLoaded() { return tr("The order is not loaded yet. Please wait a moment."); }
         static QString Reporting() { return tr("Reporting..."); }
@@ -170,6 +173,7 @@ public:
         static QString ChoiceMessage() { return tr("Complete with the customer's satisfaction code, or directly?"); }
         static QString CodedCompletion() { return tr("With code"); }
         static QString DirectCompletion() { return tr("Directly"); }
+        // Also the coded completion's, once the technician has left its screen.
         static QString CompletionDone() { return tr("The order is completed."); }
         static QString CompletionStartFailed() { return tr("Cannot start the completion"); }
 

@@ -4,6 +4,7 @@
 #include "app/CommonTexts.h"
 #include "app/Guarded.h"
 #include "app/Navigation.h"
+#include "app/Outcome.h"
 #include "orders/ActionReturn.h"
 #include "orders/OrderTexts.h"
 #include "orders/ShadedButton.h"
@@ -109,11 +110,11 @@ void RefuseItemViewController::OnRefuse() {
     }
     service::ServiceManager::Instance().RefuseOrder(
         item_ ? item_->OrderId : QString(), reason,
-        app::Guarded(this, [this](bool ok, const QString& message) { OnRefused(ok, message); }));
+        app::Outcome(this, app::TellResult(app::CommonTexts::NoticeTitle(), Texts::Done(), app::CommonTexts::NoticeTitle()),
+                     [this](bool ok, const QString&) { OnRefused(ok); }));
 }
 
-void RefuseItemViewController::OnRefused(bool ok, const QString& message) {
-    app::ShowMessage(app::CommonTexts::NoticeTitle(), ok ? Texts::Done() : message, app::CommonTexts::Dismiss());
+void RefuseItemViewController::OnRefused(bool ok) {
     if (btRefuse_) btRefuse_->SetEnabled(true);
     if (ok) BackToList();
 }

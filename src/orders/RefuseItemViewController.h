@@ -48,7 +48,7 @@ private:
     void WireReasonButton(ui::Button* button, ui::ImageView* mark, int index);
     void OnReason(int index);
     void OnRefuse();
-    void OnRefused(bool ok, const QString& message);
+    void OnRefused(bool ok);
 
     std::shared_ptr<service::ItemRecord> item_;
     QString reasonText_ = QStringLiteral("");

@@ -9,6 +9,7 @@
 #include "app/GlobalData.h"
 #include "app/Guarded.h"
 #include "app/Navigation.h"
+#include "app/Outcome.h"
 #include "app/PhotoFiles.h"
 #include "app/StoryboardIds.h"
 #include "app/UnitPhotoSlots.h"
@@ -412,13 +413,17 @@ void RepairViewController::PostRepair() {
     for (int slot = 0; slot < app::PhotoFiles::kSlotCount; ++slot) paths.append(GetPhotoPath(slot));
     service::ServiceManager::Instance().SubmitUnitRecord(
         item_ ? item_->OrderId : QString(), unit_, app::PhotoFiles::CollectPhotos(paths),
-        app::Guarded(this, [this, snapshot](bool ok, const QString& message) { OnPostReply(ok, message, snapshot); }));
+        app::Outcome(this,
+                     [](bool ok, const QString& message) {
+                         if (ok) return app::ShowMessage(Texts::SavedTitle(), QStringLiteral(""), app::CommonTexts::Ok());
+                         app::ShowMessage(Texts::FailedTitle(), message, app::CommonTexts::Dismiss());
+                     },
+                     [this, snapshot](bool ok, const QString&) { OnPostReply(ok, snapshot); }));
 }
 
-void RepairViewController::OnPostReply(bool ok, const QString& message, const service::UnitRecord& snapshot) {
+void RepairViewController::OnPostReply(bool ok, const service::UnitRecord& snapshot) {
     SetFormLocked(false);
     if (!ok) {
-        app::ShowMessage(Texts::FailedTitle(), message, app::CommonTexts::Dismiss());
         unit_.InnerCode = snapshot.InnerCode;
         unit_.OuterCode = snapshot.OuterCode;
         return;
@@ -433,7 +438,6 @@ void RepairViewController::OnPostReply(bool ok, const QString& message, const se
             item_->Units[unitIndex_] = unit_;
         }
     }
-    app::ShowMessage(Texts::SavedTitle(), QStringLiteral(""), app::CommonTexts::Ok());
     BackToItem();
 }
 

@@ -139,7 +139,7 @@ private:
     void SetPhotoPath(int slot, const QString& path);
 
     void PostRepair();
-    void OnPostReply(bool ok, const QString& message, const service::UnitRecord& snapshot);
+    void OnPostReply(bool ok, const service::UnitRecord& snapshot);
     void SetFormLocked(bool locked);
 
     std::shared_ptr<service::ItemRecord> item_;

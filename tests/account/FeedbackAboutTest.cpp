@@ -229,24 +229,42 @@ TEST_F(FeedbackAboutTest, AFailedSendKeepsTheText) {
     EXPECT_TRUE(form->SendButton()->IsEnabled());
 }
 
-TEST_F(FeedbackAboutTest, AReplyAfterTheFormWasLeftNeverPopsTheScreenOnTop) {
+// The technician leaves the form while it sends and opens the about screen: the outcome is still told,
+// and the about screen stays on top.
+TEST_F(FeedbackAboutTest, AReplyAfterTheFormWasLeftIsToldAndNeverPopsTheScreenOnTop) {
     SignIn();
-    Service().Reply(QStringLiteral("SubmitFeedback"), testsupport::TextReply(QStringLiteral("SubmitFeedback"), QStringLiteral("Thanks.")),
-                    500);
-    QPointer<AdviceViewController> form = Push<AdviceViewController>(StoryboardIds::Advice());
-    ASSERT_TRUE(form);
-    Tap(form->TipButton());
-    Type(form->Text(), QStringLiteral("Late"));
-    Tap(form->SendButton());
-    Tap(form->CancelButton());
-    ASSERT_TRUE(PumpUntil([&] { return form.isNull(); }, QStringLiteral("the form released")));
-    // The technician opened the about screen meanwhile.
-    auto* about = Push<AboutViewController>(StoryboardIds::About());
-    ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitFeedback"), 1));
-    QTest::qWait(700);
-    testsupport::PumpEvents();
-    EXPECT_EQ(harness_.Top(), about);
-    EXPECT_FALSE(testsupport::VisibleAlert()) << AlertText().toStdString();
+    const QString closed = QStringLiteral("Feedback is closed today.");
+    const struct {
+        const char* why;
+        QByteArray reply;
+        QString message;
+    } cases[] = {
+        {"sent", testsupport::TextReply(QStringLiteral("SubmitFeedback"), QStringLiteral("Thanks.")), AdviceTexts::ThankYou()},
+        {"refused", testsupport::FailedReply(QStringLiteral("SubmitFeedback"), closed), closed},
+    };
+    ui::ViewController* below = harness_.Top();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Service().ClearScript(QStringLiteral("SubmitFeedback"));
+        Service().Reply(QStringLiteral("SubmitFeedback"), c.reply, 600);
+        const qsizetype sent = Sent(Service(), QStringLiteral("SubmitFeedback")).size();
+        QPointer<AdviceViewController> form = Push<AdviceViewController>(StoryboardIds::Advice());
+        ASSERT_TRUE(form);
+        Tap(form->TipButton());
+        Type(form->Text(), QStringLiteral("Late"));
+        Tap(form->SendButton());
+        Tap(form->CancelButton());
+        ASSERT_TRUE(PumpUntil([&] { return form.isNull(); }, QStringLiteral("the form released")));
+        auto* about = Push<AboutViewController>(StoryboardIds::About());
+        EXPECT_FALSE(testsupport::VisibleAlert()) << "the reply came before the form was left";
+        ASSERT_TRUE(WaitForAlert());
+        EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::NoticeTitle(), c.message));
+        TapAlertButton(0);
+        testsupport::PumpEvents();
+        EXPECT_EQ(harness_.Top(), about);
+        EXPECT_EQ(Sent(Service(), QStringLiteral("SubmitFeedback")).size(), sent + 1);
+        harness_.Navigation()->PopToViewController(below, false);
+    }
 }
 
 TEST_F(FeedbackAboutTest, ThePhotoButtonsOfferCameraAndLibrary) {

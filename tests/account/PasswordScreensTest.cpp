@@ -251,7 +251,7 @@ TEST_F(PasswordScreensTest, AChangeThatSucceedsAfterTheScreenWasLeftStillSignsOu
     EXPECT_EQ(harness_.Top(), elsewhere);
 }
 
-TEST_F(PasswordScreensTest, AFailureAfterTheScreenWasLeftIsDropped) {
+TEST_F(PasswordScreensTest, AFailureAfterTheScreenWasLeftIsToldAndKeepsTheSignIn) {
     SignIn();
     Service().Script(QStringLiteral("ChangePassword"),
                      {500, "text/xml; charset=utf-8", testservice::TestService::FaultEnvelope("busy"), 400, false});
@@ -261,10 +261,16 @@ TEST_F(PasswordScreensTest, AFailureAfterTheScreenWasLeftIsDropped) {
     Tap(screen->CancelButton());
     ASSERT_TRUE(PumpUntil([&] { return screen.isNull(); }, QStringLiteral("the screen released")));
     ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("ChangePassword"), 1));
-    testsupport::PumpEvents();
-    QTest::qWait(600);
-    EXPECT_FALSE(testsupport::VisibleAlert()) << AlertText().toStdString();
+    EXPECT_FALSE(testsupport::VisibleAlert()) << "the reply came before the screen was left";
+    ui::ViewController* below = harness_.Top();
+
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(testsupport::VisibleAlert()->Title(), CommonTexts::AlertTitle());
+    EXPECT_TRUE(AlertText().contains(QStringLiteral("busy"))) << AlertText().toStdString();
+    TapAlertButton(0);
     EXPECT_TRUE(service::ServiceManager::Instance().IsSignedIn());
+    EXPECT_EQ(harness_.Top(), below);
+    EXPECT_EQ(Service().RequestsFor(QStringLiteral("ChangePassword")).size(), 1);
 }
 
 TEST_F(PasswordScreensTest, ValidatedIdentityOpensTheResetWhichSignsOutAndReturnsToTheMenu) {

@@ -204,6 +204,20 @@ TEST_F(ProfileTest, TheTestRequestSendsTheUserIdAndTellsTheAnswer) {
     ASSERT_TRUE(testsupport::WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Title(), CommonTexts::FailureTitle());
     EXPECT_EQ(VisibleAlert()->Message(), QStringLiteral("Not today."));
+    TapAlertButton(0);
+
+    // Asked, then left before the answer: it is told all the same.
+    Service().ClearScript(QStringLiteral("Op40"));
+    Service().Reply(QStringLiteral("Op40"), testsupport::TextReply(QStringLiteral("Op40"), QStringLiteral("Received.")), 600);
+    QPointer<UserInfoViewController> left(screen);
+    ASSERT_TRUE(TapRowTitled(screen, Texts::Op40Row()));
+    ASSERT_TRUE(testsupport::WaitForRequests(Service(), QStringLiteral("Op40"), 3));
+    testsupport::TapBarButton(harness.Navigation(), testsupport::BarButton::Back);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return left.isNull(); }, QStringLiteral("the profile released")));
+    EXPECT_EQ(VisibleAlert(), nullptr) << "the reply came before the profile was left";
+    ASSERT_TRUE(testsupport::WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), CommonTexts::SuccessTitle());
+    EXPECT_EQ(VisibleAlert()->Message(), Texts::Op40Done());
 }
 
 TEST_F(ProfileTest, TheCachedFilesAreMeasuredThenClearedOnlyWhenConfirmedAndNeverBeyondTheFolder) {

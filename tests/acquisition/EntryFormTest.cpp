@@ -705,7 +705,7 @@ TEST_F(EntryFormTest, TheCompanionIsOpenedAndItsHandBackSentForThisUnit) {
     EXPECT_EQ(Sent(harness.Service(), "SubmitCompanionValue").size(), 1);
 }
 
-TEST_F(EntryFormTest, FailuresAreSaidAndALateReplyReachesNoForm) {
+TEST_F(EntryFormTest, FailuresAreSaidAndALateReplyIsStillTold) {
     AddOrder("WO-7901", "Express installation", "Split-type wall unit", 1,
              QJsonArray{QJsonObject{{"InnerCode", kIndoor}, {"OuterCode", kOutdoor}, {"ServerKey", "SK-7901-1"}}});
     OpenUnit("WO-7901", false, 0);
@@ -734,17 +734,34 @@ TEST_F(EntryFormTest, FailuresAreSaidAndALateReplyReachesNoForm) {
     TapAlertButton(0);
     EXPECT_EQ(form->Unit().ServerKey, QStringLiteral("SK-7901-1"));
 
-    // The technician leaves while the post runs: its reply is dropped.
-    harness.Service().ClearScript();
-    harness.Scenario().Reply("SubmitUnitRecord", TextReply("SubmitUnitRecord", "SK-7901-1"), 300);
-    TapOn(form->PostButton());
-    ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitUnitRecord", 2));
-    QPointer<DAQMainViewController> gone(form);
-    harness.Navigation()->PopToRootViewController(false);
-    PumpUntil([&] { return gone.isNull(); }, QStringLiteral("the form released"));
-    QTest::qWait(400);
-    PumpEvents();
-    EXPECT_EQ(VisibleAlert(), nullptr);
+    // The form is taken off the stack while the post runs (its own way back is locked meanwhile): the
+    // reply still tells the outcome.
+    const struct {
+        const char* why;
+        QByteArray reply;
+        QString title, message;
+    } cases[] = {
+        {"posted", TextReply("SubmitUnitRecord", "SK-7901-1"), Texts::DoneTitle(), ""},
+        {"refused", FailedReply("SubmitUnitRecord", "The order is locked."), Texts::PostFailedTitle(), "The order is locked."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (!form) OpenUnit("WO-7901", false, 0);
+        harness.Service().ClearScript();
+        harness.Scenario().Reply("SubmitUnitRecord", c.reply, 600);
+        const int sent = int(Sent(harness.Service(), "SubmitUnitRecord").size());
+        TapOn(form->PostButton());
+        ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitUnitRecord", sent + 1));
+        QPointer<DAQMainViewController> gone(form);
+        harness.Navigation()->PopToRootViewController(false);
+        ASSERT_TRUE(PumpUntil([&] { return gone.isNull(); }, QStringLiteral("the form released")));
+        form = nullptr;
+        EXPECT_EQ(VisibleAlert(), nullptr) << "the reply came before the form was gone";
+        ASSERT_TRUE(WaitForAlert());
+        EXPECT_EQ(AlertText(), AlertTextOf(c.title, c.message));
+        TapAlertButton(0);
+        EXPECT_EQ(Sent(harness.Service(), "SubmitUnitRecord").size(), sent + 1);
+    }
 }
 
 // With the real summary below it: the summary opens the form on the next unit, and the form returns to

@@ -437,26 +437,40 @@ TEST_F(RecordListScreensTest, TheExchangeHandBackSkipsUnlinkedUnitsAndFindsItsUn
     EXPECT_TRUE(order->Units[0].ServerCode.isEmpty());
 }
 
-TEST_F(RecordListScreensTest, AReplyForAListThatIsGoneIsDropped) {
-    harness.Scenario().Reply("SubmitCompanionValue", TextReply("SubmitCompanionValue", "Saved."), 300);
+// The technician leaves the list while the companion's value is sent: the outcome is still told, and a
+// value the service took is kept on the order's unit.
+TEST_F(RecordListScreensTest, AReplyForAListThatIsGoneIsStillTold) {
     const Order order = LoadOrder("WO-2002");
     app::GlobalData::Instance().SetCompanionReturnScreen(StoryboardIds::DAQRecorded());
-    QPointer<DAQRecordedViewController> list = Open<DAQRecordedViewController>(StoryboardIds::DAQRecorded(), order);
-
-    HandBack("MS30GA1000101", "WC-5");
-    ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitCompanionValue"));
-    TapBarButton(harness.Navigation(), BarButton::Back);
-    PumpUntil([&] { return list.isNull(); }, QStringLiteral("the list released"));
-    ASSERT_TRUE(list.isNull());
-    // The reply (300 ms late) comes and goes unheard.
-    QTest::qWait(600);
-    PumpEvents();
-    EXPECT_FALSE(VisibleAlert());
-    EXPECT_TRUE(order->Units[0].ServerCode.isEmpty());
+    const struct {
+        const char* why;
+        QByteArray reply;
+        QString value, title, message, kept;
+    } cases[] = {
+        {"refused", FailedReply("SubmitCompanionValue", "The unit is locked."), "WC-4", app::CommonTexts::AlertTitle(),
+         "The unit is locked.", ""},
+        {"sent", TextReply("SubmitCompanionValue", "Saved."), "WC-5", Texts::ValueSentTitle(), "WC-5", "WC-5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        harness.Scenario().Replace("SubmitCompanionValue", c.reply, 600);
+        const qsizetype sent = Sent(harness.Service(), "SubmitCompanionValue").size();
+        QPointer<DAQRecordedViewController> list = Open<DAQRecordedViewController>(StoryboardIds::DAQRecorded(), order);
+        HandBack("MS30GA1000101", c.value);
+        ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitCompanionValue", int(sent) + 1));
+        TapBarButton(harness.Navigation(), BarButton::Back);
+        ASSERT_TRUE(PumpUntil([&] { return list.isNull(); }, QStringLiteral("the list released")));
+        EXPECT_FALSE(VisibleAlert()) << "the reply came before the list was left";
+        ASSERT_TRUE(WaitForAlert());
+        EXPECT_EQ(AlertText(), AlertTextOf(c.title, c.message));
+        TapAlertButton(0);
+        EXPECT_EQ(order->Units[0].ServerCode, c.kept);
+        EXPECT_EQ(Sent(harness.Service(), "SubmitCompanionValue").size(), sent + 1);
+    }
 
     // Off the stack, a hand-back reaches nobody.
     HandBack("MS30GA1000101", "WC-6");
-    EXPECT_EQ(Sent(harness.Service(), "SubmitCompanionValue").size(), 1);
+    EXPECT_EQ(Sent(harness.Service(), "SubmitCompanionValue").size(), 2);
 }
 
 }  // namespace

@@ -233,20 +233,53 @@ TEST_F(AttendanceTest, WithLocationServicesOffTheNoticeComesAndTheConfirmationSt
     EXPECT_EQ(Requests(QStringLiteral("CheckIn")), 0);
 }
 
-TEST_F(AttendanceTest, AReplyAfterTheScreenWasLeftIsDropped) {
+// The technician goes back to the main menu while a check in or out runs: its outcome is still told
+// there, and the menu stays on top.
+TEST_F(AttendanceTest, TheOutcomeIsToldAfterTheScreenWasLeft) {
     QPointer<SignTableViewController> screen = OpenAttendance(false, false);
     ASSERT_TRUE(screen);
     ResolveLocation();
-    Service().Reply(QStringLiteral("CheckIn"), testsupport::TextReply(QStringLiteral("CheckIn"), QStringLiteral("Checked in.")), 800);
-    testsupport::TapRow(screen->MyTable(), {0, 0});
-    TapAlertButton(1);
-    harness.Navigation()->PopViewController(false);
-    ASSERT_TRUE(PumpUntil([&] { return screen.isNull(); }, QStringLiteral("screen released")));
-    testsupport::PumpEvents();
-    QTest::qWait(1200);
-    EXPECT_EQ(harness.Top(), menu_);
+    const QString tooFar = QStringLiteral("You are too far from the store.");
+    const struct {
+        const char* why;
+        QString operation;
+        int row;
+        bool ok;
+        QString title, message;
+    } cases[] = {
+        {"checked in", QStringLiteral("CheckIn"), 0, true, CommonTexts::SuccessTitle(), MenuTexts::CheckedIn()},
+        {"checked out", QStringLiteral("CheckOut"), 1, true, CommonTexts::SuccessTitle(), MenuTexts::CheckedOut()},
+        {"check-in failed", QStringLiteral("CheckIn"), 0, false, CommonTexts::FailureTitle(), tooFar},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (!screen) {
+            testsupport::TapRow(menu_->Table(), {0, 0});
+            screen = harness.TopAs<SignTableViewController>();
+            ASSERT_TRUE(screen);
+        }
+        Service().ClearScript(c.operation);
+        Service().Reply(c.operation,
+                        c.ok ? testsupport::TextReply(c.operation, QStringLiteral("Recorded."))
+                             : testsupport::FailedReply(c.operation, tooFar),
+                        600);
+        const int sent = Requests(c.operation);
+        testsupport::TapRow(screen->MyTable(), {0, c.row});
+        TapAlertButton(1);
+        ASSERT_TRUE(testsupport::WaitForRequests(Service(), c.operation, sent + 1));
+        testsupport::TapBarButton(harness.Navigation(), testsupport::BarButton::Back);
+        ASSERT_TRUE(PumpUntil([&] { return screen.isNull(); }, QStringLiteral("screen released")));
+        EXPECT_EQ(VisibleAlert(), nullptr) << "the reply came before the screen was left";
+        ASSERT_TRUE(testsupport::WaitForAlert());
+        EXPECT_EQ(AlertText(), testsupport::AlertTextOf(c.title, c.message));
+        testsupport::SaveScreenshot(&harness.Window(), QStringLiteral("attendance-left-") + c.operation + (c.ok ? "-ok" : "-failed"));
+        TapAlertButton(0);
+        EXPECT_EQ(Requests(c.operation), sent + 1);
+        EXPECT_EQ(harness.Top(), menu_);
+    }
+    // The menu was not below a screen that could mark it: its next summary brings the day's state.
     EXPECT_FALSE(menu_->Summary()->CheckedIn);
-    EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
+    EXPECT_FALSE(menu_->Summary()->CheckedOut);
 }
 
 // ---- The report ----

@@ -638,6 +638,80 @@ TEST_F(ItemInstallScreenTest, ADateSentWithAnOffsetShowsInThePhonesTimeZone) {
     EXPECT_FALSE(shown[1].trimmed().isEmpty());
 }
 
+// The technician goes back while an action runs: the reply still tells its outcome over the list, which
+// is neither refreshed nor left, and nothing opens on its own.
+TEST_F(ItemInstallScreenTest, AnActionsOutcomeIsToldAfterTheTechnicianWentBack) {
+    testsupport::ScriptedPositionSource::Scope scripted;
+    app::LocationHelper::ResetForTesting();
+    const QString locked = QStringLiteral("Order is locked");
+    const auto prompt = [](bool ok, const QString& message) {
+        return testsupport::RecordReply("StartCompletion", "CompletionPrompt.xml",
+                                        {{"Success", ok}, {"Message", message}, {"HintText", "Ask for the code"}});
+    };
+    struct Case {
+        const char* why;
+        QString orderId, operation;
+        QByteArray reply;
+        QString title, message;  // no alert when the title is null
+    };
+    const Case cases[] = {
+        {"accepted", "WO-1001", "AcceptOrder", testsupport::TextReply("AcceptOrder", "ok"), CommonTexts::SuccessTitle(),
+         Actions::AcceptDone()},
+        {"accept failed", "WO-1001", "AcceptOrder", testsupport::FailedReply("AcceptOrder", locked),
+         CommonTexts::FailureTitle(), locked},
+        {"arrival reported", "WO-2001", "ReportArrival", testsupport::TextReply("ReportArrival", "ok"),
+         CommonTexts::SuccessTitle(), Actions::ArrivalDone()},
+        {"arrival failed", "WO-2001", "ReportArrival", testsupport::FailedReply("ReportArrival", locked),
+         CommonTexts::FailureTitle(), locked},
+        {"completed", "WO-2004", "CompleteOrder", testsupport::TextReply("CompleteOrder", "ok"), CommonTexts::SuccessTitle(),
+         Actions::CompletionDone()},
+        {"completion failed", "WO-2004", "CompleteOrder", testsupport::FailedReply("CompleteOrder", locked),
+         CommonTexts::FailureTitle(), locked},
+        {"completion start failed", "WO-2006", "StartCompletion", prompt(false, locked), Actions::CompletionStartFailed(),
+         locked},
+        // Only the code screen would follow, and it needs the detail.
+        {"completion started", "WO-2006", "StartCompletion", prompt(true, "Code sent"), QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        harness.Scenario().Replace(c.operation, c.reply, 600);
+        const int sent = Requests(c.operation);
+        QPointer<ItemInstallViewController> detail = Open(c.orderId, {StoryboardIds::SubItems()});
+        ASSERT_TRUE(detail);
+        auto* list = dynamic_cast<GroupedStandIn*>(harness.Navigation()->ViewControllers().first());
+        if (c.operation == "AcceptOrder") {
+            Tap(detail->AcceptButton());
+            TapAlertButton(1);
+        } else if (c.operation == "ReportArrival") {
+            Tap(detail->ArriveButton());
+            testsupport::ScriptedPositionSource::Current()->Report(30.2592, 120.1375);
+            ASSERT_TRUE(PumpUntil([] { return app::LocationHelper::Instance().HasLocation() &&
+                                              !app::LocationHelper::Instance().Updating(); }, "a fix"));
+            TapAlertButton(1);
+        } else {
+            Tap(detail->CompleteButton());
+            TapAlertButton(0);  // completing (repair), or with the code
+        }
+        ASSERT_TRUE(WaitForRequests(Service(), c.operation, sent + 1));
+        TapBarButton(harness.Navigation(), BarButton::Back);
+        ASSERT_TRUE(PumpUntil([&] { return detail.isNull(); }, "detail released"));
+        EXPECT_EQ(VisibleAlert(), nullptr) << "the reply came before the detail was left";
+        if (c.title.isNull()) {
+            QTest::qWait(900);
+            testsupport::PumpEvents();
+            EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
+        } else {
+            ASSERT_TRUE(WaitForAlert());
+            EXPECT_EQ(AlertText(), AlertTextOf(c.title, c.message));
+            TapAlertButton(0);
+        }
+        EXPECT_EQ(Requests(c.operation), sent + 1);
+        EXPECT_EQ(harness.Top(), list);
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(list->refreshed.isEmpty());
+    }
+}
+
 TEST_F(ItemInstallScreenTest, AReplyAfterThePopIsDropped) {
     harness.Scenario().Reply("GetOrder", testsupport::RecordReply("GetOrder", "ItemRecord.xml", {{"OrderId", "WO-1001"}}),
                              300);

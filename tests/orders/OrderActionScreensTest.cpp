@@ -301,17 +301,71 @@ TEST_F(OrderActionScreensTest, CompletionHintSendAndReturn) {
     EXPECT_TRUE(testsupport::LastSent(Service(), "CompleteOrderWithCode").IsValid());
 }
 
-TEST_F(OrderActionScreensTest, ReplyAfterPopIsDropped) {
-    QPointer<ChangeItemViewController> screen = Push<ChangeItemViewController>(StoryboardIds::ChangeItem());
-    screen->SetItem(Record("R-1"));
-    screen->text()->SetText(QStringLiteral("Later"));
-    scenario.Replace("ChangeOrder", testsupport::TextReply("ChangeOrder", "ok"), 300);
-    Tap(screen->btRefuse());
-    harness.Navigation()->PopViewController(false);
-    ASSERT_TRUE(PumpUntil([&] { return screen.isNull(); }, "screen released"));
-    QTest::qWait(500);
-    testsupport::PumpEvents();
-    EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
+// The technician leaves the screen while its request runs: the reply still tells its outcome, over the
+// screen they went back to, and moves nothing (no return to the list, no refresh of it).
+TEST_F(OrderActionScreensTest, TheOutcomeIsToldAfterTheScreenWasLeft) {
+    const QString locked = QStringLiteral("Order R-1 is locked.");
+    struct Case {
+        const char* why;
+        QString operation;
+        bool ok;
+        QString title, message;
+    };
+    const Case cases[] = {
+        {"refused", "RefuseOrder", true, CommonTexts::NoticeTitle(), orders::OrderTexts::Refuse::Done()},
+        {"refusal failed", "RefuseOrder", false, CommonTexts::NoticeTitle(), locked},
+        {"change sent", "ChangeOrder", true, CommonTexts::NoticeTitle(), orders::OrderTexts::Change::Done()},
+        {"change failed", "ChangeOrder", false, CommonTexts::NoticeTitle(), locked},
+        // The completion screen has no alert of its own for a success: it returns to the list.
+        {"completed", "CompleteOrderWithCode", true, CommonTexts::SuccessTitle(),
+         orders::OrderTexts::Actions::CompletionDone()},
+        {"completion failed", "CompleteOrderWithCode", false, orders::OrderTexts::Complete::FailureTitle(), locked},
+    };
+    PushLoadedList<orders::SubItemsViewController>(StoryboardIds::SubItems(), 2);
+    const int listLoads = Requests("ListOrdersMode2");
+    auto* detail = Push<DetailStandIn>(StoryboardIds::ItemInstall());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        scenario.Replace(c.operation,
+                         c.ok ? testsupport::TextReply(c.operation, "ok") : testsupport::FailedReply(c.operation, locked), 600);
+        const int sent = Requests(c.operation);
+        QPointer<ui::ViewController> screen;
+        if (c.operation == "RefuseOrder") {
+            RefuseItemViewController* refusal = PushRefusal("R-1");
+            screen = refusal;
+            Tap(refusal->reason(0));
+            Tap(refusal->btRefuse());
+            Tap(refusal->btCancel());
+        } else if (c.operation == "ChangeOrder") {
+            auto* change = Push<ChangeItemViewController>(StoryboardIds::ChangeItem());
+            screen = change;
+            change->SetItem(Record("R-1"));
+            change->text()->SetText(QStringLiteral("Another day"));
+            Tap(change->btRefuse());
+            Tap(change->btCancel());
+        } else {
+            auto* completion = ui::Storyboard::Main().Instantiate<CompletItemViewController>(StoryboardIds::CompletItem());
+            screen = completion;
+            completion->SetItem(Record("R-1"), "Ask for the code", "OK", false);
+            TapAlertButton(0);
+            harness.Navigation()->PushViewController(completion, false);
+            testsupport::PumpEvents();
+            completion->textSatisCode()->SetText(QStringLiteral("4711"));
+            Tap(completion->btPost());
+            // Its own way back is locked while it sends: the stack is popped under it.
+            harness.Navigation()->PopViewController(false);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return screen.isNull(); }, "screen released"));
+        EXPECT_EQ(VisibleAlert(), nullptr) << "the reply came before the screen was left";
+        ASSERT_TRUE(testsupport::WaitForAlert());
+        testsupport::SaveScreenshot(&harness.Window(), QStringLiteral("left-") + c.operation + (c.ok ? "-ok" : "-failed"));
+        Answer(c.title, c.message);
+        testsupport::PumpEvents();
+        EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
+        EXPECT_EQ(Requests(c.operation), sent + 1);
+        EXPECT_EQ(harness.Top(), detail);
+        EXPECT_EQ(Requests("ListOrdersMode2"), listLoads);
+    }
 }
 
 }  // namespace

@@ -307,6 +307,39 @@ TEST_F(OrderListsTest, AcceptFromCard) {
     EXPECT_EQ(VisibleAlert(), nullptr);
 }
 
+// The technician goes back while an accept from a card runs: its outcome is still told, over the screen
+// below, which stays on top.
+TEST_F(OrderListsTest, AnAcceptsOutcomeIsToldAfterTheListWasLeft) {
+    const QString taken = QStringLiteral("Order N-2 was taken by someone else.");
+    const struct {
+        const char* why;
+        QByteArray reply;
+        QString title, message;
+    } cases[] = {
+        {"accepted", testsupport::TextReply("AcceptOrder", "Order N-2 accepted."), CommonTexts::SuccessTitle(),
+         orders::OrderTexts::Actions::AcceptDone()},
+        {"refused", testsupport::FailedReply("AcceptOrder", taken), CommonTexts::FailureTitle(), taken},
+    };
+    ui::ViewController* below = harness.Top();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        scenario.Replace("AcceptOrder", c.reply, 600);
+        const int sent = Requests("AcceptOrder");
+        QPointer<NewPendingItemsViewController> list = ShowPending(PendingOrders());
+        testsupport::Tap(Card(list, 1)->AcceptButton());
+        TapAlertButton(1);
+        ASSERT_TRUE(testsupport::WaitForRequests(Service(), "AcceptOrder", sent + 1));
+        testsupport::TapBarButton(harness.Navigation(), testsupport::BarButton::Back);
+        ASSERT_TRUE(PumpUntil([&] { return list.isNull(); }, "list released"));
+        EXPECT_EQ(VisibleAlert(), nullptr) << "the reply came before the list was left";
+        ASSERT_TRUE(testsupport::WaitForAlert());
+        EXPECT_EQ(AlertText(), testsupport::AlertTextOf(c.title, c.message));
+        TapAlertButton(0);
+        EXPECT_EQ(Requests("AcceptOrder"), sent + 1);
+        EXPECT_EQ(harness.Top(), below);
+    }
+}
+
 TEST_F(OrderListsTest, AcceptDuringReloadKeepsToItsOrder) {
     NewPendingItemsViewController* list = ShowPending(PendingOrders());
     scenario.Replace("AcceptOrder", testsupport::TextReply("AcceptOrder", "Order N-1 accepted."), 600);

@@ -514,18 +514,36 @@ TEST_F(RepairTest, TheFormStaysUnderOtherScreensThroughAMemoryWarning) {
     EXPECT_EQ(repair->OldCodeField()->Text(), QStringLiteral("OLD-7"));
 }
 
-TEST_F(RepairTest, AReplyAfterTheScreenIsGoneIsDropped) {
-    harness.Scenario().Reply(QStringLiteral("SubmitUnitRecord"), TextReply(QStringLiteral("SubmitUnitRecord"), QStringLiteral("SK-NEW")), 300);
-    RepairViewController* repair = OpenNew();
-    ChooseFaultAndItem(repair);
-    Tap(repair->PostButton());
-    harness.Navigation()->PopViewController(false);
-    PumpEvents();
-    ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord")));
-    QTest::qWait(500);
-    PumpEvents();
-    EXPECT_EQ(VisibleAlert(), nullptr);
-    EXPECT_TRUE(order_->Units.isEmpty());
+// The screen is taken off the stack while the post runs (its own way back is locked meanwhile): the
+// reply still tells the outcome, and the order it no longer shows is left to the detail's next load.
+TEST_F(RepairTest, AReplyAfterTheScreenIsGoneIsStillTold) {
+    const struct {
+        const char* why;
+        QByteArray reply;
+        QString title, message;
+    } cases[] = {
+        {"saved", TextReply(QStringLiteral("SubmitUnitRecord"), QStringLiteral("SK-NEW")), Texts::SavedTitle(), ""},
+        {"refused", FailedReply(QStringLiteral("SubmitUnitRecord"), QStringLiteral("The order is locked.")),
+         Texts::FailedTitle(), QStringLiteral("The order is locked.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        harness.Scenario().Replace(QStringLiteral("SubmitUnitRecord"), c.reply, 600);
+        const int sent = Requests(QStringLiteral("SubmitUnitRecord"));
+        QPointer<RepairViewController> repair = OpenNew();
+        ASSERT_TRUE(repair);
+        ChooseFaultAndItem(repair);
+        Tap(repair->PostButton());
+        ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord"), sent + 1));
+        harness.Navigation()->PopViewController(false);
+        ASSERT_TRUE(PumpUntil([&] { return repair.isNull(); }, QStringLiteral("the repair screen released")));
+        EXPECT_EQ(VisibleAlert(), nullptr) << "the reply came before the screen was gone";
+        ASSERT_TRUE(WaitForAlert());
+        EXPECT_EQ(AlertText(), AlertTextOf(c.title, c.message));
+        TapAlertButton(0);
+        EXPECT_EQ(Requests(QStringLiteral("SubmitUnitRecord")), sent + 1);
+        EXPECT_TRUE(order_->Units.isEmpty());
+    }
 }
 
 TEST_F(RepairTest, TheOrderDetailsRecordButtonOpensANewRepairRecordAndThePostComesBackToIt) {
