@@ -21,11 +21,8 @@ public:
     struct RecordLists {
         Q_DECLARE_TR_FUNCTIONS(RecordListTexts)
     public:
-        // The two captions of a unit's first code: the unit's own (one code for the whole unit), and the
-        // indoor unit's on split products recorded with separate codes.
-        static QString FirstCodeCaption() { return tr("Unit"); }
-        static QString SecondCodeCaption() { return tr("Indoor"); }
-        // Between a caption and its value.
+        // The captions of a unit's first code are app::AppTexts::UnitCaptions. Between a caption and its
+        // value:
         static QString CaptionSeparator() { return tr(": "); }
         static QString ServerCodePrefix() { return tr("Work code "); }
         // The companion button's failure alert (its message is the failure's own).

@@ -109,6 +109,16 @@ public:
         static QString MessageUrlPrefix() { return QStringLiteral("sms:"); }
     };
 
+    // How a recorded unit is named by its first code, on the recorded-unit and exchange lists and in the
+    // check before completion: the unit's own caption (one code for the whole unit), and the indoor
+    // unit's on split products recorded with separate codes.
+    struct UnitCaptions {
+        Q_DECLARE_TR_FUNCTIONS(UnitCaptionTexts)
+    public:
+        static QString FirstCodeCaption() { return tr("Unit"); }
+        static QString SecondCodeCaption() { return tr("Indoor"); }
+    };
+
     // The background of the order screens' buttons (pending cards, order detail, record lists).
     static QString ButtonBackgroundImage() { return QStringLiteral("button_background.png"); }
 

@@ -21,6 +21,7 @@ namespace {
 using Texts = OrderTexts::Actions;
 using app::CommonTexts;
 using LocationTexts = app::AppTexts::Location;
+using Captions = app::AppTexts::UnitCaptions;
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
@@ -265,7 +266,8 @@ QString ItemInstallViewController::UnitCheckMessage(const service::ItemRecord& i
         if (exchange && IsBlank(u.LinkedRecordKey)) continue;
         const bool outerOnly = u.UnitStatus == service::UnitStatusOuterOnly;
         const bool noOuter = u.UnitStatus == service::UnitStatusNoOuter;
-        const QString prefix = markerA || (markerB && u.SwitchState1) ? Texts::SecondCodeCaption() : Texts::FirstCodeCaption();
+        const QString prefix =
+            markerA || (markerB && u.SwitchState1) ? Captions::SecondCodeCaption() : Captions::FirstCodeCaption();
         QString unitLabel = prefix + Texts::OpenBracket() + u.InnerCode + Texts::CloseBracket();
         QString sectionLabel = prefix + Texts::OpenBracket() + u.SectionACode1 + Texts::CloseBracket();
         if (outerOnly) {

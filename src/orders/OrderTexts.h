@@ -173,9 +173,8 @@ public:
         static QString CompletionDone() { return tr("The order is completed."); }
         static QString CompletionStartFailed() { return tr("Cannot start the completion"); }
 
-        // The unit check before completion. Labels: caption, opening bracket, code, closing bracket.
-        static QString FirstCodeCaption() { return tr("Indoor unit"); }
-        static QString SecondCodeCaption() { return tr("Indoor unit 1"); }
+        // The unit check before completion. Labels: caption, opening bracket, code, closing bracket; the
+        // first two captions are the record lists' (app::AppTexts::UnitCaptions).
         static QString ThirdCodeCaption() { return tr("Outdoor unit["); }
         static QString OpenBracket() { return QStringLiteral("["); }
         static QString CloseBracket() { return QStringLiteral("]"); }

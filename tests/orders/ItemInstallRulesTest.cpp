@@ -5,6 +5,9 @@
 
 #include <limits>
 
+#include "acquisition/DAQRecordedViewController.h"
+#include "acquisition/ExchangeDAQRecord.h"
+#include "app/AppTexts.h"
 #include "orders/ItemInstallViewController.h"
 #include "orders/OrderTexts.h"
 #include "service/ServiceValues.h"
@@ -218,8 +221,8 @@ UnitRecord Unit(const QString& inner) {
 QString Label(const QString& caption, const QString& code) { return caption + Texts::OpenBracket() + code + Texts::CloseBracket(); }
 
 TEST(ItemInstallRules, UnitCheck) {
-    const QString first = Texts::FirstCodeCaption();
-    const QString second = Texts::SecondCodeCaption();
+    const QString first = app::AppTexts::UnitCaptions::FirstCodeCaption();
+    const QString second = app::AppTexts::UnitCaptions::SecondCodeCaption();
     const auto item = [](const QString& type, const QString& product, QList<OrderLine> lines, QList<UnitRecord> units) {
         ItemRecord record;
         record.OrderType = type;
@@ -309,6 +312,29 @@ TEST(ItemInstallRules, UnitCheck) {
          item(service::OrderTypeExchange, multi, {Line(1)}, {exchangeNoInner}), ""},
     };
     for (const auto& c : cases) EXPECT_EQ(ItemInstallViewController::UnitCheckMessage(c.record), c.message) << c.what;
+}
+
+// The refusal names a unit as the lists where it is fixed show it: the recorded unit's row and the
+// exchange line's detail give the same caption before its code.
+TEST(ItemInstallRules, UnitCheckNamesAUnitAsTheRecordListsDo) {
+    for (const QString& product : {QStringLiteral("Multi-split 3 HP"), QStringLiteral("Window unit")}) {
+        SCOPED_TRACE(product.toStdString());
+        UnitRecord unit = Unit("C1");
+        unit.PhotoPath1.clear();
+        ItemRecord record;
+        record.OrderType = service::OrderTypeA;
+        record.ProductType = product;
+        record.Lines = {Line(1)};
+        record.Units = {unit};
+        const QString row = acquisition::MyDAQListDataSource::RowTitle(record, unit);
+        const QString caption = row.left(row.indexOf(QStringLiteral(": C1")));
+        ASSERT_FALSE(caption.isEmpty()) << row.toStdString();
+        EXPECT_TRUE(ItemInstallViewController::UnitCheckMessage(record).startsWith(Label(caption, "C1")))
+            << ItemInstallViewController::UnitCheckMessage(record).toStdString() << " / " << row.toStdString();
+        record.OrderType = service::OrderTypeExchange;
+        EXPECT_TRUE(acquisition::MyExchangeDAQListDataSource::RowDetail(record, unit).contains(caption + ": C1"))
+            << acquisition::MyExchangeDAQListDataSource::RowDetail(record, unit).toStdString();
+    }
 }
 
 }  // namespace
