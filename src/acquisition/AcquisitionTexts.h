@@ -77,17 +77,8 @@ public:
     struct Entry {
         Q_DECLARE_TR_FUNCTIONS(AcquisitionTexts::Entry)
     public:
-        // The three code rows of a section (the fourth caption is kept for the row count of the
-        // form, never shown).
-        static QString CodeCaption(int row) {
-            switch (row) {
-                case 0: return tr("Indoor");
-                case 1: return tr("Indoor 2");
-                case 2: return tr("Outdoor");
-                default: return tr("Other");
-            }
-        }
-        static QString SingleCodeCaption() { return tr("Unit"); }
+        // The code rows' captions are app::AppTexts::UnitCaptions: the check before completion names
+        // them too.
         static QString StandardCaption() { return tr("Indoor:"); }
         static QString CaptionSuffix() { return tr(":"); }
         static QString MaterialCaption(int field) {

@@ -117,6 +117,18 @@ public:
     public:
         static QString FirstCodeCaption() { return tr("Unit"); }
         static QString SecondCodeCaption() { return tr("Indoor"); }
+        // The entry form's code rows, each with its photograph below, as the check before completion
+        // names them too: indoor, second indoor, outdoor (the fourth caption is kept for the row count of
+        // the form, never shown); and the first row's on a unit recorded with one code.
+        static QString EntryCodeCaption(int row) {
+            switch (row) {
+                case 0: return tr("Indoor");
+                case 1: return tr("Indoor 2");
+                case 2: return tr("Outdoor");
+                default: return tr("Other");
+            }
+        }
+        static QString EntrySingleCodeCaption() { return tr("Unit"); }
     };
 
     // The background of the order screens' buttons (pending cards, order detail, record lists).

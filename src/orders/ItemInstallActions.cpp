@@ -28,6 +28,27 @@ bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 // An absent code differs from a present one, even an empty one.
 bool CodesDiffer(const QString& a, const QString& b) { return a.isNull() != b.isNull() || a != b; }
 
+// What the unit check asks for, by the caption the screen that records it shows, so that the technician
+// finds it there: the repair screen for a repair-record order, else the entry form, whose code rows each
+// carry their photograph. The repair screen has no second indoor code and no old unit's codes.
+struct CheckedCaptions {
+    QString innerCode2, outerCode, sectionCode2, sectionCode3, photo1, photo3;
+};
+
+CheckedCaptions CaptionsFor(const service::ItemRecord& item, const service::UnitRecord& unit, bool split) {
+    CheckedCaptions captions;
+    captions.innerCode2 = captions.sectionCode2 = Captions::EntryCodeCaption(1);
+    captions.outerCode = captions.sectionCode3 = captions.photo3 = Captions::EntryCodeCaption(2);
+    captions.photo1 = split && unit.SwitchState1 ? Captions::EntrySingleCodeCaption() : Captions::EntryCodeCaption(0);
+    if (item.OrderType == service::OrderTypeRepairRecord) {
+        using Repair = OrderTexts::Repair;
+        captions.outerCode = Repair::OuterCodeCaption();
+        captions.photo1 = Repair::PhotoCaptions().value(0);
+        captions.photo3 = Repair::PhotoCaptions().value(2);
+    }
+    return captions;
+}
+
 }  // namespace
 
 int KindCodes::FromText(const QString& statusText) {
@@ -274,30 +295,35 @@ QString ItemInstallViewController::UnitCheckMessage(const service::ItemRecord& i
             unitLabel = Texts::ThirdCodeCaption() + u.OuterCode + Texts::CloseBracket();
             sectionLabel = Texts::ThirdCodeCaption() + u.SectionACode3 + Texts::CloseBracket();
         }
+        const CheckedCaptions captions = CaptionsFor(item, u, markerA || markerB);
         // Each message is filled in one pass, so a code holding a placeholder stays as it is.
         if (exchange) {
             if (markerA) {
                 if (!u.SwitchState1 && IsBlank(u.SectionACode3) && !noOuter)
-                    return Texts::ThirdSectionCodeMissing().arg(sectionLabel);
+                    return Texts::SectionCodeMissing().arg(sectionLabel, captions.sectionCode3);
                 if (u.SwitchState2 && IsBlank(u.SectionACode2) && !outerOnly)
-                    return Texts::SecondSectionCodeMissing().arg(sectionLabel);
+                    return Texts::SectionCodeMissing().arg(sectionLabel, captions.sectionCode2);
             } else if (markerB) {
-                if (!u.SwitchState1 && IsBlank(u.SectionACode3)) return Texts::ThirdSectionCodeMissing().arg(sectionLabel);
+                if (!u.SwitchState1 && IsBlank(u.SectionACode3))
+                    return Texts::SectionCodeMissing().arg(sectionLabel, captions.sectionCode3);
             }
             if (IsBlank(u.InnerCode)) continue;
         }
         const bool outerNeeded = !u.SwitchState1 && !noOuter;
         const bool secondNeeded = u.SwitchState2 && !outerOnly;
         if (markerA) {
-            if (outerNeeded && IsBlank(u.OuterCode)) return Texts::OuterCodeMissing().arg(unitLabel);
-            if (outerNeeded && IsBlank(u.PhotoPath3)) return Texts::ThirdPhotoMissing().arg(unitLabel);
-            if (secondNeeded && IsBlank(u.InnerCode2)) return Texts::SecondInnerCodeMissing().arg(unitLabel);
-            if (secondNeeded && IsBlank(u.PhotoPath3)) return Texts::SecondUnitPhotoMissing().arg(unitLabel);
+            if (outerNeeded && IsBlank(u.OuterCode)) return Texts::CodeMissing().arg(unitLabel, captions.outerCode);
+            if (outerNeeded && IsBlank(u.PhotoPath3)) return Texts::PhotoMissing().arg(unitLabel, captions.photo3);
+            if (secondNeeded && IsBlank(u.InnerCode2)) return Texts::CodeMissing().arg(unitLabel, captions.innerCode2);
+            if (secondNeeded && IsBlank(u.PhotoPath3)) return Texts::PhotoMissing().arg(unitLabel, captions.photo3);
         } else if (markerB) {
-            if (outerNeeded && IsBlank(u.OuterCode)) return Texts::OuterCodeMissing().arg(unitLabel);
-            if (outerNeeded && IsBlank(u.PhotoPath3)) return Texts::TwoValuePhotoMissing().arg(prefix, u.InnerCode);
+            if (outerNeeded && IsBlank(u.OuterCode)) return Texts::CodeMissing().arg(unitLabel, captions.outerCode);
+            // Named by the indoor code even on an outdoor-only unit.
+            const QString indoorLabel = prefix + Texts::OpenBracket() + u.InnerCode + Texts::CloseBracket();
+            if (outerNeeded && IsBlank(u.PhotoPath3)) return Texts::PhotoMissing().arg(indoorLabel, captions.photo3);
         }
-        if (message.isEmpty() && IsBlank(u.PhotoPath1) && !outerOnly) message = Texts::FirstPhotoMissing().arg(unitLabel);
+        if (message.isEmpty() && IsBlank(u.PhotoPath1) && !outerOnly)
+            message = Texts::PhotoMissing().arg(unitLabel, captions.photo1);
     }
     return message;
 }

@@ -179,15 +179,11 @@ public:
         static QString OpenBracket() { return QStringLiteral("["); }
         static QString CloseBracket() { return QStringLiteral("]"); }
         static QString UnitsMissing() { return tr("Not every unit of this order is recorded yet."); }
-        static QString ThirdSectionCodeMissing() { return tr("%1: the outdoor section code is missing."); }
-        static QString SecondSectionCodeMissing() { return tr("%1: the second section code is missing."); }
-        static QString OuterCodeMissing() { return tr("%1: the outdoor unit code is missing."); }
-        static QString ThirdPhotoMissing() { return tr("%1: the outdoor unit photo is missing."); }
-        static QString SecondInnerCodeMissing() { return tr("%1: the second indoor unit code is missing."); }
-        static QString SecondUnitPhotoMissing() { return tr("%1: the second indoor unit photo is missing."); }
-        // Caption, then the indoor code.
-        static QString TwoValuePhotoMissing() { return tr("%1[%2]: the outdoor unit photo is missing."); }
-        static QString FirstPhotoMissing() { return tr("%1: the installation photo is missing."); }
+        // What a unit lacks: its label, then the caption of the field or the photograph on the screen that
+        // records it (a section code is one of the old unit's on the entry form).
+        static QString CodeMissing() { return tr("%1: the code \u201c%2\u201d is missing."); }
+        static QString SectionCodeMissing() { return tr("%1: the old unit's code \u201c%2\u201d is missing."); }
+        static QString PhotoMissing() { return tr("%1: the photograph \u201c%2\u201d is missing."); }
     };
 
     // A send button's caption while its request runs (change and completion screens).

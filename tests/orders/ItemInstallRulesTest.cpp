@@ -235,6 +235,12 @@ TEST(ItemInstallRules, UnitCheck) {
     const QString multi = QStringLiteral("Multi-split 3 HP");
     const QString split = QStringLiteral("Split-type wall unit");
     const QString plain = QStringLiteral("Window unit");
+    // What is missing is named as the entry form, or the repair screen, captions it.
+    using Captions = app::AppTexts::UnitCaptions;
+    const QString indoorRow = Captions::EntryCodeCaption(0);
+    const QString secondRow = Captions::EntryCodeCaption(1);
+    const QString outdoorRow = Captions::EntryCodeCaption(2);
+    const QStringList repairPhotos = orders::OrderTexts::Repair::PhotoCaptions();
 
     UnitRecord noPhoto = Unit("A1");
     noPhoto.PhotoPath1.clear();
@@ -262,6 +268,17 @@ TEST(ItemInstallRules, UnitCheck) {
     UnitRecord secondMissing = Unit("M1");
     secondMissing.SwitchState2 = true;
     secondMissing.InnerCode2.clear();
+    UnitRecord secondSectionMissing = Unit("E2");
+    secondSectionMissing.SwitchState2 = true;
+    secondSectionMissing.SectionACode2.clear();
+    // Repair records as the repair screen saves them: no switches, no unit status.
+    const auto repaired = [](const QString& inner, QString UnitRecord::*missing) {
+        UnitRecord unit = Unit(inner);
+        unit.UnitStatus.clear();
+        unit.*missing = QString();
+        return unit;
+    };
+    const QString repairRecord = service::OrderTypeRepairRecord;
 
     const struct {
         const char* what;
@@ -283,31 +300,42 @@ TEST(ItemInstallRules, UnitCheck) {
         {"exchange: unlinked do not count", item(service::OrderTypeExchange, plain, {Line(2)}, {unlinked, Unit("L1")}),
          Texts::UnitsMissing()},
         {"later failure wins over an earlier missing first photo",
-         item(install, multi, {Line(2)}, {noPhoto, noOuter}), Texts::OuterCodeMissing().arg(Label(second, "A2"))},
+         item(install, multi, {Line(2)}, {noPhoto, noOuter}), Texts::CodeMissing().arg(Label(second, "A2"), outdoorRow)},
         {"first missing first photo is kept", item(install, plain, {Line(2)}, {noPhoto, [] {
                                                                                   UnitRecord u = Unit("Z");
                                                                                   u.PhotoPath1.clear();
                                                                                   return u;
                                                                               }()}),
-         Texts::FirstPhotoMissing().arg(Label(first, "A1"))},
+         Texts::PhotoMissing().arg(Label(first, "A1"), indoorRow)},
         {"outdoor-only: labelled by its outdoor code, no first photo or second unit asked",
          item(install, multi, {Line(1)}, {outerOnly}), ""},
         {"outdoor-only label", item(install, multi, {Line(1)}, {outerOnlyNoOuterPhoto}),
-         Texts::ThirdPhotoMissing().arg(Texts::ThirdCodeCaption() + "A3-W" + Texts::CloseBracket())},
+         Texts::PhotoMissing().arg(Texts::ThirdCodeCaption() + "A3-W" + Texts::CloseBracket(), outdoorRow)},
         {"marker A: second indoor code", item(install, multi, {Line(1)}, {secondMissing}),
-         Texts::SecondInnerCodeMissing().arg(Label(second, "M1"))},
+         Texts::CodeMissing().arg(Label(second, "M1"), secondRow)},
         {"marker B: two-value photo message", item(install, split, {Line(1)}, {[] {
                                                                                 UnitRecord u = Unit("B2");
                                                                                 u.PhotoPath3.clear();
                                                                                 return u;
                                                                             }()}),
-         Texts::TwoValuePhotoMissing().arg(first, "B2")},
-        {"marker B: switch on takes the second caption", item(install, split, {Line(1)}, {splitOn}),
-         Texts::FirstPhotoMissing().arg(Label(second, "B1"))},
+         Texts::PhotoMissing().arg(Label(first, "B2"), outdoorRow)},
+        {"marker B: switch on takes the second caption, and the form's one-code row",
+         item(install, split, {Line(1)}, {splitOn}), Texts::PhotoMissing().arg(Label(second, "B1"), Captions::EntrySingleCodeCaption())},
         {"a placeholder inside a code is not filled again", item(install, split, {Line(1)}, {placeholder}),
-         first + "[%1%2]: the outdoor unit photo is missing."},
+         first + "[%1%2]: the photograph \u201c" + outdoorRow + "\u201d is missing."},
         {"exchange: section code", item(service::OrderTypeExchange, split, {Line(1)}, {exchangeNoSection}),
-         Texts::ThirdSectionCodeMissing().arg(Label(first, "S"))},
+         Texts::SectionCodeMissing().arg(Label(first, "S"), outdoorRow)},
+        {"exchange: second section code", item(service::OrderTypeExchange, multi, {Line(1)}, {secondSectionMissing}),
+         Texts::SectionCodeMissing().arg(Label(second, "S"), secondRow)},
+        {"repair record: the repair screen's outdoor code",
+         item(repairRecord, split, {Line(1)}, {repaired("R1", &UnitRecord::OuterCode)}),
+         Texts::CodeMissing().arg(Label(first, "R1"), orders::OrderTexts::Repair::OuterCodeCaption())},
+        {"repair record: the repair screen's slot of the third photograph",
+         item(repairRecord, split, {Line(1)}, {repaired("R2", &UnitRecord::PhotoPath3)}),
+         Texts::PhotoMissing().arg(Label(first, "R2"), repairPhotos.value(2))},
+        {"repair record: the repair screen's slot of the first photograph",
+         item(repairRecord, plain, {Line(1)}, {repaired("R3", &UnitRecord::PhotoPath1)}),
+         Texts::PhotoMissing().arg(Label(first, "R3"), repairPhotos.value(0))},
         {"exchange: no indoor code skips the unit checks",
          item(service::OrderTypeExchange, multi, {Line(1)}, {exchangeNoInner}), ""},
     };
