@@ -266,8 +266,8 @@ void ItemInstallViewController::OnArrivalReply(bool ok, const QString& message) 
 
 // ---- Completion ----
 
-QString ItemInstallViewController::UnitCheckMessage(const service::ItemRecord& item) {
-    if (item.OrderType == service::OrderTypeRepair) return QString();
+ItemInstallViewController::UnitCheck ItemInstallViewController::CheckUnitsOf(const service::ItemRecord& item) {
+    if (item.OrderType == service::OrderTypeRepair) return {};
     const bool exchange = item.OrderType == service::OrderTypeExchange;
 
     qint64 recorded = 0;
@@ -278,12 +278,13 @@ QString ItemInstallViewController::UnitCheckMessage(const service::ItemRecord& i
     for (const service::OrderLine& line : item.Lines) {
         if (line.LineKind != service::LineKindExcluded) required += line.Quantity;
     }
-    if (recorded < required) return Texts::UnitsMissing();
+    if (recorded < required) return {Texts::UnitsMissing()};
 
     const bool markerA = item.ProductType.contains(service::ProductMarkerA);
     const bool markerB = !markerA && item.ProductType.contains(service::ProductMarkerB);
-    QString message;
-    for (const service::UnitRecord& u : item.Units) {
+    UnitCheck firstPhoto;
+    for (int index = 0; index < item.Units.size(); ++index) {
+        const service::UnitRecord& u = item.Units.at(index);
         if (exchange && IsBlank(u.LinkedRecordKey)) continue;
         const bool outerOnly = u.UnitStatus == service::UnitStatusOuterOnly;
         const bool noOuter = u.UnitStatus == service::UnitStatusNoOuter;
@@ -297,42 +298,58 @@ QString ItemInstallViewController::UnitCheckMessage(const service::ItemRecord& i
         }
         const CheckedCaptions captions = CaptionsFor(item, u, markerA || markerB);
         // Each message is filled in one pass, so a code holding a placeholder stays as it is.
+        const auto missing = [index](const QString& format, const QString& label, const QString& caption) {
+            return UnitCheck{format.arg(label, caption), index};
+        };
         if (exchange) {
             if (markerA) {
                 if (!u.SwitchState1 && IsBlank(u.SectionACode3) && !noOuter)
-                    return Texts::SectionCodeMissing().arg(sectionLabel, captions.sectionCode3);
+                    return missing(Texts::SectionCodeMissing(), sectionLabel, captions.sectionCode3);
                 if (u.SwitchState2 && IsBlank(u.SectionACode2) && !outerOnly)
-                    return Texts::SectionCodeMissing().arg(sectionLabel, captions.sectionCode2);
+                    return missing(Texts::SectionCodeMissing(), sectionLabel, captions.sectionCode2);
             } else if (markerB) {
                 if (!u.SwitchState1 && IsBlank(u.SectionACode3))
-                    return Texts::SectionCodeMissing().arg(sectionLabel, captions.sectionCode3);
+                    return missing(Texts::SectionCodeMissing(), sectionLabel, captions.sectionCode3);
             }
             if (IsBlank(u.InnerCode)) continue;
         }
         const bool outerNeeded = !u.SwitchState1 && !noOuter;
         const bool secondNeeded = u.SwitchState2 && !outerOnly;
         if (markerA) {
-            if (outerNeeded && IsBlank(u.OuterCode)) return Texts::CodeMissing().arg(unitLabel, captions.outerCode);
-            if (outerNeeded && IsBlank(u.PhotoPath3)) return Texts::PhotoMissing().arg(unitLabel, captions.photo3);
-            if (secondNeeded && IsBlank(u.InnerCode2)) return Texts::CodeMissing().arg(unitLabel, captions.innerCode2);
-            if (secondNeeded && IsBlank(u.PhotoPath3)) return Texts::PhotoMissing().arg(unitLabel, captions.photo3);
+            if (outerNeeded && IsBlank(u.OuterCode)) return missing(Texts::CodeMissing(), unitLabel, captions.outerCode);
+            if (outerNeeded && IsBlank(u.PhotoPath3)) return missing(Texts::PhotoMissing(), unitLabel, captions.photo3);
+            if (secondNeeded && IsBlank(u.InnerCode2)) return missing(Texts::CodeMissing(), unitLabel, captions.innerCode2);
+            if (secondNeeded && IsBlank(u.PhotoPath3)) return missing(Texts::PhotoMissing(), unitLabel, captions.photo3);
         } else if (markerB) {
-            if (outerNeeded && IsBlank(u.OuterCode)) return Texts::CodeMissing().arg(unitLabel, captions.outerCode);
+            if (outerNeeded && IsBlank(u.OuterCode)) return missing(Texts::CodeMissing(), unitLabel, captions.outerCode);
             // Named by the indoor code even on an outdoor-only unit.
             const QString indoorLabel = prefix + Texts::OpenBracket() + u.InnerCode + Texts::CloseBracket();
-            if (outerNeeded && IsBlank(u.PhotoPath3)) return Texts::PhotoMissing().arg(indoorLabel, captions.photo3);
+            if (outerNeeded && IsBlank(u.PhotoPath3)) return missing(Texts::PhotoMissing(), indoorLabel, captions.photo3);
         }
-        if (message.isEmpty() && IsBlank(u.PhotoPath1) && !outerOnly)
-            message = Texts::PhotoMissing().arg(unitLabel, captions.photo1);
+        if (firstPhoto.message.isEmpty() && IsBlank(u.PhotoPath1) && !outerOnly)
+            firstPhoto = missing(Texts::PhotoMissing(), unitLabel, captions.photo1);
     }
-    return message;
+    return firstPhoto;
 }
 
 bool ItemInstallViewController::CheckUnits() {
     if (!item_) return false;
-    const QString message = UnitCheckMessage(*item_);
-    if (IsBlank(message)) return true;
-    app::ShowMessage(CommonTexts::AlertTitle(), message, CommonTexts::Ok());
+    const UnitCheck check = CheckUnitsOf(*item_);
+    if (IsBlank(check.message)) return true;
+    if (item_->OrderType != service::OrderTypeRepairRecord || check.unitIndex < 0) {
+        app::ShowMessage(CommonTexts::AlertTitle(), check.message, CommonTexts::Ok());
+        return false;
+    }
+    // A repair-record order lists no recorded units, and its record button always starts a new record:
+    // the refusal itself opens the unit it names, to add what is missing.
+    auto* alert = new ui::AlertView(CommonTexts::AlertTitle(), check.message, CommonTexts::Dismiss(),
+                                    {Texts::OpenRepairRecord()});
+    alert->SetClickedHandler(app::Guarded(this, [this, order = item_, unit = check.unitIndex](int index) {
+        if (index != 1 || !NavigationController()) return;
+        app::PushRole<app::UnitScreen>(this, app::StoryboardIds::Repair(),
+                                       [&](app::UnitScreen& screen) { screen.SetItem(order, unit); });
+    }));
+    alert->Show();
     return false;
 }
 

@@ -184,6 +184,8 @@ public:
         static QString CodeMissing() { return tr("%1: the code \u201c%2\u201d is missing."); }
         static QString SectionCodeMissing() { return tr("%1: the old unit's code \u201c%2\u201d is missing."); }
         static QString PhotoMissing() { return tr("%1: the photograph \u201c%2\u201d is missing."); }
+        // The refusal's button that opens the repair record it names.
+        static QString OpenRepairRecord() { return tr("Open record"); }
     };
 
     // A send button's caption while its request runs (change and completion screens).

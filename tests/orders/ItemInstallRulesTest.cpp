@@ -284,6 +284,7 @@ TEST(ItemInstallRules, UnitCheck) {
         const char* what;
         ItemRecord record;
         QString message;
+        int unit = -1;  // the position of the unit the message names
     } cases[] = {
         {"repair: no checks", item(service::OrderTypeRepair, multi, {Line(9)}, {}), ""},
         {"all recorded", item(install, multi, {Line(1)}, {Unit("A0")}), ""},
@@ -300,46 +301,51 @@ TEST(ItemInstallRules, UnitCheck) {
         {"exchange: unlinked do not count", item(service::OrderTypeExchange, plain, {Line(2)}, {unlinked, Unit("L1")}),
          Texts::UnitsMissing()},
         {"later failure wins over an earlier missing first photo",
-         item(install, multi, {Line(2)}, {noPhoto, noOuter}), Texts::CodeMissing().arg(Label(second, "A2"), outdoorRow)},
+         item(install, multi, {Line(2)}, {noPhoto, noOuter}), Texts::CodeMissing().arg(Label(second, "A2"), outdoorRow), 1},
         {"first missing first photo is kept", item(install, plain, {Line(2)}, {noPhoto, [] {
                                                                                   UnitRecord u = Unit("Z");
                                                                                   u.PhotoPath1.clear();
                                                                                   return u;
                                                                               }()}),
-         Texts::PhotoMissing().arg(Label(first, "A1"), indoorRow)},
+         Texts::PhotoMissing().arg(Label(first, "A1"), indoorRow), 0},
         {"outdoor-only: labelled by its outdoor code, no first photo or second unit asked",
          item(install, multi, {Line(1)}, {outerOnly}), ""},
         {"outdoor-only label", item(install, multi, {Line(1)}, {outerOnlyNoOuterPhoto}),
-         Texts::PhotoMissing().arg(Texts::ThirdCodeCaption() + "A3-W" + Texts::CloseBracket(), outdoorRow)},
+         Texts::PhotoMissing().arg(Texts::ThirdCodeCaption() + "A3-W" + Texts::CloseBracket(), outdoorRow), 0},
         {"marker A: second indoor code", item(install, multi, {Line(1)}, {secondMissing}),
-         Texts::CodeMissing().arg(Label(second, "M1"), secondRow)},
+         Texts::CodeMissing().arg(Label(second, "M1"), secondRow), 0},
         {"marker B: two-value photo message", item(install, split, {Line(1)}, {[] {
                                                                                 UnitRecord u = Unit("B2");
                                                                                 u.PhotoPath3.clear();
                                                                                 return u;
                                                                             }()}),
-         Texts::PhotoMissing().arg(Label(first, "B2"), outdoorRow)},
+         Texts::PhotoMissing().arg(Label(first, "B2"), outdoorRow), 0},
         {"marker B: switch on takes the second caption, and the form's one-code row",
-         item(install, split, {Line(1)}, {splitOn}), Texts::PhotoMissing().arg(Label(second, "B1"), Captions::EntrySingleCodeCaption())},
+         item(install, split, {Line(1)}, {splitOn}),
+         Texts::PhotoMissing().arg(Label(second, "B1"), Captions::EntrySingleCodeCaption()), 0},
         {"a placeholder inside a code is not filled again", item(install, split, {Line(1)}, {placeholder}),
-         first + "[%1%2]: the photograph \u201c" + outdoorRow + "\u201d is missing."},
+         first + "[%1%2]: the photograph \u201c" + outdoorRow + "\u201d is missing.", 0},
         {"exchange: section code", item(service::OrderTypeExchange, split, {Line(1)}, {exchangeNoSection}),
-         Texts::SectionCodeMissing().arg(Label(first, "S"), outdoorRow)},
+         Texts::SectionCodeMissing().arg(Label(first, "S"), outdoorRow), 0},
         {"exchange: second section code", item(service::OrderTypeExchange, multi, {Line(1)}, {secondSectionMissing}),
-         Texts::SectionCodeMissing().arg(Label(second, "S"), secondRow)},
+         Texts::SectionCodeMissing().arg(Label(second, "S"), secondRow), 0},
         {"repair record: the repair screen's outdoor code",
          item(repairRecord, split, {Line(1)}, {repaired("R1", &UnitRecord::OuterCode)}),
-         Texts::CodeMissing().arg(Label(first, "R1"), orders::OrderTexts::Repair::OuterCodeCaption())},
+         Texts::CodeMissing().arg(Label(first, "R1"), orders::OrderTexts::Repair::OuterCodeCaption()), 0},
         {"repair record: the repair screen's slot of the third photograph",
-         item(repairRecord, split, {Line(1)}, {repaired("R2", &UnitRecord::PhotoPath3)}),
-         Texts::PhotoMissing().arg(Label(first, "R2"), repairPhotos.value(2))},
+         item(repairRecord, split, {Line(1)}, {Unit("R0"), repaired("R2", &UnitRecord::PhotoPath3)}),
+         Texts::PhotoMissing().arg(Label(first, "R2"), repairPhotos.value(2)), 1},
         {"repair record: the repair screen's slot of the first photograph",
          item(repairRecord, plain, {Line(1)}, {repaired("R3", &UnitRecord::PhotoPath1)}),
-         Texts::PhotoMissing().arg(Label(first, "R3"), repairPhotos.value(0))},
+         Texts::PhotoMissing().arg(Label(first, "R3"), repairPhotos.value(0)), 0},
         {"exchange: no indoor code skips the unit checks",
          item(service::OrderTypeExchange, multi, {Line(1)}, {exchangeNoInner}), ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(ItemInstallViewController::UnitCheckMessage(c.record), c.message) << c.what;
+    for (const auto& c : cases) {
+        const ItemInstallViewController::UnitCheck check = ItemInstallViewController::CheckUnitsOf(c.record);
+        EXPECT_EQ(check.message, c.message) << c.what;
+        EXPECT_EQ(check.unitIndex, c.unit) << c.what;
+    }
 }
 
 // The refusal names a unit as the lists where it is fixed show it: the recorded unit's row and the
@@ -357,8 +363,8 @@ TEST(ItemInstallRules, UnitCheckNamesAUnitAsTheRecordListsDo) {
         const QString row = acquisition::MyDAQListDataSource::RowTitle(record, unit);
         const QString caption = row.left(row.indexOf(QStringLiteral(": C1")));
         ASSERT_FALSE(caption.isEmpty()) << row.toStdString();
-        EXPECT_TRUE(ItemInstallViewController::UnitCheckMessage(record).startsWith(Label(caption, "C1")))
-            << ItemInstallViewController::UnitCheckMessage(record).toStdString() << " / " << row.toStdString();
+        const QString message = ItemInstallViewController::CheckUnitsOf(record).message;
+        EXPECT_TRUE(message.startsWith(Label(caption, "C1"))) << message.toStdString() << " / " << row.toStdString();
         record.OrderType = service::OrderTypeExchange;
         EXPECT_TRUE(acquisition::MyExchangeDAQListDataSource::RowDetail(record, unit).contains(caption + ": C1"))
             << acquisition::MyExchangeDAQListDataSource::RowDetail(record, unit).toStdString();
