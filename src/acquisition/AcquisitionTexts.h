@@ -21,11 +21,8 @@ public:
     struct RecordLists {
         Q_DECLARE_TR_FUNCTIONS(RecordListTexts)
     public:
-        // The two captions of a unit's first code: the unit's own (one code for the whole unit), and the
-        // indoor unit's on split products recorded with separate codes.
-        static QString FirstCodeCaption() { return tr("Unit"); }
-        static QString SecondCodeCaption() { return tr("Indoor"); }
-        // Between a caption and its value.
+        // The captions of a unit's first code are app::AppTexts::UnitCaptions. Between a caption and its
+        // value:
         static QString CaptionSeparator() { return tr(": "); }
         static QString ServerCodePrefix() { return tr("Work code "); }
         // The companion button's failure alert (its message is the failure's own).
@@ -80,17 +77,8 @@ public:
     struct Entry {
         Q_DECLARE_TR_FUNCTIONS(AcquisitionTexts::Entry)
     public:
-        // The three code rows of a section (the fourth caption is kept for the row count of the
-        // form, never shown).
-        static QString CodeCaption(int row) {
-            switch (row) {
-                case 0: return tr("Indoor");
-                case 1: return tr("Indoor 2");
-                case 2: return tr("Outdoor");
-                default: return tr("Other");
-            }
-        }
-        static QString SingleCodeCaption() { return tr("Unit"); }
+        // The code rows' captions are app::AppTexts::UnitCaptions: the check before completion names
+        // them too.
         static QString StandardCaption() { return tr("Indoor:"); }
         static QString CaptionSuffix() { return tr(":"); }
         static QString MaterialCaption(int field) {

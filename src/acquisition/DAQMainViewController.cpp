@@ -5,6 +5,7 @@
 #include "acquisition/AcquisitionTexts.h"
 #include "acquisition/Companion.h"
 #include "acquisition/UnitCounters.h"
+#include "app/AppTexts.h"
 #include "app/BarCodeInput.h"
 #include "app/CommonFiles.h"
 #include "app/CommonTexts.h"
@@ -30,6 +31,7 @@ namespace {
 
 using Texts = AcquisitionTexts::Entry;
 using Layout = EntryFormLayout;
+using Captions = app::AppTexts::UnitCaptions;
 
 constexpr double kBarBottom = 64;
 constexpr double kPostHeight = 36;
@@ -274,7 +276,7 @@ ui::View* DAQMainViewController::BuildCodeRow(ui::View* parent, const QRectF& fr
     auto* caption = new ui::Label(QRectF(10, 10, 85, 21), rowView);
     caption->SetFontSize(15);
     caption->SetTextAlignment(ui::Label::Alignment::Right);
-    caption->SetText(Texts::CodeCaption(row) + Texts::CaptionSuffix());
+    caption->SetText(Captions::EntryCodeCaption(row) + Texts::CaptionSuffix());
     auto* text = new ui::TextField(QRectF(95, 8, 150, 30), rowView);
     text->SetBorderStyle(ui::TextField::BorderStyle::RoundedRect);
     auto* scan = new ui::Button(QRectF(250, 8, 45, 30), rowView);
@@ -362,7 +364,7 @@ void DAQMainViewController::BuildForm() {
         scanButtons_[i]->AddTouchUpInside(app::Guarded(this, [this, i] {
             SaveForm();
             app::BarCodeInput::ScanCode(this, scanner_, scanButtons_[i], codeFields_[i],
-                                        Texts::CodeCaption(i % 3) + Texts::CaptionSuffix() + QLatin1Char(' ') +
+                                        Captions::EntryCodeCaption(i % 3) + Texts::CaptionSuffix() + QLatin1Char(' ') +
                                             app::BarCodeInput::RescanQuestion());
         }));
     }
@@ -458,7 +460,7 @@ void DAQMainViewController::RelayoutForm() {
         }
     }
     const QString firstCaption =
-        plan.singleCaptions ? Texts::SingleCodeCaption() + Texts::CaptionSuffix() : Texts::StandardCaption();
+        plan.singleCaptions ? Captions::EntrySingleCodeCaption() + Texts::CaptionSuffix() : Texts::StandardCaption();
     firstCaptionA_->SetText(firstCaption);
     firstCaptionB_->SetText(firstCaption);
     if (isNewUnit_) ShowHeader();

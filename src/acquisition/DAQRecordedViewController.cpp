@@ -16,6 +16,7 @@ namespace {
 
 using Texts = AcquisitionTexts::Recorded;
 using ListTexts = AcquisitionTexts::RecordLists;
+using Captions = app::AppTexts::UnitCaptions;
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
@@ -43,7 +44,7 @@ MyDAQListDataSource::MyDAQListDataSource(DAQRecordedViewController* owner) : own
 QString MyDAQListDataSource::RowTitle(const service::ItemRecord& order, const service::UnitRecord& unit) {
     if (IsBlank(unit.InnerCode)) return QStringLiteral("");
     const QString caption =
-        !unit.SwitchState1 && IsSplitProduct(order) ? ListTexts::SecondCodeCaption() : ListTexts::FirstCodeCaption();
+        !unit.SwitchState1 && IsSplitProduct(order) ? Captions::SecondCodeCaption() : Captions::FirstCodeCaption();
     QString title = caption + ListTexts::CaptionSeparator() + unit.InnerCode;
     if (!IsBlank(unit.InnerCode2)) title += app::AppTexts::Location::CoordinateSeparator() + unit.InnerCode2;
     return title;

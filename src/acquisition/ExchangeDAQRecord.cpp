@@ -18,6 +18,7 @@ namespace {
 
 using Texts = AcquisitionTexts::Exchange;
 using ListTexts = AcquisitionTexts::RecordLists;
+using Captions = app::AppTexts::UnitCaptions;
 
 // The status bar and the navigation bar over the top of the screen.
 constexpr double kBarsHeight = 64;
@@ -50,11 +51,11 @@ QString MyExchangeDAQListDataSource::RowTitle(const service::ItemRecord& order, 
 }
 
 QString MyExchangeDAQListDataSource::RowDetail(const service::ItemRecord& order, const service::UnitRecord& unit) {
-    QString caption = ListTexts::FirstCodeCaption();
+    QString caption = Captions::FirstCodeCaption();
     if (order.ProductType.contains(service::ProductMarkerA)) {
-        caption = ListTexts::SecondCodeCaption();
+        caption = Captions::SecondCodeCaption();
     } else if (order.ProductType.contains(service::ProductMarkerB)) {
-        caption = unit.SwitchState1 ? ListTexts::FirstCodeCaption() : ListTexts::SecondCodeCaption();
+        caption = unit.SwitchState1 ? Captions::FirstCodeCaption() : Captions::SecondCodeCaption();
     }
     const QString separator = ListTexts::CaptionSeparator();
     const std::pair<QString, QString> parts[] = {

@@ -109,6 +109,28 @@ public:
         static QString MessageUrlPrefix() { return QStringLiteral("sms:"); }
     };
 
+    // How a recorded unit is named by its first code, on the recorded-unit and exchange lists and in the
+    // check before completion: the unit's own caption (one code for the whole unit), and the indoor
+    // unit's on split products recorded with separate codes.
+    struct UnitCaptions {
+        Q_DECLARE_TR_FUNCTIONS(UnitCaptionTexts)
+    public:
+        static QString FirstCodeCaption() { return tr("Unit"); }
+        static QString SecondCodeCaption() { return tr("Indoor"); }
+        // The entry form's code rows, each with its photograph below, as the check before completion
+        // names them too: indoor, second indoor, outdoor (the fourth caption is kept for the row count of
+        // the form, never shown); and the first row's on a unit recorded with one code.
+        static QString EntryCodeCaption(int row) {
+            switch (row) {
+                case 0: return tr("Indoor");
+                case 1: return tr("Indoor 2");
+                case 2: return tr("Outdoor");
+                default: return tr("Other");
+            }
+        }
+        static QString EntrySingleCodeCaption() { return tr("Unit"); }
+    };
+
     // The background of the order screens' buttons (pending cards, order detail, record lists).
     static QString ButtonBackgroundImage() { return QStringLiteral("button_background.png"); }
 

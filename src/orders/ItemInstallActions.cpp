@@ -22,11 +22,33 @@ namespace {
 using Texts = OrderTexts::Actions;
 using app::CommonTexts;
 using LocationTexts = app::AppTexts::Location;
+using Captions = app::AppTexts::UnitCaptions;
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
 // An absent code differs from a present one, even an empty one.
 bool CodesDiffer(const QString& a, const QString& b) { return a.isNull() != b.isNull() || a != b; }
+
+// What the unit check asks for, by the caption the screen that records it shows, so that the technician
+// finds it there: the repair screen for a repair-record order, else the entry form, whose code rows each
+// carry their photograph. The repair screen has no second indoor code and no old unit's codes.
+struct CheckedCaptions {
+    QString innerCode2, outerCode, sectionCode2, sectionCode3, photo1, photo3;
+};
+
+CheckedCaptions CaptionsFor(const service::ItemRecord& item, const service::UnitRecord& unit, bool split) {
+    CheckedCaptions captions;
+    captions.innerCode2 = captions.sectionCode2 = Captions::EntryCodeCaption(1);
+    captions.outerCode = captions.sectionCode3 = captions.photo3 = Captions::EntryCodeCaption(2);
+    captions.photo1 = split && unit.SwitchState1 ? Captions::EntrySingleCodeCaption() : Captions::EntryCodeCaption(0);
+    if (item.OrderType == service::OrderTypeRepairRecord) {
+        using Repair = OrderTexts::Repair;
+        captions.outerCode = Repair::OuterCodeCaption();
+        captions.photo1 = Repair::PhotoCaptions().value(0);
+        captions.photo3 = Repair::PhotoCaptions().value(2);
+    }
+    return captions;
+}
 
 }  // namespace
 
@@ -245,8 +267,8 @@ void ItemInstallViewController::OnArrivalReply(bool ok) {
 
 // ---- Completion ----
 
-QString ItemInstallViewController::UnitCheckMessage(const service::ItemRecord& item) {
-    if (item.OrderType == service::OrderTypeRepair) return QString();
+ItemInstallViewController::UnitCheck ItemInstallViewController::CheckUnitsOf(const service::ItemRecord& item) {
+    if (item.OrderType == service::OrderTypeRepair) return {};
     const bool exchange = item.OrderType == service::OrderTypeExchange;
 
     qint64 recorded = 0;
@@ -257,55 +279,78 @@ QString ItemInstallViewController::UnitCheckMessage(const service::ItemRecord& i
     for (const service::OrderLine& line : item.Lines) {
         if (line.LineKind != service::LineKindExcluded) required += line.Quantity;
     }
-    if (recorded < required) return Texts::UnitsMissing();
+    if (recorded < required) return {Texts::UnitsMissing()};
 
     const bool markerA = item.ProductType.contains(service::ProductMarkerA);
     const bool markerB = !markerA && item.ProductType.contains(service::ProductMarkerB);
-    QString message;
-    for (const service::UnitRecord& u : item.Units) {
+    UnitCheck firstPhoto;
+    for (int index = 0; index < item.Units.size(); ++index) {
+        const service::UnitRecord& u = item.Units.at(index);
         if (exchange && IsBlank(u.LinkedRecordKey)) continue;
         const bool outerOnly = u.UnitStatus == service::UnitStatusOuterOnly;
         const bool noOuter = u.UnitStatus == service::UnitStatusNoOuter;
-        const QString prefix = markerA || (markerB && u.SwitchState1) ? Texts::SecondCodeCaption() : Texts::FirstCodeCaption();
+        const QString prefix =
+            markerA || (markerB && u.SwitchState1) ? Captions::SecondCodeCaption() : Captions::FirstCodeCaption();
         QString unitLabel = prefix + Texts::OpenBracket() + u.InnerCode + Texts::CloseBracket();
         QString sectionLabel = prefix + Texts::OpenBracket() + u.SectionACode1 + Texts::CloseBracket();
         if (outerOnly) {
             unitLabel = Texts::ThirdCodeCaption() + u.OuterCode + Texts::CloseBracket();
             sectionLabel = Texts::ThirdCodeCaption() + u.SectionACode3 + Texts::CloseBracket();
         }
+        const CheckedCaptions captions = CaptionsFor(item, u, markerA || markerB);
         // Each message is filled in one pass, so a code holding a placeholder stays as it is.
+        const auto missing = [index](const QString& format, const QString& label, const QString& caption) {
+            return UnitCheck{format.arg(label, caption), index};
+        };
         if (exchange) {
             if (markerA) {
                 if (!u.SwitchState1 && IsBlank(u.SectionACode3) && !noOuter)
-                    return Texts::ThirdSectionCodeMissing().arg(sectionLabel);
+                    return missing(Texts::SectionCodeMissing(), sectionLabel, captions.sectionCode3);
                 if (u.SwitchState2 && IsBlank(u.SectionACode2) && !outerOnly)
-                    return Texts::SecondSectionCodeMissing().arg(sectionLabel);
+                    return missing(Texts::SectionCodeMissing(), sectionLabel, captions.sectionCode2);
             } else if (markerB) {
-                if (!u.SwitchState1 && IsBlank(u.SectionACode3)) return Texts::ThirdSectionCodeMissing().arg(sectionLabel);
+                if (!u.SwitchState1 && IsBlank(u.SectionACode3))
+                    return missing(Texts::SectionCodeMissing(), sectionLabel, captions.sectionCode3);
             }
             if (IsBlank(u.InnerCode)) continue;
         }
         const bool outerNeeded = !u.SwitchState1 && !noOuter;
         const bool secondNeeded = u.SwitchState2 && !outerOnly;
         if (markerA) {
-            if (outerNeeded && IsBlank(u.OuterCode)) return Texts::OuterCodeMissing().arg(unitLabel);
-            if (outerNeeded && IsBlank(u.PhotoPath3)) return Texts::ThirdPhotoMissing().arg(unitLabel);
-            if (secondNeeded && IsBlank(u.InnerCode2)) return Texts::SecondInnerCodeMissing().arg(unitLabel);
-            if (secondNeeded && IsBlank(u.PhotoPath3)) return Texts::SecondUnitPhotoMissing().arg(unitLabel);
+            if (outerNeeded && IsBlank(u.OuterCode)) return missing(Texts::CodeMissing(), unitLabel, captions.outerCode);
+            if (outerNeeded && IsBlank(u.PhotoPath3)) return missing(Texts::PhotoMissing(), unitLabel, captions.photo3);
+            if (secondNeeded && IsBlank(u.InnerCode2)) return missing(Texts::CodeMissing(), unitLabel, captions.innerCode2);
+            if (secondNeeded && IsBlank(u.PhotoPath3)) return missing(Texts::PhotoMissing(), unitLabel, captions.photo3);
         } else if (markerB) {
-            if (outerNeeded && IsBlank(u.OuterCode)) return Texts::OuterCodeMissing().arg(unitLabel);
-            if (outerNeeded && IsBlank(u.PhotoPath3)) return Texts::TwoValuePhotoMissing().arg(prefix, u.InnerCode);
+            if (outerNeeded && IsBlank(u.OuterCode)) return missing(Texts::CodeMissing(), unitLabel, captions.outerCode);
+            // Named by the indoor code even on an outdoor-only unit.
+            const QString indoorLabel = prefix + Texts::OpenBracket() + u.InnerCode + Texts::CloseBracket();
+            if (outerNeeded && IsBlank(u.PhotoPath3)) return missing(Texts::PhotoMissing(), indoorLabel, captions.photo3);
         }
-        if (message.isEmpty() && IsBlank(u.PhotoPath1) && !outerOnly) message = Texts::FirstPhotoMissing().arg(unitLabel);
+        if (firstPhoto.message.isEmpty() && IsBlank(u.PhotoPath1) && !outerOnly)
+            firstPhoto = missing(Texts::PhotoMissing(), unitLabel, captions.photo1);
     }
-    return message;
+    return firstPhoto;
 }
 
 bool ItemInstallViewController::CheckUnits() {
     if (!item_) return false;
-    const QString message = UnitCheckMessage(*item_);
-    if (IsBlank(message)) return true;
-    app::ShowMessage(CommonTexts::AlertTitle(), message, CommonTexts::Ok());
+    const UnitCheck check = CheckUnitsOf(*item_);
+    if (IsBlank(check.message)) return true;
+    if (item_->OrderType != service::OrderTypeRepairRecord || check.unitIndex < 0) {
+        app::ShowMessage(CommonTexts::AlertTitle(), check.message, CommonTexts::Ok());
+        return false;
+    }
+    // A repair-record order lists no recorded units, and its record button always starts a new record:
+    // the refusal itself opens the unit it names, to add what is missing.
+    auto* alert = new ui::AlertView(CommonTexts::AlertTitle(), check.message, CommonTexts::Dismiss(),
+                                    {Texts::OpenRepairRecord()});
+    alert->SetClickedHandler(app::Guarded(this, [this, order = item_, unit = check.unitIndex](int index) {
+        if (index != 1 || !NavigationController()) return;
+        app::PushRole<app::UnitScreen>(this, app::StoryboardIds::Repair(),
+                                       [&](app::UnitScreen& screen) { screen.SetItem(order, unit); });
+    }));
+    alert->Show();
     return false;
 }
 

@@ -71,6 +71,7 @@ public:
     void ShowItem(const service::ItemRecord& record);
     void ApplyStatus();
     // True when the order may be completed; otherwise the alert naming the first offending unit is shown.
+    // On a repair-record order it also offers that unit on the repair screen, where it can be completed.
     bool CheckUnits();
     // Back to the grouped list below (refreshed), else the pending list.
     void BackToList();
@@ -101,8 +102,13 @@ public:
     // `matchDiffered`: an earlier load of this screen found the match codes different.
     static ActionRules StatusRules(int statusCode, const service::ItemRecord* item,
                                    const std::optional<service::UserRecord>& user, bool matchDiffered);
-    // Empty when the order may be completed, else the message naming what is missing.
-    static QString UnitCheckMessage(const service::ItemRecord& item);
+    // What the check before completion found: an empty message when the order may be completed, else
+    // the message naming what is missing and the position of the unit it names (-1 when it names none).
+    struct UnitCheck {
+        QString message;
+        int unitIndex = -1;
+    };
+    static UnitCheck CheckUnitsOf(const service::ItemRecord& item);
     // The line field names the page shows for each order line.
     static QString LineDescriptionField() { return QStringLiteral("ProductName"); }
     static QString LineCountField() { return QStringLiteral("ProductCount"); }

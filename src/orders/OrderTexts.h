@@ -177,22 +177,19 @@ public:
         static QString CompletionDone() { return tr("The order is completed."); }
         static QString CompletionStartFailed() { return tr("Cannot start the completion"); }
 
-        // The unit check before completion. Labels: caption, opening bracket, code, closing bracket.
-        static QString FirstCodeCaption() { return tr("Indoor unit"); }
-        static QString SecondCodeCaption() { return tr("Indoor unit 1"); }
+        // The unit check before completion. Labels: caption, opening bracket, code, closing bracket; the
+        // first two captions are the record lists' (app::AppTexts::UnitCaptions).
         static QString ThirdCodeCaption() { return tr("Outdoor unit["); }
         static QString OpenBracket() { return QStringLiteral("["); }
         static QString CloseBracket() { return QStringLiteral("]"); }
         static QString UnitsMissing() { return tr("Not every unit of this order is recorded yet."); }
-        static QString ThirdSectionCodeMissing() { return tr("%1: the outdoor section code is missing."); }
-        static QString SecondSectionCodeMissing() { return tr("%1: the second section code is missing."); }
-        static QString OuterCodeMissing() { return tr("%1: the outdoor unit code is missing."); }
-        static QString ThirdPhotoMissing() { return tr("%1: the outdoor unit photo is missing."); }
-        static QString SecondInnerCodeMissing() { return tr("%1: the second indoor unit code is missing."); }
-        static QString SecondUnitPhotoMissing() { return tr("%1: the second indoor unit photo is missing."); }
-        // Caption, then the indoor code.
-        static QString TwoValuePhotoMissing() { return tr("%1[%2]: the outdoor unit photo is missing."); }
-        static QString FirstPhotoMissing() { return tr("%1: the installation photo is missing."); }
+        // What a unit lacks: its label, then the caption of the field or the photograph on the screen that
+        // records it (a section code is one of the old unit's on the entry form).
+        static QString CodeMissing() { return tr("%1: the code \u201c%2\u201d is missing."); }
+        static QString SectionCodeMissing() { return tr("%1: the old unit's code \u201c%2\u201d is missing."); }
+        static QString PhotoMissing() { return tr("%1: the photograph \u201c%2\u201d is missing."); }
+        // The refusal's button that opens the repair record it names.
+        static QString OpenRepairRecord() { return tr("Open record"); }
     };
 
     // A send button's caption while its request runs (change and completion screens).

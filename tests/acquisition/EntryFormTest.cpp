@@ -11,6 +11,7 @@
 #include "acquisition/DAQSumViewController.h"
 #include "acquisition/DAQMainViewController.h"
 #include "app/AppConfig.h"
+#include "app/AppTexts.h"
 #include "app/BarCodeInput.h"
 #include "app/CommonTexts.h"
 #include "app/GlobalData.h"
@@ -267,7 +268,7 @@ TEST_F(EntryFormTest, SwitchesExcludeEachOtherAndOutdoorOnlyNeedsTheOutdoorCode)
     Switch(form->SingleCodeSwitch());
     EXPECT_FALSE(form->StandardSwitch()->IsOn());
     EXPECT_EQ(ShownCodeFields(), QList<int>({3}));
-    EXPECT_EQ(form->FirstCaptionB()->Text(), Texts::SingleCodeCaption() + Texts::CaptionSuffix());
+    EXPECT_EQ(form->FirstCaptionB()->Text(), app::AppTexts::UnitCaptions::EntrySingleCodeCaption() + Texts::CaptionSuffix());
     EXPECT_FALSE(Shown(form->Block(Layout::UnitKindBlock)));
     Switch(form->SecondIndoorSwitch());
     EXPECT_FALSE(form->SingleCodeSwitch()->IsOn());
@@ -450,7 +451,7 @@ TEST_F(EntryFormTest, ScanningAsksOverACodeAndACancelledScanChangesNothing) {
     // A code already there (9 characters and more): the question names the row.
     TapOn(form->ScanButton(3));
     ASSERT_TRUE(WaitForAlert());
-    EXPECT_TRUE(VisibleAlert()->Message().startsWith(Texts::CodeCaption(0) + Texts::CaptionSuffix()));
+    EXPECT_TRUE(VisibleAlert()->Message().startsWith(app::AppTexts::UnitCaptions::EntryCodeCaption(0) + Texts::CaptionSuffix()));
     TapAlertButton(1);
     ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Scan));
     TapCancel();

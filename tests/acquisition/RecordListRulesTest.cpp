@@ -103,8 +103,9 @@ TEST(RecordListRules, HugeQuantitiesDoNotWrapTheTotal) {
 
 TEST(RecordListRules, RecordedRowTitleAndDetail) {
     using Texts = acquisition::AcquisitionTexts::RecordLists;
-    const QString unitCaption = Texts::FirstCodeCaption() + Texts::CaptionSeparator();
-    const QString indoorCaption = Texts::SecondCodeCaption() + Texts::CaptionSeparator();
+    using Captions = app::AppTexts::UnitCaptions;
+    const QString unitCaption = Captions::FirstCodeCaption() + Texts::CaptionSeparator();
+    const QString indoorCaption = Captions::SecondCodeCaption() + Texts::CaptionSeparator();
     const QString outer = acquisition::AcquisitionTexts::Recorded::OuterCodePrefix();
     const QString separator = acquisition::AcquisitionTexts::Recorded::DetailSeparator();
     struct Case {
@@ -193,10 +194,10 @@ TEST(RecordListRules, ExchangeRowsTitleDetailStatusAndHeight) {
         bool switchOn;
         QString caption;
     } cases[] = {
-        {"Multi-split", true, ListTexts::SecondCodeCaption()},
-        {"Split-type", true, ListTexts::FirstCodeCaption()},
-        {"Split-type", false, ListTexts::SecondCodeCaption()},
-        {"Window unit", false, ListTexts::FirstCodeCaption()},
+        {"Multi-split", true, app::AppTexts::UnitCaptions::SecondCodeCaption()},
+        {"Split-type", true, app::AppTexts::UnitCaptions::FirstCodeCaption()},
+        {"Split-type", false, app::AppTexts::UnitCaptions::SecondCodeCaption()},
+        {"Window unit", false, app::AppTexts::UnitCaptions::FirstCodeCaption()},
     };
     for (const Case& c : cases) {
         order.ProductType = c.product;

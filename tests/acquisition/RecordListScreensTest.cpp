@@ -10,6 +10,7 @@
 #include "acquisition/DAQSumViewController.h"
 #include "acquisition/ExchangeDAQRecord.h"
 #include "app/AppConfig.h"
+#include "app/AppTexts.h"
 #include "app/CommonTexts.h"
 #include "app/GlobalData.h"
 #include "app/ScreenRoles.h"
@@ -220,7 +221,7 @@ TEST_F(RecordListScreensTest, RecordedRowsNameTheirCodesAndReopenTheirUnit) {
     auto* list = Open<DAQRecordedViewController>(StoryboardIds::DAQRecorded(), repair);
     ui::TableView* table = list->TableView();
     ASSERT_EQ(table->NumberOfRowsInSection(0), 1);
-    EXPECT_EQ(RowText(table, 0), Texts::RecordLists::SecondCodeCaption() + Texts::RecordLists::CaptionSeparator() + "KF26GA0900451");
+    EXPECT_EQ(RowText(table, 0), app::AppTexts::UnitCaptions::SecondCodeCaption() + Texts::RecordLists::CaptionSeparator() + "KF26GA0900451");
     EXPECT_EQ(RowDetailText(table, 0), "Fan capacitor failed" + Texts::Recorded::DetailSeparator() + QString::fromUtf8("Fan capacitor 2.5 µF"));
     EXPECT_EQ(table->RectForRow({0, 0}).height(), 80);
     EXPECT_FALSE(ShowRow(table, {0, 0})->AccessoryView());
@@ -235,7 +236,7 @@ TEST_F(RecordListScreensTest, RecordedRowsNameTheirCodesAndReopenTheirUnit) {
     const Order express = LoadOrder("WO-2002");
     list = Open<DAQRecordedViewController>(StoryboardIds::DAQRecorded(), express);
     EXPECT_EQ(RowText(list->TableView(), 0),
-              Texts::RecordLists::SecondCodeCaption() + Texts::RecordLists::CaptionSeparator() + "MS30GA1000101,MS30GA1000102");
+              app::AppTexts::UnitCaptions::SecondCodeCaption() + Texts::RecordLists::CaptionSeparator() + "MS30GA1000101,MS30GA1000102");
     EXPECT_EQ(RowDetailText(list->TableView(), 0), Texts::Recorded::OuterCodePrefix() + "MS60WA1000109");
     TapRow(list->TableView(), 0);
     ASSERT_EQ(opened.size(), 2);
@@ -305,7 +306,7 @@ TEST_F(RecordListScreensTest, ExchangeRowsOfEachKind) {
     ASSERT_EQ(table->NumberOfRowsInSection(0), 5);
     EXPECT_EQ(table->HeaderAt(0)->Title(), Texts::Exchange::HeaderText() + "5");
     EXPECT_EQ(RowText(table, 0), Texts::Exchange::RowPrefix() + "1" + Texts::RecordLists::CaptionSeparator() + "New cassette unit");
-    const QString indoor = Texts::RecordLists::SecondCodeCaption() + Texts::RecordLists::CaptionSeparator();
+    const QString indoor = app::AppTexts::UnitCaptions::SecondCodeCaption() + Texts::RecordLists::CaptionSeparator();
     EXPECT_EQ(RowDetailText(table, 0), Texts::Exchange::DetailPrefix() + Texts::Exchange::SectionAPrefix() + indoor +
                                            "CC140A2019000000033B; " + Texts::Exchange::ThirdCodePrefix() +
                                            "CC140W2019000000033C; " + Texts::Exchange::IndoorPrefix() + indoor +

@@ -5,6 +5,9 @@
 
 #include <limits>
 
+#include "acquisition/DAQRecordedViewController.h"
+#include "acquisition/ExchangeDAQRecord.h"
+#include "app/AppTexts.h"
 #include "orders/ItemInstallViewController.h"
 #include "orders/OrderTexts.h"
 #include "service/ServiceValues.h"
@@ -218,8 +221,8 @@ UnitRecord Unit(const QString& inner) {
 QString Label(const QString& caption, const QString& code) { return caption + Texts::OpenBracket() + code + Texts::CloseBracket(); }
 
 TEST(ItemInstallRules, UnitCheck) {
-    const QString first = Texts::FirstCodeCaption();
-    const QString second = Texts::SecondCodeCaption();
+    const QString first = app::AppTexts::UnitCaptions::FirstCodeCaption();
+    const QString second = app::AppTexts::UnitCaptions::SecondCodeCaption();
     const auto item = [](const QString& type, const QString& product, QList<OrderLine> lines, QList<UnitRecord> units) {
         ItemRecord record;
         record.OrderType = type;
@@ -232,6 +235,12 @@ TEST(ItemInstallRules, UnitCheck) {
     const QString multi = QStringLiteral("Multi-split 3 HP");
     const QString split = QStringLiteral("Split-type wall unit");
     const QString plain = QStringLiteral("Window unit");
+    // What is missing is named as the entry form, or the repair screen, captions it.
+    using Captions = app::AppTexts::UnitCaptions;
+    const QString indoorRow = Captions::EntryCodeCaption(0);
+    const QString secondRow = Captions::EntryCodeCaption(1);
+    const QString outdoorRow = Captions::EntryCodeCaption(2);
+    const QStringList repairPhotos = orders::OrderTexts::Repair::PhotoCaptions();
 
     UnitRecord noPhoto = Unit("A1");
     noPhoto.PhotoPath1.clear();
@@ -259,11 +268,23 @@ TEST(ItemInstallRules, UnitCheck) {
     UnitRecord secondMissing = Unit("M1");
     secondMissing.SwitchState2 = true;
     secondMissing.InnerCode2.clear();
+    UnitRecord secondSectionMissing = Unit("E2");
+    secondSectionMissing.SwitchState2 = true;
+    secondSectionMissing.SectionACode2.clear();
+    // Repair records as the repair screen saves them: no switches, no unit status.
+    const auto repaired = [](const QString& inner, QString UnitRecord::*missing) {
+        UnitRecord unit = Unit(inner);
+        unit.UnitStatus.clear();
+        unit.*missing = QString();
+        return unit;
+    };
+    const QString repairRecord = service::OrderTypeRepairRecord;
 
     const struct {
         const char* what;
         ItemRecord record;
         QString message;
+        int unit = -1;  // the position of the unit the message names
     } cases[] = {
         {"repair: no checks", item(service::OrderTypeRepair, multi, {Line(9)}, {}), ""},
         {"all recorded", item(install, multi, {Line(1)}, {Unit("A0")}), ""},
@@ -280,35 +301,74 @@ TEST(ItemInstallRules, UnitCheck) {
         {"exchange: unlinked do not count", item(service::OrderTypeExchange, plain, {Line(2)}, {unlinked, Unit("L1")}),
          Texts::UnitsMissing()},
         {"later failure wins over an earlier missing first photo",
-         item(install, multi, {Line(2)}, {noPhoto, noOuter}), Texts::OuterCodeMissing().arg(Label(second, "A2"))},
+         item(install, multi, {Line(2)}, {noPhoto, noOuter}), Texts::CodeMissing().arg(Label(second, "A2"), outdoorRow), 1},
         {"first missing first photo is kept", item(install, plain, {Line(2)}, {noPhoto, [] {
                                                                                   UnitRecord u = Unit("Z");
                                                                                   u.PhotoPath1.clear();
                                                                                   return u;
                                                                               }()}),
-         Texts::FirstPhotoMissing().arg(Label(first, "A1"))},
+         Texts::PhotoMissing().arg(Label(first, "A1"), indoorRow), 0},
         {"outdoor-only: labelled by its outdoor code, no first photo or second unit asked",
          item(install, multi, {Line(1)}, {outerOnly}), ""},
         {"outdoor-only label", item(install, multi, {Line(1)}, {outerOnlyNoOuterPhoto}),
-         Texts::ThirdPhotoMissing().arg(Texts::ThirdCodeCaption() + "A3-W" + Texts::CloseBracket())},
+         Texts::PhotoMissing().arg(Texts::ThirdCodeCaption() + "A3-W" + Texts::CloseBracket(), outdoorRow), 0},
         {"marker A: second indoor code", item(install, multi, {Line(1)}, {secondMissing}),
-         Texts::SecondInnerCodeMissing().arg(Label(second, "M1"))},
+         Texts::CodeMissing().arg(Label(second, "M1"), secondRow), 0},
         {"marker B: two-value photo message", item(install, split, {Line(1)}, {[] {
                                                                                 UnitRecord u = Unit("B2");
                                                                                 u.PhotoPath3.clear();
                                                                                 return u;
                                                                             }()}),
-         Texts::TwoValuePhotoMissing().arg(first, "B2")},
-        {"marker B: switch on takes the second caption", item(install, split, {Line(1)}, {splitOn}),
-         Texts::FirstPhotoMissing().arg(Label(second, "B1"))},
+         Texts::PhotoMissing().arg(Label(first, "B2"), outdoorRow), 0},
+        {"marker B: switch on takes the second caption, and the form's one-code row",
+         item(install, split, {Line(1)}, {splitOn}),
+         Texts::PhotoMissing().arg(Label(second, "B1"), Captions::EntrySingleCodeCaption()), 0},
         {"a placeholder inside a code is not filled again", item(install, split, {Line(1)}, {placeholder}),
-         first + "[%1%2]: the outdoor unit photo is missing."},
+         first + "[%1%2]: the photograph \u201c" + outdoorRow + "\u201d is missing.", 0},
         {"exchange: section code", item(service::OrderTypeExchange, split, {Line(1)}, {exchangeNoSection}),
-         Texts::ThirdSectionCodeMissing().arg(Label(first, "S"))},
+         Texts::SectionCodeMissing().arg(Label(first, "S"), outdoorRow), 0},
+        {"exchange: second section code", item(service::OrderTypeExchange, multi, {Line(1)}, {secondSectionMissing}),
+         Texts::SectionCodeMissing().arg(Label(second, "S"), secondRow), 0},
+        {"repair record: the repair screen's outdoor code",
+         item(repairRecord, split, {Line(1)}, {repaired("R1", &UnitRecord::OuterCode)}),
+         Texts::CodeMissing().arg(Label(first, "R1"), orders::OrderTexts::Repair::OuterCodeCaption()), 0},
+        {"repair record: the repair screen's slot of the third photograph",
+         item(repairRecord, split, {Line(1)}, {Unit("R0"), repaired("R2", &UnitRecord::PhotoPath3)}),
+         Texts::PhotoMissing().arg(Label(first, "R2"), repairPhotos.value(2)), 1},
+        {"repair record: the repair screen's slot of the first photograph",
+         item(repairRecord, plain, {Line(1)}, {repaired("R3", &UnitRecord::PhotoPath1)}),
+         Texts::PhotoMissing().arg(Label(first, "R3"), repairPhotos.value(0)), 0},
         {"exchange: no indoor code skips the unit checks",
          item(service::OrderTypeExchange, multi, {Line(1)}, {exchangeNoInner}), ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(ItemInstallViewController::UnitCheckMessage(c.record), c.message) << c.what;
+    for (const auto& c : cases) {
+        const ItemInstallViewController::UnitCheck check = ItemInstallViewController::CheckUnitsOf(c.record);
+        EXPECT_EQ(check.message, c.message) << c.what;
+        EXPECT_EQ(check.unitIndex, c.unit) << c.what;
+    }
+}
+
+// The refusal names a unit as the lists where it is fixed show it: the recorded unit's row and the
+// exchange line's detail give the same caption before its code.
+TEST(ItemInstallRules, UnitCheckNamesAUnitAsTheRecordListsDo) {
+    for (const QString& product : {QStringLiteral("Multi-split 3 HP"), QStringLiteral("Window unit")}) {
+        SCOPED_TRACE(product.toStdString());
+        UnitRecord unit = Unit("C1");
+        unit.PhotoPath1.clear();
+        ItemRecord record;
+        record.OrderType = service::OrderTypeA;
+        record.ProductType = product;
+        record.Lines = {Line(1)};
+        record.Units = {unit};
+        const QString row = acquisition::MyDAQListDataSource::RowTitle(record, unit);
+        const QString caption = row.left(row.indexOf(QStringLiteral(": C1")));
+        ASSERT_FALSE(caption.isEmpty()) << row.toStdString();
+        const QString message = ItemInstallViewController::CheckUnitsOf(record).message;
+        EXPECT_TRUE(message.startsWith(Label(caption, "C1"))) << message.toStdString() << " / " << row.toStdString();
+        record.OrderType = service::OrderTypeExchange;
+        EXPECT_TRUE(acquisition::MyExchangeDAQListDataSource::RowDetail(record, unit).contains(caption + ": C1"))
+            << acquisition::MyExchangeDAQListDataSource::RowDetail(record, unit).toStdString();
+    }
 }
 
 }  // namespace

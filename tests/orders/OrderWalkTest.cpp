@@ -1,6 +1,7 @@
 // Whole walks through the default scenario with the real screens, as a newcomer takes them in
 // scripts/run: the main menu, the order submenu, the new orders, accepting one on its card, finding it
-// among the orders in progress, its detail, arrival, recording and completion, and the completed list.
+// among the orders in progress, its detail, arrival, recording and completion, and the completed list;
+// and a repair record that the check before completion refuses until it is mended.
 #include <gtest/gtest.h>
 
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include "app/AppTexts.h"
 #include "app/CommonTexts.h"
 #include "app/LocationHelper.h"
+#include "app/PhotoFiles.h"
 #include "app/StoryboardIds.h"
 #include "orders/CompletItemViewController.h"
 #include "orders/ItemInstallViewController.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/Toolbar.h"
+#include "support/Attachments.h"
 #include "support/ScriptedCamera.h"
 #include "support/ScriptedPositionSource.h"
 #include "support/Vocabulary.h"
@@ -40,6 +43,7 @@ using orders::ItemInstallViewController;
 using orders::NewPendingItemsViewController;
 using orders::SubItemsViewController;
 using Actions = orders::OrderTexts::Actions;
+using RepairTexts = orders::OrderTexts::Repair;
 using EntryTexts = acquisition::AcquisitionTexts::Entry;
 using namespace testsupport;
 
@@ -187,6 +191,20 @@ protected:
         EXPECT_GE(RowOf(completed, orderId), 0) << orderId.toStdString() << " among the completed orders";
     }
 
+    // The completion question confirmed: back on the list, the order leaves it for the completed orders.
+    void ConfirmCompletion(SubItemsViewController* inProgress, const QString& orderId) {
+        ASSERT_TRUE(WaitForAlert());
+        EXPECT_EQ(VisibleAlert()->Message(), Actions::CompleteQuestion());
+        TapAlertButton(0);
+        ASSERT_TRUE(PumpUntil([&] { return harness.Top() == inProgress; }, QStringLiteral("back to the list")));
+        ASSERT_TRUE(WaitForAlert());
+        EXPECT_EQ(VisibleAlert()->Message(), Actions::CompletionDone());
+        EXPECT_EQ(LastSent(Service(), QStringLiteral("CompleteOrder")).Arg("orderId"), orderId);
+        TapAlertButton(0);
+        EXPECT_LT(RowOf(inProgress, orderId), 0);
+        ExpectCompleted(orderId);
+    }
+
     Walk AcceptAndOpen(const QString& id) {
         Walk walk;
         orders::ItemsViewController* submenu = OpenSubmenu();
@@ -215,6 +233,15 @@ void Choose(ui::TextField* field, ui::PickerView* picker, ui::BarButtonItem* don
     QAbstractButton* button = toolbar->ButtonFor(done);
     ASSERT_TRUE(button);
     TapAt(button, button->rect().center());
+}
+
+// Waits for the repair screen's two code lists, then chooses a fault and a repaired item.
+void ChooseFaultAndItem(orders::RepairViewController* repair) {
+    ASSERT_TRUE(PumpUntil([&] { return repair->TroublePicker()->NumberOfComponents() == 3 &&
+                                       repair->ItemPicker()->NumberOfComponents() == 3; },
+                          QStringLiteral("both pickers with their lists")));
+    Choose(repair->TroubleField(), repair->TroublePicker(), repair->TroubleDone(), {1, 1, 0});
+    Choose(repair->ItemField(), repair->ItemPicker(), repair->ItemDone(), {1, 0, 1});
 }
 
 // Scrolls the entry form so that `view` is in sight, as the technician would, and taps it.
@@ -246,11 +273,7 @@ TEST_F(OrderWalkTest, RepairOrderFromAcceptToCompleted) {
     Tap(summary->RecordButton());
     auto* repair = harness.TopAs<orders::RepairViewController>();
     ASSERT_TRUE(repair);
-    ASSERT_TRUE(PumpUntil([&] { return repair->TroublePicker()->NumberOfComponents() == 3 &&
-                                       repair->ItemPicker()->NumberOfComponents() == 3; },
-                          QStringLiteral("both pickers with their lists")));
-    Choose(repair->TroubleField(), repair->TroublePicker(), repair->TroubleDone(), {1, 1, 0});
-    Choose(repair->ItemField(), repair->ItemPicker(), repair->ItemDone(), {1, 0, 1});
+    ChooseFaultAndItem(repair);
     EXPECT_FALSE(repair->TroubleField()->Text().isEmpty());
     EXPECT_FALSE(repair->ItemField()->Text().isEmpty());
     ReplaceText(repair->InnerBarcodeField(), QStringLiteral("KFR26GW0001"));
@@ -272,16 +295,7 @@ TEST_F(OrderWalkTest, RepairOrderFromAcceptToCompleted) {
     ASSERT_EQ(harness.Top(), detail);
     ASSERT_TRUE(PumpUntil([&] { return detail->CompleteButton()->IsEnabled(); }, QStringLiteral("complete enabled")));
     Tap(detail->CompleteButton());
-    ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(VisibleAlert()->Message(), Actions::CompleteQuestion());
-    TapAlertButton(0);
-    ASSERT_TRUE(PumpUntil([&] { return harness.Top() == inProgress; }, QStringLiteral("back to the list")));
-    ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(VisibleAlert()->Message(), Actions::CompletionDone());
-    EXPECT_EQ(LastSent(Service(), QStringLiteral("CompleteOrder")).Arg("orderId"), id);
-    TapAlertButton(0);
-    EXPECT_LT(RowOf(inProgress, id), 0);
-    ExpectCompleted(id);
+    ConfirmCompletion(inProgress, id);
 }
 
 TEST_F(OrderWalkTest, ExpressInstallationFromAcceptToCompletedWithTheSatisfactionCode) {
@@ -381,6 +395,105 @@ TEST_F(OrderWalkTest, ExpressInstallationFromAcceptToCompletedWithTheSatisfactio
     EXPECT_TRUE(sent.IsValid());
     PumpUntil([&] { return RowOf(inProgress, id) < 0; }, QStringLiteral("gone from the orders in progress"));
     ExpectCompleted(id);
+}
+
+// A repair record saved without its "Repair 1" photograph: completion is refused, naming that slot; the
+// refusal opens the record on the repair screen, the photograph is added, and the order completes.
+TEST_F(OrderWalkTest, RepairRecordRefusedForAMissingPhotographIsMendedFromTheRefusal) {
+    const QString id = QStringLiteral("WO-2005");
+    const QString indoor = QStringLiteral("KFR50LW0005");
+    orders::ItemsViewController* submenu = OpenSubmenu();
+    ASSERT_TRUE(submenu);
+    auto* inProgress = OpenList<SubItemsViewController>(submenu, kInProgressRow);
+    ASSERT_TRUE(inProgress);
+    ItemInstallViewController* detail = OpenFromGroupedList(inProgress, id);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->Item()->OrderType, QStringLiteral("Repair record"));
+    ASSERT_TRUE(detail->RecordButton()->IsEnabled());  // arrived already
+    EXPECT_FALSE(detail->CompleteButton()->IsEnabled());
+    // On site: the photographs' captions have a place.
+    ScriptedPositionSource::Current()->Report(30.2592, 120.1375);
+    ASSERT_TRUE(PumpUntil([] { return app::LocationHelper::Instance().HasLocation(); }, QStringLiteral("a fix")));
+
+    // Takes slot `slot`'s photograph on the repair screen, scrolled to the photographs.
+    const auto takePhoto = [&](orders::RepairViewController* repair, int slot) {
+        repair->ScrollView()->SetContentOffset(QPointF(0, 300));
+        camera.AddJpeg(QSize(1200, 1600));
+        Tap(repair->PhotoButton(slot));
+        ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo));
+        TapTake();
+        const QString& path = slot == 0 ? repair->Unit().PhotoPath1 : repair->Unit().PhotoPath3;
+        ASSERT_TRUE(PumpUntil([&] { return harness.Top() == repair && app::PhotoFiles::IsStoredPhoto(path); },
+                              QStringLiteral("the photograph stored")));
+    };
+    // Saves the repair screen and comes back to the detail with the order loaded again.
+    const auto save = [&](orders::RepairViewController* repair, int posts) {
+        Tap(repair->PostButton());
+        ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord"), posts));
+        ASSERT_TRUE(WaitForAlert());
+        EXPECT_EQ(VisibleAlert()->Title(), RepairTexts::SavedTitle()) << AlertText().toStdString();
+        TapAlertButton(0);
+        ASSERT_EQ(harness.Top(), detail);
+        ASSERT_TRUE(PumpUntil([&] { return detail->Item()->Units.size() == 1 && detail->CompleteButton()->IsEnabled(); },
+                              QStringLiteral("the order loaded with its record")));
+    };
+
+    // The record: fault, item, both codes and the indoor unit's photograph, but not "Repair 1".
+    Tap(detail->RecordButton());
+    auto* repair = harness.TopAs<orders::RepairViewController>();
+    ASSERT_TRUE(repair);
+    ChooseFaultAndItem(repair);
+    const QString fault = repair->TroubleField()->Text();
+    ReplaceText(repair->InnerBarcodeField(), indoor);
+    ReplaceText(repair->OuterBarcodeField(), QStringLiteral("KFR50WW0005"));
+    repair->OuterBarcodeField()->ResignFirstResponder();
+    takePhoto(repair, 0);
+    save(repair, 1);
+    const QString key = detail->Item()->Units[0].ServerKey;
+    EXPECT_FALSE(key.isEmpty());
+
+    // Refused, naming the slot as the repair screen captions it; the record can be opened from here.
+    Tap(detail->CompleteButton());
+    ASSERT_TRUE(WaitForAlert());
+    const QString label =
+        app::AppTexts::UnitCaptions::FirstCodeCaption() + Actions::OpenBracket() + indoor + Actions::CloseBracket();
+    EXPECT_EQ(AlertText(),
+              AlertTextOf(CommonTexts::AlertTitle(), Actions::PhotoMissing().arg(label, RepairTexts::PhotoCaptions()[2])));
+    EXPECT_TRUE(VisibleAlert()->Message().contains(QStringLiteral("Repair 1")));
+    EXPECT_EQ(AlertButtonTitles(), QStringList({CommonTexts::Dismiss(), Actions::OpenRepairRecord()}));
+    SaveScreenshot(&harness.Window(), QStringLiteral("walk-repair-record-refusal"));
+    TapAlertButton(0);
+    EXPECT_EQ(harness.Top(), detail);
+    Tap(detail->CompleteButton());
+    ASSERT_TRUE(WaitForAlert());
+    TapAlertButton(Actions::OpenRepairRecord());
+
+    // The recorded unit, as saved: codes, choices and the photograph taken.
+    repair = harness.TopAs<orders::RepairViewController>();
+    ASSERT_TRUE(repair);
+    EXPECT_FALSE(repair->IsNewUnit());
+    ASSERT_TRUE(PumpUntil([&] { return repair->TroubleField()->Text() == fault; }, QStringLiteral("the fault shown")));
+    EXPECT_EQ(repair->InnerBarcodeField()->Text(), indoor);
+    EXPECT_EQ(repair->OuterBarcodeField()->Text(), QStringLiteral("KFR50WW0005"));
+    EXPECT_FALSE(repair->PhotoButton(0)->BackgroundImage(ui::Button::State::Normal).isNull());
+    takePhoto(repair, 2);
+    SaveScreenshot(&harness.Window(), QStringLiteral("walk-repair-record-mended"));
+    save(repair, 2);
+    const SentRequest mended = LastSent(Service(), QStringLiteral("SubmitUnitRecord"));
+    EXPECT_EQ(mended.Arg("orderId"), id);
+    EXPECT_EQ(mended.Arg("unit/ServerKey"), key);  // the same record again, not a second one
+    EXPECT_EQ(mended.Arg("unit/InnerCode"), indoor);
+    EXPECT_TRUE(mended.IsValid());
+    QList<int> slots;
+    for (const RecordedAttachment& photo : RequestAttachments(mended.Raw())) slots.append(photo.slotIndex);
+    EXPECT_EQ(slots, QList<int>({0, 2}));
+
+    // The check passes: the choice, then directly after the confirmation.
+    Tap(detail->CompleteButton());
+    ASSERT_TRUE(WaitForAlert());
+    ASSERT_EQ(VisibleAlert()->Title(), Actions::ChoiceTitle()) << AlertText().toStdString();
+    TapAlertButton(1);  // directly
+    ConfirmCompletion(inProgress, id);
 }
 
 }  // namespace
