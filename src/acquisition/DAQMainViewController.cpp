@@ -135,6 +135,7 @@ void DAQMainViewController::SetItem(std::shared_ptr<service::ItemRecord> order, 
     item_ = std::move(order);
     unitPosition_ = -1;
     ownUnit_ = service::UnitRecord();
+    postedWithoutKey_ = false;
     if (item_ && index >= 0 && index < item_->Units.size()) {
         unitPosition_ = index;
         openedInnerCode_ = item_->Units[index].InnerCode;
@@ -147,6 +148,7 @@ void DAQMainViewController::SetExchangeItem(std::shared_ptr<service::ItemRecord>
     item_ = std::move(order);
     unitPosition_ = -1;
     ownUnit_ = service::UnitRecord();
+    postedWithoutKey_ = false;
     exchangeLine_ = item_ && lineIndex >= 0 && lineIndex < item_->Lines.size() ? lineIndex : -1;
     if (exchangeLine_ >= 0) {
         const QString lineKey = item_->Lines[exchangeLine_].LineKey;
@@ -521,6 +523,7 @@ void DAQMainViewController::SaveForm() {
 void DAQMainViewController::NewUnit() {
     unitPosition_ = -1;
     ownUnit_ = service::UnitRecord();
+    postedWithoutKey_ = false;
     FillForm();
 }
 
@@ -605,6 +608,10 @@ void DAQMainViewController::SetLocked(bool locked) {
 
 void DAQMainViewController::PostRecord() {
     if (!item_ || !scrollView_ || IsPosting()) return;
+    if (postedWithoutKey_) {
+        app::ShowMessage(app::CommonTexts::AlertTitle(), Texts::PostedWithoutKeyMessage(), app::CommonTexts::Ok());
+        return;
+    }
     // The first code row in sight must hold a code: the outdoor row when the indoor rows are hidden.
     if (sectionAEnabled_) {
         const int first = rowsA_[0]->IsHidden() ? 2 : 0;
@@ -656,10 +663,12 @@ void DAQMainViewController::OnPostFailed(const QString& message) {
 }
 
 void DAQMainViewController::KeepPostedUnit() {
-    if (unitPosition_ >= 0) return;
-    item_->Units.append(ownUnit_);
-    unitPosition_ = int(item_->Units.size()) - 1;
-    ownUnit_ = service::UnitRecord();
+    if (unitPosition_ < 0) {
+        item_->Units.append(ownUnit_);
+        unitPosition_ = int(item_->Units.size()) - 1;
+        ownUnit_ = service::UnitRecord();
+    }
+    openedInnerCode_ = Unit().InnerCode;
 }
 
 void DAQMainViewController::OnPostReply(bool ok, const QString& message) {
@@ -676,7 +685,6 @@ void DAQMainViewController::OnPostReply(bool ok, const QString& message) {
         item_->Lines[exchangeLine_].LineUnitKey = message;
     }
     KeepPostedUnit();
-    openedInnerCode_ = Unit().InnerCode;
 
     const bool companion = CanLaunchCompanionApp();
     if (isNewUnit_ && unitIndex_ < TotalUnitCount() - 1) {
@@ -708,6 +716,10 @@ void DAQMainViewController::OnKeyedPostReply(bool ok, const QString& message, co
     }
     snapshot_.reset();
     if (parts.size() < 2) {
+        // The service has the unit now, under a key this form does not know: posting it again would
+        // record it twice.
+        postedWithoutKey_ = IsBlank(Unit().ServerKey);
+        KeepPostedUnit();
         app::ShowMessage(Texts::KeyedNoCodeTitle(), QStringLiteral(""), app::CommonTexts::Ok());
         return;
     }
@@ -717,7 +729,6 @@ void DAQMainViewController::OnKeyedPostReply(bool ok, const QString& message, co
         unit.ServerCode = parts[0];
     }
     KeepPostedUnit();
-    openedInnerCode_ = Unit().InnerCode;
 
     if (isNewUnit_ && unitIndex_ < TotalUnitCount() - 1) {
         Ask(Texts::MoreUnitsTitlePrefix() + QString::number(unitIndex_ + 1) + Texts::KeyedTitleSuffix() + parts[0],

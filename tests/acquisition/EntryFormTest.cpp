@@ -138,6 +138,26 @@ protected:
         order = Load(id);
         return Open([&](app::UnitEntryScreen& screen) { screen.SetExchangeItem(order, lineIndex); }, true);
     }
+    // The real summary of the order above the detail, as the detail's record button opens it.
+    acquisition::DAQSumViewController* OpenSummary(const QString& id) {
+        ui::Storyboard::Main().Unregister(app::StoryboardIds::DAQSum());
+        LoadMainStoryboard();
+        order = Load(id);
+        harness.Navigation()->PushViewController(new DetailStandIn, false);
+        app::PushRole<app::OrderScreen>(harness.Top(), app::StoryboardIds::DAQSum(),
+                                        [&](app::OrderScreen& screen) { screen.SetItem(order); });
+        PumpEvents();
+        return qobject_cast<acquisition::DAQSumViewController*>(harness.Top());
+    }
+    // The summary's record button: the form on the next unit.
+    DAQMainViewController* RecordFrom(acquisition::DAQSumViewController* sum) {
+        Tap(sum->RecordButton());
+        PumpUntil([&] { return qobject_cast<DAQMainViewController*>(harness.Top()) != nullptr; }, QStringLiteral("the form"));
+        form = qobject_cast<DAQMainViewController*>(harness.Top());
+        PumpUntil([&] { return form->IsVisible() && form->ScrollView(); }, QStringLiteral("the form in sight"));
+        PumpEvents();
+        return form;
+    }
 
     // Scrolls the form so that `view` is in sight, as the technician would.
     void Reveal(ui::View* view) {
@@ -541,20 +561,51 @@ TEST_F(EntryFormTest, TheKeyedPostStoresCodeAndKey) {
     TapAlertButton(1);
     PumpEvents();
 
-    // A reply without '@' is only a notice; a failure unlocks the form and keeps the input.
+    // A failure unlocks the form and keeps the input.
     Enter(3, QStringLiteral("CC140A0000000000002A"));
-    harness.Scenario().Reply("SubmitUnitRecordWithKey", TextReply("SubmitUnitRecordWithKey", "saved"));
-    Post("SubmitUnitRecordWithKey");
-    EXPECT_EQ(VisibleAlert()->Title(), Texts::KeyedNoCodeTitle());
-    TapAlertButton(0);
-    EXPECT_EQ(order->Units.size(), 1);
-    harness.Service().ClearScript();
     harness.Scenario().Failed("SubmitUnitRecordWithKey", "The service is busy.");
     Post("SubmitUnitRecordWithKey");
     EXPECT_EQ(VisibleAlert()->Title(), Texts::PostFailedTitle());
     EXPECT_EQ(VisibleAlert()->Message(), QStringLiteral("The service is busy."));
     EXPECT_FALSE(form->IsPosting());
     EXPECT_EQ(form->CodeField(3)->Text(), QStringLiteral("CC140A0000000000002A"));
+}
+
+TEST_F(EntryFormTest, AKeyedPostAnsweredWithoutACodeKeepsTheUnitOnceAndTheSummaryCountsIt) {
+    app::GlobalData::Instance().SetAltPostEnabled(true);
+    auto* sum = OpenSummary("WO-2009");
+    ASSERT_TRUE(sum);
+    RecordFrom(sum);
+    Enter(3, QStringLiteral("CC140A00001"));
+    harness.Scenario().Reply("SubmitUnitRecordWithKey", TextReply("SubmitUnitRecordWithKey", "saved"));
+    Post("SubmitUnitRecordWithKey");
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::KeyedNoCodeTitle());
+    TapAlertButton(0);
+    PumpEvents();
+    ASSERT_EQ(order->Units.size(), 1);
+    EXPECT_EQ(order->Units[0].InnerCode, QStringLiteral("CC140A00001"));
+
+    // The service has it without a key: this form does not send it again as a new unit.
+    EXPECT_EQ(PostRefused(), Texts::PostedWithoutKeyMessage());
+    EXPECT_EQ(order->Units.size(), 1);
+
+    TapBarButton(harness.Navigation(), BarButton::Back);
+    PumpEvents();
+    ASSERT_EQ(harness.Top(), sum);
+    EXPECT_EQ(sum->RecordedLabel()->Text(), QStringLiteral("1"));
+    EXPECT_EQ(sum->RecordingLabel()->Text(), QStringLiteral("1"));
+
+    // The next form records the second unit, and the first one's code counts as taken.
+    RecordFrom(sum);
+    EXPECT_EQ(form->HeaderLabel()->Text(), Texts::HeaderFormat().arg(2).arg(2));
+    Enter(3, QStringLiteral("CC140A00001"));
+    EXPECT_EQ(PostRefused(), Texts::CodePrefix() + "CC140A00001" + Texts::DuplicateSuffix());
+    Enter(3, QStringLiteral("CC140A00002"));
+    harness.Service().ClearScript();
+    const SentRequest sent = Post("SubmitUnitRecordWithKey");
+    EXPECT_EQ(sent.Arg("unit/InnerCode"), QStringLiteral("CC140A00002"));
+    EXPECT_EQ(Sent(harness.Service(), "SubmitUnitRecordWithKey").size(), 2);
+    EXPECT_EQ(order->Units.size(), 2);
 }
 
 // ---- Photographs ----
@@ -750,21 +801,9 @@ TEST_F(EntryFormTest, FailuresAreSaidAndALateReplyReachesNoForm) {
 // With the real summary below it: the summary opens the form on the next unit, and the form returns to
 // the summary while units remain.
 TEST_F(EntryFormTest, TheSummaryOpensTheFormAndGetsItsUnit) {
-    ui::Storyboard::Main().Unregister(app::StoryboardIds::DAQSum());
-    LoadMainStoryboard();
-    order = Load("WO-2001");
-    harness.Navigation()->PushViewController(new DetailStandIn, false);
-    auto* summary = app::PushRole<app::OrderScreen>(harness.Top(), app::StoryboardIds::DAQSum(),
-                                                    [&](app::OrderScreen& screen) { screen.SetItem(order); });
-    ASSERT_TRUE(summary);
-    PumpEvents();
-    auto* sum = qobject_cast<acquisition::DAQSumViewController*>(harness.Top());
+    auto* sum = OpenSummary("WO-2001");
     ASSERT_TRUE(sum);
-    Tap(sum->RecordButton());
-    PumpUntil([&] { return qobject_cast<DAQMainViewController*>(harness.Top()) != nullptr; }, QStringLiteral("the form"));
-    form = qobject_cast<DAQMainViewController*>(harness.Top());
-    PumpUntil([&] { return form->IsVisible() && form->ScrollView(); }, QStringLiteral("the form in sight"));
-    PumpEvents();
+    RecordFrom(sum);
     EXPECT_EQ(form->HeaderLabel()->Text(), Texts::HeaderFormat().arg(1).arg(2));
     Enter(3, kIndoor);
     Enter(5, kOutdoor);
