@@ -603,7 +603,7 @@ void DAQMainViewController::SetLocked(bool locked) {
     if (!IsSmallScreen()) btPost_->SetEnabled(!locked);
     NavigationItem()->SetHidesBackButton(locked);
     for (ui::Button* scan : scanButtons_) scan->SetEnabled(!locked);
-    photoSlots_->SetButtonsEnabled(!locked);
+    photoSlots_->SetPosting(locked);
 }
 
 void DAQMainViewController::PostRecord() {

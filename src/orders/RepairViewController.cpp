@@ -441,6 +441,7 @@ void RepairViewController::SetFormLocked(bool locked) {
     posting_ = locked;
     if (!locked || app::GlobalData::Instance().GetScreenClass() != 0) btPost_->SetEnabled(!locked);
     NavigationItem()->SetHidesBackButton(locked);
+    photoSlots_->SetPosting(locked);
     for (ui::View* block : scrollView_->Subviews()) {
         for (ui::View* control : block->Subviews()) {
             if (auto* button = qobject_cast<ui::Button*>(control)) button->SetEnabled(!locked);

@@ -19,6 +19,7 @@
 #include "app/PhotoFiles.h"
 #include "app/ScreenRoles.h"
 #include "app/StoryboardIds.h"
+#include "app/UnitPhotoSlots.h"
 #include "platform/device/Application.h"
 #include "platform/media/CaptureView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -646,6 +647,42 @@ TEST_F(EntryFormTest, TwoPhotographsGoWithTheirSlotsAndTheFormSurvivesTheReview)
     QFile stamped(form->Unit().PhotoPath5);
     ASSERT_TRUE(stamped.open(QIODevice::ReadOnly));
     EXPECT_EQ(photos[1].data, stamped.readAll());
+}
+
+TEST_F(EntryFormTest, APostTappedDuringThePhotoPauseOpensNoCameraAndKeepsNoUnsentPhotograph) {
+    AddOrder("WO-7702", "Installation", "Split-type wall unit", 1);
+    const QString done = AlertTextOf(Texts::DoneTitle(), "");
+    const QString notice = AlertTextOf(app::CommonTexts::NoticeTitle(), app::UnitPhotoSlots::PostStartedMessage());
+    // The reply comes before the pause is over, or after it: the alerts come in that order.
+    const QList<QPair<int, QStringList>> cases = {{0, {done, notice}}, {1500, {notice, done}}};
+    for (const auto& [replyDelay, alerts] : cases) {
+        SCOPED_TRACE(replyDelay);
+        camera.AddJpeg(QSize(800, 600));
+        harness.Scenario().Replace("SubmitUnitRecord", TextReply("SubmitUnitRecord", "SK-P"), replyDelay);
+        OpenUnit("WO-7702", true, 0);
+        Enter(3, kIndoor);
+        Enter(5, kOutdoor);
+        TapOn(form->PhotoButton(0));
+        ASSERT_TRUE(WaitForAlert());
+        TapAlertButton(1);  // continue: the camera is due in 500 ms
+        const SentRequest sent = Post();
+        EXPECT_TRUE(RequestAttachments(sent.Raw()).isEmpty());
+        if (replyDelay > 0) EXPECT_TRUE(form->IsPosting()) << "said while the post runs";
+        ASSERT_TRUE(PumpUntil([&] { return order->Units.size() == 1; }, QStringLiteral("the unit posted")));
+        QTest::qWait(700);  // past the pause in any case
+        PumpEvents();
+        EXPECT_TRUE(camera.Shown().isEmpty());
+        EXPECT_EQ(order->Units[0].PhotoPath1, QString());
+        QStringList shown;
+        while (VisibleAlert()) {
+            shown << AlertText();
+            TapAlertButton(0);
+            PumpEvents();
+        }
+        EXPECT_EQ(shown, alerts);
+        harness.Navigation()->PopToRootViewController(false);
+        PumpEvents();
+    }
 }
 
 // ---- The companion application ----

@@ -391,6 +391,38 @@ TEST_F(RepairTest, PhotographsAreAskedForStampedReviewedAndSentWithTheirSlots) {
     EXPECT_EQ(sent[0].data, bytes);
 }
 
+TEST_F(RepairTest, APostTappedDuringThePhotoPauseOpensNoCameraAndKeepsNoUnsentPhotograph) {
+    // The reply comes before the pause is over, or after it.
+    for (const int replyDelay : {0, 1500}) {
+        SCOPED_TRACE(replyDelay);
+        camera.AddJpeg(QSize(800, 600));
+        harness.Scenario().Replace(QStringLiteral("SubmitUnitRecord"),
+                                   TextReply(QStringLiteral("SubmitUnitRecord"), QStringLiteral("SK-P")), replyDelay);
+        const int posts = Requests(QStringLiteral("SubmitUnitRecord"));
+        RepairViewController* repair = OpenNew();
+        ChooseFaultAndItem(repair);
+        Tap(repair->PhotoButton(2));
+        ASSERT_TRUE(WaitForAlert());
+        TapAlertButton(1);  // continue: the camera is due in 500 ms
+        Tap(repair->PostButton());
+        ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord"), posts + 1));
+        if (replyDelay > 0) {
+            ASSERT_TRUE(WaitForAlert());
+            SaveScreenshot(&harness.Window(), QStringLiteral("repair-photo-after-post-started"));
+            ExpectAlert(CommonTexts::NoticeTitle(), app::UnitPhotoSlots::PostStartedMessage());
+            EXPECT_TRUE(FormLocked(repair));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return order_->Units.size() == 1; }, QStringLiteral("the unit saved")));
+        QTest::qWait(700);  // past the pause in any case
+        PumpEvents();
+        EXPECT_TRUE(camera.Shown().isEmpty());
+        EXPECT_TRUE(RequestAttachments(LastSent(Service(), QStringLiteral("SubmitUnitRecord")).Raw()).isEmpty());
+        EXPECT_EQ(order_->Units[0].PhotoPath3, QString());
+        ExpectAlert(Texts::SavedTitle(), QStringLiteral(""));
+        EXPECT_EQ(VisibleAlert(), nullptr);
+    }
+}
+
 TEST_F(RepairTest, TwoFilledSlotsSendExactlyTwoAttachments) {
     KnowLocation();
     camera.AddJpeg(QSize(800, 600));
