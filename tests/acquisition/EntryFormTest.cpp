@@ -667,7 +667,9 @@ TEST_F(EntryFormTest, APostTappedDuringThePhotoPauseOpensNoCameraAndKeepsNoUnsen
         TapAlertButton(1);  // continue: the camera is due in 500 ms
         const SentRequest sent = Post();
         EXPECT_TRUE(RequestAttachments(sent.Raw()).isEmpty());
-        if (replyDelay > 0) EXPECT_TRUE(form->IsPosting()) << "said while the post runs";
+        if (replyDelay > 0) {
+            EXPECT_TRUE(form->IsPosting()) << "said while the post runs";
+        }
         ASSERT_TRUE(PumpUntil([&] { return order->Units.size() == 1; }, QStringLiteral("the unit posted")));
         QTest::qWait(700);  // past the pause in any case
         PumpEvents();
