@@ -636,10 +636,16 @@ void DAQMainViewController::PostRecord() {
     }
     SetLocked(true);
     service::UnitRecord& unit = EditedUnit();
-    const QList<service::ImageAttachment> photos = app::PhotoFiles::CollectPhotos(PhotoPaths(unit));
+    QString unreadable;
+    const std::optional<QList<service::ImageAttachment>> photos =
+        app::PhotoFiles::CollectPhotos(PhotoPaths(unit), &unreadable);
+    if (!photos) {
+        OnPostReply(false, unreadable);
+        return;
+    }
     service::ServiceManager& manager = service::ServiceManager::Instance();
     if (app::GlobalData::Instance().AltPostEnabled() && item_->OrderType == service::OrderTypeB) {
-        manager.SubmitUnitRecordWithKey(item_->OrderId, unit, photos,
+        manager.SubmitUnitRecordWithKey(item_->OrderId, unit, *photos,
                                         app::Guarded(this, [this](bool ok, const QString& message, const QStringList& parts) {
                                             OnKeyedPostReply(ok, message, parts);
                                         }));
@@ -650,7 +656,7 @@ void DAQMainViewController::PostRecord() {
         openedInnerCode_.trimmed() != unit.InnerCode.trimmed()) {
         unit.ServerCode = QStringLiteral("");
     }
-    manager.SubmitUnitRecord(item_->OrderId, unit, photos, app::Guarded(this, [this](bool ok, const QString& message) {
+    manager.SubmitUnitRecord(item_->OrderId, unit, *photos, app::Guarded(this, [this](bool ok, const QString& message) {
                                  OnPostReply(ok, message);
                              }));
 }

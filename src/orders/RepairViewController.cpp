@@ -410,8 +410,14 @@ void RepairViewController::PostRepair() {
     SetFormLocked(true);
     QStringList paths;
     for (int slot = 0; slot < app::PhotoFiles::kSlotCount; ++slot) paths.append(GetPhotoPath(slot));
+    QString unreadable;
+    const std::optional<QList<service::ImageAttachment>> photos = app::PhotoFiles::CollectPhotos(paths, &unreadable);
+    if (!photos) {
+        OnPostReply(false, unreadable, snapshot);
+        return;
+    }
     service::ServiceManager::Instance().SubmitUnitRecord(
-        item_ ? item_->OrderId : QString(), unit_, app::PhotoFiles::CollectPhotos(paths),
+        item_ ? item_->OrderId : QString(), unit_, *photos,
         app::Guarded(this, [this, snapshot](bool ok, const QString& message) { OnPostReply(ok, message, snapshot); }));
 }
 

@@ -11,6 +11,7 @@
 #include "acquisition/DAQSumViewController.h"
 #include "acquisition/DAQMainViewController.h"
 #include "app/AppConfig.h"
+#include "app/AppTexts.h"
 #include "app/BarCodeInput.h"
 #include "app/CommonTexts.h"
 #include "app/GlobalData.h"
@@ -32,6 +33,7 @@
 #include "support/ScriptedCamera.h"
 #include "support/ScriptedPositionSource.h"
 #include "support/Screenshot.h"
+#include "support/Unreadable.h"
 #include "support/Vocabulary.h"
 
 namespace {
@@ -647,6 +649,39 @@ TEST_F(EntryFormTest, TwoPhotographsGoWithTheirSlotsAndTheFormSurvivesTheReview)
     QFile stamped(form->Unit().PhotoPath5);
     ASSERT_TRUE(stamped.open(QIODevice::ReadOnly));
     EXPECT_EQ(photos[1].data, stamped.readAll());
+}
+
+TEST_F(EntryFormTest, APhotographThatCannotBeReadStopsThePostAndKeepsTheForm) {
+    app::LocationHelper::Instance().CurrentLocation().Address = QStringLiteral("North Street 1");
+    AddOrder("WO-7703", "Installation", "Split-type wall unit", 1);
+    OpenUnit("WO-7703", true, 0);
+    camera.AddJpeg(QSize(800, 600));
+    TapOn(form->PhotoButton(0));
+    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo));
+    TapTake();
+    ASSERT_TRUE(PumpUntil([&] { return app::PhotoFiles::IsStoredPhoto(form->Unit().PhotoPath1); }, QStringLiteral("stored")));
+    Enter(3, kIndoor);
+    Enter(5, kOutdoor);
+    {
+        Unreadable unreadable(form->Unit().PhotoPath1);
+        ASSERT_TRUE(unreadable.IsUnreadable());
+        TapOn(form->PostButton());
+        ASSERT_TRUE(WaitForAlert());
+    }
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::PostFailedTitle());
+    EXPECT_TRUE(VisibleAlert()->Message().startsWith(app::AppTexts::UnreadablePhotoMessage()));
+    TapAlertButton(0);
+    EXPECT_TRUE(Sent(harness.Service(), "SubmitUnitRecord").isEmpty());
+    EXPECT_FALSE(form->IsPosting());
+    EXPECT_EQ(form->Unit().InnerCode, QString()) << "codes restored";
+    EXPECT_EQ(form->CodeField(3)->Text(), kIndoor);
+    EXPECT_TRUE(order->Units.isEmpty());
+
+    // Readable again, it goes with the post.
+    const QList<RecordedAttachment> photos = RequestAttachments(Post().Raw());
+    ASSERT_EQ(photos.size(), 1);
+    EXPECT_EQ(photos[0].slotIndex, 0);
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::DoneTitle());
 }
 
 TEST_F(EntryFormTest, APostTappedDuringThePhotoPauseOpensNoCameraAndKeepsNoUnsentPhotograph) {
