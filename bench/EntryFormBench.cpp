@@ -147,15 +147,20 @@ void BM_PostSixPhotosEncodingOnly(benchmark::State& state) {
         return;
     }
     const service::UnitRecord unit = setup.form->Unit();
-    const QList<service::ImageAttachment> photos = app::PhotoFiles::CollectPhotos(
-        {unit.PhotoPath1, unit.PhotoPath2, unit.PhotoPath3, unit.PhotoPath4, unit.PhotoPath5, unit.PhotoPath6});
+    QString error;
+    const std::optional<QList<service::ImageAttachment>> photos = app::PhotoFiles::CollectPhotos(
+        {unit.PhotoPath1, unit.PhotoPath2, unit.PhotoPath3, unit.PhotoPath4, unit.PhotoPath5, unit.PhotoPath6}, &error);
+    if (!photos) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
     const auto& header = service::ServiceManager::Instance().CurrentUser()->Header;
     qint64 bytes = 0;
     for (auto _ : state) {
         soap::Node body(QStringLiteral("SubmitUnitRecord"), service::ServiceNamespace());
         body.AddChild(QStringLiteral("orderId"), setup.order->OrderId);
         body.AddChild(service::codec::Write(unit, QStringLiteral("unit")));
-        body.AddChild(service::codec::WriteArray(photos, QStringLiteral("photos")));
+        body.AddChild(service::codec::WriteArray(*photos, QStringLiteral("photos")));
         const soap::Node headerBlock = service::codec::Write(*header, QStringLiteral("ServiceSoapHeader"));
         const QByteArray envelope = soap::WriteEnvelope(&headerBlock, body);
         bytes += envelope.size();

@@ -137,6 +137,10 @@ public:
         static QString DoneTitle() { return tr("Unit posted"); }
         static QString KeyedDoneTitle() { return tr("Unit posted, code "); }
         static QString KeyedNoCodeTitle() { return tr("Unit posted without a code"); }
+        static QString PostedWithoutKeyMessage() {
+            return tr("This unit is recorded, but the service gave it no key, so it cannot be posted again from "
+                      "this form.");
+        }
         static QString ValueSentReturnButton() { return tr("Back"); }
     };
 };

@@ -148,6 +148,7 @@ void DAQMainViewController::SetItem(std::shared_ptr<service::ItemRecord> order, 
     item_ = std::move(order);
     unitPosition_ = -1;
     ownUnit_ = service::UnitRecord();
+    postedWithoutKey_ = false;
     if (item_ && index >= 0 && index < item_->Units.size()) {
         unitPosition_ = index;
         openedInnerCode_ = item_->Units[index].InnerCode;
@@ -160,6 +161,7 @@ void DAQMainViewController::SetExchangeItem(std::shared_ptr<service::ItemRecord>
     item_ = std::move(order);
     unitPosition_ = -1;
     ownUnit_ = service::UnitRecord();
+    postedWithoutKey_ = false;
     exchangeLine_ = item_ && lineIndex >= 0 && lineIndex < item_->Lines.size() ? lineIndex : -1;
     if (exchangeLine_ >= 0) {
         const QString lineKey = item_->Lines[exchangeLine_].LineKey;
@@ -534,6 +536,7 @@ void DAQMainViewController::SaveForm() {
 void DAQMainViewController::NewUnit() {
     unitPosition_ = -1;
     ownUnit_ = service::UnitRecord();
+    postedWithoutKey_ = false;
     FillForm();
 }
 
@@ -613,11 +616,15 @@ void DAQMainViewController::SetLocked(bool locked) {
     if (!IsSmallScreen()) btPost_->SetEnabled(!locked);
     NavigationItem()->SetHidesBackButton(locked);
     for (ui::Button* scan : scanButtons_) scan->SetEnabled(!locked);
-    photoSlots_->SetButtonsEnabled(!locked);
+    photoSlots_->SetPosting(locked);
 }
 
 void DAQMainViewController::PostRecord() {
     if (!item_ || !scrollView_ || IsPosting()) return;
+    if (postedWithoutKey_) {
+        app::ShowMessage(app::CommonTexts::AlertTitle(), Texts::PostedWithoutKeyMessage(), app::CommonTexts::Ok());
+        return;
+    }
     // The first code row in sight must hold a code: the outdoor row when the indoor rows are hidden.
     if (sectionAEnabled_) {
         const int first = rowsA_[0]->IsHidden() ? 2 : 0;
@@ -642,11 +649,18 @@ void DAQMainViewController::PostRecord() {
     }
     SetLocked(true);
     service::UnitRecord& unit = EditedUnit();
-    const QList<service::ImageAttachment> photos = app::PhotoFiles::CollectPhotos(PhotoPaths(unit));
+    QString unreadable;
+    const std::optional<QList<service::ImageAttachment>> photos =
+        app::PhotoFiles::CollectPhotos(PhotoPaths(unit), &unreadable);
+    if (!photos) {
+        app::ShowMessage(Texts::PostFailedTitle(), unreadable);
+        OnPostReply(false, unreadable);
+        return;
+    }
     service::ServiceManager& manager = service::ServiceManager::Instance();
     if (app::GlobalData::Instance().AltPostEnabled() && item_->OrderType == service::OrderTypeB) {
         manager.SubmitUnitRecordWithKey(
-            item_->OrderId, unit, photos,
+            item_->OrderId, unit, *photos,
             app::Outcome(this, &TellKeyedPost,
                          [this](bool ok, const QString& message, const QStringList& parts) {
                              OnKeyedPostReply(ok, message, parts);
@@ -660,7 +674,7 @@ void DAQMainViewController::PostRecord() {
         unit.ServerCode = QStringLiteral("");
     }
     manager.SubmitUnitRecord(
-        item_->OrderId, unit, photos,
+        item_->OrderId, unit, *photos,
         app::Outcome(this, app::TellFailure(Texts::PostFailedTitle()),
                      [this](bool ok, const QString& message) { OnPostReply(ok, message); },
                      app::TellSuccess(Texts::DoneTitle(), QStringLiteral(""), app::CommonTexts::Ok())));
@@ -673,10 +687,12 @@ void DAQMainViewController::OnPostFailed(const QString& message) {
 }
 
 void DAQMainViewController::KeepPostedUnit() {
-    if (unitPosition_ >= 0) return;
-    item_->Units.append(ownUnit_);
-    unitPosition_ = int(item_->Units.size()) - 1;
-    ownUnit_ = service::UnitRecord();
+    if (unitPosition_ < 0) {
+        item_->Units.append(ownUnit_);
+        unitPosition_ = int(item_->Units.size()) - 1;
+        ownUnit_ = service::UnitRecord();
+    }
+    openedInnerCode_ = Unit().InnerCode;
 }
 
 void DAQMainViewController::OnPostReply(bool ok, const QString& message) {
@@ -693,7 +709,6 @@ void DAQMainViewController::OnPostReply(bool ok, const QString& message) {
         item_->Lines[exchangeLine_].LineUnitKey = message;
     }
     KeepPostedUnit();
-    openedInnerCode_ = Unit().InnerCode;
 
     const bool companion = CanLaunchCompanionApp();
     if (isNewUnit_ && unitIndex_ < TotalUnitCount() - 1) {
@@ -724,14 +739,19 @@ void DAQMainViewController::OnKeyedPostReply(bool ok, const QString& message, co
         return;
     }
     snapshot_.reset();
-    if (parts.size() < 2) return;
+    if (parts.size() < 2) {
+        // The service has the unit now, under a key this form does not know: posting it again would
+        // record it twice.
+        postedWithoutKey_ = IsBlank(Unit().ServerKey);
+        KeepPostedUnit();
+        return;
+    }
     service::UnitRecord& unit = EditedUnit();
     if (IsBlank(unit.ServerKey)) {
         unit.ServerKey = parts[1];
         unit.ServerCode = parts[0];
     }
     KeepPostedUnit();
-    openedInnerCode_ = Unit().InnerCode;
 
     if (isNewUnit_ && unitIndex_ < TotalUnitCount() - 1) {
         Ask(Texts::MoreUnitsTitlePrefix() + QString::number(unitIndex_ + 1) + Texts::KeyedTitleSuffix() + parts[0],

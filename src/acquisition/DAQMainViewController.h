@@ -131,7 +131,8 @@ private:
     void OnPostReply(bool ok, const QString& message);
     void OnKeyedPostReply(bool ok, const QString& message, const QStringList& parts);
     void OnPostFailed(const QString& message);
-    // After a successful post: the unit joins the order's units when it is not there yet (once).
+    // After a successful post: the unit joins the order's units when it is not there yet (once), and its
+    // indoor code is the one the companion's value belongs to.
     void KeepPostedUnit();
     void NextUnit();
     void ReloadOrder();
@@ -158,6 +159,8 @@ private:
     bool sectionAEnabled_ = false;
     bool sectionBEnabled_ = false;
     bool formFilled_ = false;
+    // The service took the form's unit without giving it a key: it is not posted again from here.
+    bool postedWithoutKey_ = false;
     // The codes as they were before the post in progress, written back when it fails.
     std::optional<service::UnitRecord> snapshot_;
 

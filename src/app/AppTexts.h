@@ -5,7 +5,7 @@
 
 namespace app {
 
-// The fixed texts of start-up, the URL hand-in, the sign-in screen and the location helper.
+// The fixed texts of start-up, the URL hand-in, the sign-in screen, the location helper and unit photographs.
 struct AppTexts {
     Q_DECLARE_TR_FUNCTIONS(AppTexts)
 public:
@@ -16,6 +16,13 @@ public:
     static QString IncompleteHandBackText() { return tr("The value handed back is incomplete."); }
     // The value the companion application hands back when it has none (compared ignoring case).
     static QString NoValueText() { return QStringLiteral("null"); }
+
+    // A unit's photograph that is there but cannot be read: the post sends nothing. Followed by the
+    // file's name and the reason.
+    static QString UnreadablePhotoMessage() {
+        return tr("A photograph of this unit cannot be read, so nothing was sent. Open it, take it again and "
+                  "post once more.");
+    }
 
     // The sign-in screen. Its alerts' buttons and the notice title are the common ones (CommonTexts).
     struct SignIn {

@@ -2,8 +2,10 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
+#include "app/AppTexts.h"
 #include "app/LocationHelper.h"
 #include "platform/media/ImagePipeline.h"
 #include "platform/media/MediaTexts.h"
@@ -13,16 +15,26 @@ namespace app {
 
 namespace {
 
+// The whole file; nothing, with the file's name and the reason in `error`, when it cannot be read.
+std::optional<QByteArray> ReadWhole(const QString& path, QString* error) {
+    QFile file(path);
+    // Unbuffered: the whole file comes in one read, straight into the array.
+    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        const qint64 size = file.size();
+        QByteArray bytes = file.read(size);
+        if (bytes.size() == size) return bytes;
+    }
+    if (error) {
+        *error = AppTexts::UnreadablePhotoMessage() + QLatin1Char('\n') + QFileInfo(path).fileName() +
+                 QStringLiteral(": ") + file.errorString();
+    }
+    return std::nullopt;
+}
+
 // The whole file of a path the folder holds.
 std::optional<QByteArray> ReadStored(media::PhotoStore::Folder& folder, const QString& path) {
     if (!folder.Contains(path)) return std::nullopt;
-    QFile file(path);
-    // Unbuffered: the whole file comes in one read, straight into the array.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
-    const qint64 size = file.size();
-    QByteArray bytes = file.read(size);
-    if (bytes.size() != size) return std::nullopt;
-    return bytes;
+    return ReadWhole(path, nullptr);
 }
 
 }  // namespace
@@ -56,12 +68,14 @@ bool PhotoFiles::StampPhoto(const QString& path, QString* error) { return Redraw
 
 bool PhotoFiles::StorePhoto(const QString& path, QString* error) { return Redraw(path, QString(), error); }
 
-QList<service::ImageAttachment> PhotoFiles::CollectPhotos(const QStringList& slotPaths) {
+std::optional<QList<service::ImageAttachment>> PhotoFiles::CollectPhotos(const QStringList& slotPaths, QString* error) {
     QList<service::ImageAttachment> attachments;
     media::PhotoStore::Folder folder(DirectoryName());
     for (int slot = 0; slot < kSlotCount && slot < slotPaths.size(); ++slot) {
-        std::optional<QByteArray> bytes = ReadStored(folder, slotPaths.at(slot));
-        if (!bytes) continue;
+        // A missing file is no photograph; one that is there but cannot be read stops the post.
+        if (!folder.Contains(slotPaths.at(slot))) continue;
+        std::optional<QByteArray> bytes = ReadWhole(slotPaths.at(slot), error);
+        if (!bytes) return std::nullopt;
         service::ImageAttachment attachment;
         attachment.Data = std::move(*bytes);
         attachment.SlotIndex = slot;

@@ -32,9 +32,11 @@ void UnitPhotoSlots::SetButton(int slot, ui::Button* button) {
 
 ui::Button* UnitPhotoSlots::Button(int slot) const { return PhotoFiles::IsSlot(slot) ? buttons_[slot].data() : nullptr; }
 
-void UnitPhotoSlots::SetButtonsEnabled(bool enabled) {
+void UnitPhotoSlots::SetPosting(bool posting) {
+    if (posting && !posting_) ++posts_;
+    posting_ = posting;
     for (const QPointer<ui::Button>& button : buttons_) {
-        if (button) button->SetEnabled(enabled);
+        if (button) button->SetEnabled(!posting);
     }
 }
 
@@ -46,9 +48,17 @@ void UnitPhotoSlots::OnPhotoTapped(int slot) {
     if (!location.HasLocation()) {
         auto* alert = new ui::AlertView(CommonTexts::NoticeTitle(), NoLocationMessage(), CommonTexts::Cancel(),
                                         {ContinueButton()});
-        // The pause belongs to this tap's slot, whatever is tapped meanwhile.
+        // The pause belongs to this tap's slot, whatever is tapped meanwhile. A post started during it
+        // has gone without the photograph, even when it is over already: the camera stays closed.
         alert->SetClickedHandler(Guarded(this, [this, slot](int index) {
-            if (index != 0) media::AfterPause(this, [this, slot] { TakePhoto(slot); });
+            if (index == 0) return;
+            media::AfterPause(this, [this, slot, posts = posts_] {
+                if (posting_ || posts_ != posts) {
+                    ShowMessage(CommonTexts::NoticeTitle(), PostStartedMessage(), CommonTexts::Ok());
+                    return;
+                }
+                TakePhoto(slot);
+            });
         }));
         alert->Show();
         return;
@@ -80,6 +90,10 @@ void UnitPhotoSlots::TakePhoto(int slot) {
 
 void UnitPhotoSlots::SetPhoto(int slot, const QString& path) {
     if (!PhotoFiles::IsSlot(slot)) return;
+    if (posting_) {
+        ShowMessage(CommonTexts::NoticeTitle(), PostStartedMessage(), CommonTexts::Ok());
+        return;
+    }
     QString error;
     if (!PhotoFiles::StampPhoto(path, &error)) {
         ShowMessage(CommonTexts::FailureTitle(), error);

@@ -34,7 +34,9 @@ public:
     // The button that shows slot `slot`; a tap on it is handled here.
     void SetButton(int slot, ui::Button* button);
     ui::Button* Button(int slot) const;
-    void SetButtonsEnabled(bool enabled);
+    // A post of the unit starts or ends. Meanwhile the buttons are disabled and no photograph joins
+    // the unit: the post has taken the slots as they were.
+    void SetPosting(bool posting);
 
     void OnPhotoTapped(int slot);
     // A photograph for the slot from the camera or the review: stamped and stored, then shown. A file
@@ -45,6 +47,10 @@ public:
 
     static QString NoLocationMessage() { return tr("Your location is not known yet. The photograph's caption will show it once it is."); }
     static QString ContinueButton() { return tr("Continue"); }
+    static QString PostStartedMessage() {
+        return tr("The post of this unit started before the photograph was taken, so it goes without it. "
+                  "Take the photograph once the post has finished.");
+    }
 
 private:
     void TakePhoto(int slot);
@@ -54,6 +60,9 @@ private:
     PathOf pathOf_;
     StorePath storePath_;
     std::array<QPointer<ui::Button>, PhotoFiles::kSlotCount> buttons_;
+    bool posting_ = false;
+    // Posts started so far: a pause before the camera tells from it whether one started meanwhile.
+    int posts_ = 0;
     media::PhotoCapture* capture_;
 };
 

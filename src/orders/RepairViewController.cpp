@@ -411,14 +411,21 @@ void RepairViewController::PostRepair() {
     SetFormLocked(true);
     QStringList paths;
     for (int slot = 0; slot < app::PhotoFiles::kSlotCount; ++slot) paths.append(GetPhotoPath(slot));
+    // The outcome is told even when the technician has left the screen meanwhile.
+    const auto tell = [](bool ok, const QString& message) {
+        if (ok) return app::ShowMessage(Texts::SavedTitle(), QStringLiteral(""), app::CommonTexts::Ok());
+        app::ShowMessage(Texts::FailedTitle(), message, app::CommonTexts::Dismiss());
+    };
+    QString unreadable;
+    const std::optional<QList<service::ImageAttachment>> photos = app::PhotoFiles::CollectPhotos(paths, &unreadable);
+    if (!photos) {
+        tell(false, unreadable);
+        OnPostReply(false, snapshot);
+        return;
+    }
     service::ServiceManager::Instance().SubmitUnitRecord(
-        item_ ? item_->OrderId : QString(), unit_, app::PhotoFiles::CollectPhotos(paths),
-        app::Outcome(this,
-                     [](bool ok, const QString& message) {
-                         if (ok) return app::ShowMessage(Texts::SavedTitle(), QStringLiteral(""), app::CommonTexts::Ok());
-                         app::ShowMessage(Texts::FailedTitle(), message, app::CommonTexts::Dismiss());
-                     },
-                     [this, snapshot](bool ok, const QString&) { OnPostReply(ok, snapshot); }));
+        item_ ? item_->OrderId : QString(), unit_, *photos,
+        app::Outcome(this, tell, [this, snapshot](bool ok, const QString&) { OnPostReply(ok, snapshot); }));
 }
 
 void RepairViewController::OnPostReply(bool ok, const service::UnitRecord& snapshot) {
@@ -445,6 +452,7 @@ void RepairViewController::SetFormLocked(bool locked) {
     posting_ = locked;
     if (!locked || app::GlobalData::Instance().GetScreenClass() != 0) btPost_->SetEnabled(!locked);
     NavigationItem()->SetHidesBackButton(locked);
+    photoSlots_->SetPosting(locked);
     for (ui::View* block : scrollView_->Subviews()) {
         for (ui::View* control : block->Subviews()) {
             if (auto* button = qobject_cast<ui::Button*>(control)) button->SetEnabled(!locked);

@@ -20,6 +20,7 @@
 #include "app/PhotoFiles.h"
 #include "app/ScreenRoles.h"
 #include "app/StoryboardIds.h"
+#include "app/UnitPhotoSlots.h"
 #include "platform/device/Application.h"
 #include "platform/media/CaptureView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -32,6 +33,7 @@
 #include "support/ScriptedCamera.h"
 #include "support/ScriptedPositionSource.h"
 #include "support/Screenshot.h"
+#include "support/Unreadable.h"
 #include "support/Vocabulary.h"
 
 namespace {
@@ -138,6 +140,26 @@ protected:
     DAQMainViewController* OpenLine(const QString& id, int lineIndex) {
         order = Load(id);
         return Open([&](app::UnitEntryScreen& screen) { screen.SetExchangeItem(order, lineIndex); }, true);
+    }
+    // The real summary of the order above the detail, as the detail's record button opens it.
+    acquisition::DAQSumViewController* OpenSummary(const QString& id) {
+        ui::Storyboard::Main().Unregister(app::StoryboardIds::DAQSum());
+        LoadMainStoryboard();
+        order = Load(id);
+        harness.Navigation()->PushViewController(new DetailStandIn, false);
+        app::PushRole<app::OrderScreen>(harness.Top(), app::StoryboardIds::DAQSum(),
+                                        [&](app::OrderScreen& screen) { screen.SetItem(order); });
+        PumpEvents();
+        return qobject_cast<acquisition::DAQSumViewController*>(harness.Top());
+    }
+    // The summary's record button: the form on the next unit.
+    DAQMainViewController* RecordFrom(acquisition::DAQSumViewController* sum) {
+        Tap(sum->RecordButton());
+        PumpUntil([&] { return qobject_cast<DAQMainViewController*>(harness.Top()) != nullptr; }, QStringLiteral("the form"));
+        form = qobject_cast<DAQMainViewController*>(harness.Top());
+        PumpUntil([&] { return form->IsVisible() && form->ScrollView(); }, QStringLiteral("the form in sight"));
+        PumpEvents();
+        return form;
     }
 
     // Scrolls the form so that `view` is in sight, as the technician would.
@@ -542,20 +564,51 @@ TEST_F(EntryFormTest, TheKeyedPostStoresCodeAndKey) {
     TapAlertButton(1);
     PumpEvents();
 
-    // A reply without '@' is only a notice; a failure unlocks the form and keeps the input.
+    // A failure unlocks the form and keeps the input.
     Enter(3, QStringLiteral("CC140A0000000000002A"));
-    harness.Scenario().Reply("SubmitUnitRecordWithKey", TextReply("SubmitUnitRecordWithKey", "saved"));
-    Post("SubmitUnitRecordWithKey");
-    EXPECT_EQ(VisibleAlert()->Title(), Texts::KeyedNoCodeTitle());
-    TapAlertButton(0);
-    EXPECT_EQ(order->Units.size(), 1);
-    harness.Service().ClearScript();
     harness.Scenario().Failed("SubmitUnitRecordWithKey", "The service is busy.");
     Post("SubmitUnitRecordWithKey");
     EXPECT_EQ(VisibleAlert()->Title(), Texts::PostFailedTitle());
     EXPECT_EQ(VisibleAlert()->Message(), QStringLiteral("The service is busy."));
     EXPECT_FALSE(form->IsPosting());
     EXPECT_EQ(form->CodeField(3)->Text(), QStringLiteral("CC140A0000000000002A"));
+}
+
+TEST_F(EntryFormTest, AKeyedPostAnsweredWithoutACodeKeepsTheUnitOnceAndTheSummaryCountsIt) {
+    app::GlobalData::Instance().SetAltPostEnabled(true);
+    auto* sum = OpenSummary("WO-2009");
+    ASSERT_TRUE(sum);
+    RecordFrom(sum);
+    Enter(3, QStringLiteral("CC140A00001"));
+    harness.Scenario().Reply("SubmitUnitRecordWithKey", TextReply("SubmitUnitRecordWithKey", "saved"));
+    Post("SubmitUnitRecordWithKey");
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::KeyedNoCodeTitle());
+    TapAlertButton(0);
+    PumpEvents();
+    ASSERT_EQ(order->Units.size(), 1);
+    EXPECT_EQ(order->Units[0].InnerCode, QStringLiteral("CC140A00001"));
+
+    // The service has it without a key: this form does not send it again as a new unit.
+    EXPECT_EQ(PostRefused(), Texts::PostedWithoutKeyMessage());
+    EXPECT_EQ(order->Units.size(), 1);
+
+    TapBarButton(harness.Navigation(), BarButton::Back);
+    PumpEvents();
+    ASSERT_EQ(harness.Top(), sum);
+    EXPECT_EQ(sum->RecordedLabel()->Text(), QStringLiteral("1"));
+    EXPECT_EQ(sum->RecordingLabel()->Text(), QStringLiteral("1"));
+
+    // The next form records the second unit, and the first one's code counts as taken.
+    RecordFrom(sum);
+    EXPECT_EQ(form->HeaderLabel()->Text(), Texts::HeaderFormat().arg(2).arg(2));
+    Enter(3, QStringLiteral("CC140A00001"));
+    EXPECT_EQ(PostRefused(), Texts::CodePrefix() + "CC140A00001" + Texts::DuplicateSuffix());
+    Enter(3, QStringLiteral("CC140A00002"));
+    harness.Service().ClearScript();
+    const SentRequest sent = Post("SubmitUnitRecordWithKey");
+    EXPECT_EQ(sent.Arg("unit/InnerCode"), QStringLiteral("CC140A00002"));
+    EXPECT_EQ(Sent(harness.Service(), "SubmitUnitRecordWithKey").size(), 2);
+    EXPECT_EQ(order->Units.size(), 2);
 }
 
 // ---- Photographs ----
@@ -596,6 +649,77 @@ TEST_F(EntryFormTest, TwoPhotographsGoWithTheirSlotsAndTheFormSurvivesTheReview)
     QFile stamped(form->Unit().PhotoPath5);
     ASSERT_TRUE(stamped.open(QIODevice::ReadOnly));
     EXPECT_EQ(photos[1].data, stamped.readAll());
+}
+
+TEST_F(EntryFormTest, APhotographThatCannotBeReadStopsThePostAndKeepsTheForm) {
+    app::LocationHelper::Instance().CurrentLocation().Address = QStringLiteral("North Street 1");
+    AddOrder("WO-7703", "Installation", "Split-type wall unit", 1);
+    OpenUnit("WO-7703", true, 0);
+    camera.AddJpeg(QSize(800, 600));
+    TapOn(form->PhotoButton(0));
+    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo));
+    TapTake();
+    ASSERT_TRUE(PumpUntil([&] { return app::PhotoFiles::IsStoredPhoto(form->Unit().PhotoPath1); }, QStringLiteral("stored")));
+    Enter(3, kIndoor);
+    Enter(5, kOutdoor);
+    {
+        Unreadable unreadable(form->Unit().PhotoPath1);
+        ASSERT_TRUE(unreadable.IsUnreadable());
+        TapOn(form->PostButton());
+        ASSERT_TRUE(WaitForAlert());
+    }
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::PostFailedTitle());
+    EXPECT_TRUE(VisibleAlert()->Message().startsWith(app::AppTexts::UnreadablePhotoMessage()));
+    TapAlertButton(0);
+    EXPECT_TRUE(Sent(harness.Service(), "SubmitUnitRecord").isEmpty());
+    EXPECT_FALSE(form->IsPosting());
+    EXPECT_EQ(form->Unit().InnerCode, QString()) << "codes restored";
+    EXPECT_EQ(form->CodeField(3)->Text(), kIndoor);
+    EXPECT_TRUE(order->Units.isEmpty());
+
+    // Readable again, it goes with the post.
+    const QList<RecordedAttachment> photos = RequestAttachments(Post().Raw());
+    ASSERT_EQ(photos.size(), 1);
+    EXPECT_EQ(photos[0].slotIndex, 0);
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::DoneTitle());
+}
+
+TEST_F(EntryFormTest, APostTappedDuringThePhotoPauseOpensNoCameraAndKeepsNoUnsentPhotograph) {
+    AddOrder("WO-7702", "Installation", "Split-type wall unit", 1);
+    const QString done = AlertTextOf(Texts::DoneTitle(), "");
+    const QString notice = AlertTextOf(app::CommonTexts::NoticeTitle(), app::UnitPhotoSlots::PostStartedMessage());
+    // The reply comes before the pause is over, or after it: the alerts come in that order.
+    const QList<QPair<int, QStringList>> cases = {{0, {done, notice}}, {1500, {notice, done}}};
+    for (const auto& [replyDelay, alerts] : cases) {
+        SCOPED_TRACE(replyDelay);
+        camera.AddJpeg(QSize(800, 600));
+        harness.Scenario().Replace("SubmitUnitRecord", TextReply("SubmitUnitRecord", "SK-P"), replyDelay);
+        OpenUnit("WO-7702", true, 0);
+        Enter(3, kIndoor);
+        Enter(5, kOutdoor);
+        TapOn(form->PhotoButton(0));
+        ASSERT_TRUE(WaitForAlert());
+        TapAlertButton(1);  // continue: the camera is due in 500 ms
+        const SentRequest sent = Post();
+        EXPECT_TRUE(RequestAttachments(sent.Raw()).isEmpty());
+        if (replyDelay > 0) {
+            EXPECT_TRUE(form->IsPosting()) << "said while the post runs";
+        }
+        ASSERT_TRUE(PumpUntil([&] { return order->Units.size() == 1; }, QStringLiteral("the unit posted")));
+        QTest::qWait(700);  // past the pause in any case
+        PumpEvents();
+        EXPECT_TRUE(camera.Shown().isEmpty());
+        EXPECT_EQ(order->Units[0].PhotoPath1, QString());
+        QStringList shown;
+        while (VisibleAlert()) {
+            shown << AlertText();
+            TapAlertButton(0);
+            PumpEvents();
+        }
+        EXPECT_EQ(shown, alerts);
+        harness.Navigation()->PopToRootViewController(false);
+        PumpEvents();
+    }
 }
 
 // ---- The companion application ----
@@ -768,21 +892,9 @@ TEST_F(EntryFormTest, FailuresAreSaidAndALateReplyIsStillTold) {
 // With the real summary below it: the summary opens the form on the next unit, and the form returns to
 // the summary while units remain.
 TEST_F(EntryFormTest, TheSummaryOpensTheFormAndGetsItsUnit) {
-    ui::Storyboard::Main().Unregister(app::StoryboardIds::DAQSum());
-    LoadMainStoryboard();
-    order = Load("WO-2001");
-    harness.Navigation()->PushViewController(new DetailStandIn, false);
-    auto* summary = app::PushRole<app::OrderScreen>(harness.Top(), app::StoryboardIds::DAQSum(),
-                                                    [&](app::OrderScreen& screen) { screen.SetItem(order); });
-    ASSERT_TRUE(summary);
-    PumpEvents();
-    auto* sum = qobject_cast<acquisition::DAQSumViewController*>(harness.Top());
+    auto* sum = OpenSummary("WO-2001");
     ASSERT_TRUE(sum);
-    Tap(sum->RecordButton());
-    PumpUntil([&] { return qobject_cast<DAQMainViewController*>(harness.Top()) != nullptr; }, QStringLiteral("the form"));
-    form = qobject_cast<DAQMainViewController*>(harness.Top());
-    PumpUntil([&] { return form->IsVisible() && form->ScrollView(); }, QStringLiteral("the form in sight"));
-    PumpEvents();
+    RecordFrom(sum);
     EXPECT_EQ(form->HeaderLabel()->Text(), Texts::HeaderFormat().arg(1).arg(2));
     Enter(3, kIndoor);
     Enter(5, kOutdoor);

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "TestService.h"
+#include "app/AppTexts.h"
 #include "app/LocationHelper.h"
 #include "app/PhotoFiles.h"
 #include "platform/device/Documents.h"
@@ -21,6 +22,7 @@
 #include "support/Pump.h"
 #include "support/Replies.h"
 #include "support/ScriptedCamera.h"
+#include "support/Unreadable.h"
 
 namespace {
 
@@ -92,10 +94,12 @@ TEST(PhotoFiles, OnlyAFileInsideThePhotoDirectoryIsAStoredPhotograph) {
         EXPECT_EQ(PhotoFiles::IsStoredPhoto(path), stored);
         EXPECT_EQ(PhotoFiles::ReadFileBytes(path).has_value(), stored);
         // A post checks its paths in one go: each the same way, whatever came before it.
-        const QList<service::ImageAttachment> photos = PhotoFiles::CollectPhotos({inside, path, outside, path});
-        ASSERT_EQ(photos.size(), stored ? 3 : 1);
+        QString error;
+        const auto photos = PhotoFiles::CollectPhotos({inside, path, outside, path}, &error);
+        ASSERT_TRUE(photos) << error.toStdString();
+        ASSERT_EQ(photos->size(), stored ? 3 : 1);
         if (stored) {
-            EXPECT_EQ(photos[1].SlotIndex, 1);
+            EXPECT_EQ(photos->at(1).SlotIndex, 1);
         }
     }
     EXPECT_EQ(PhotoFiles::ReadFileBytes(inside), QByteArray("x"));
@@ -173,15 +177,28 @@ TEST(PhotoFiles, APostSendsEachStoredPhotographWholeWithItsSlot) {
     // path is beyond the slots.
     const QStringList paths = {QString(), StoredFile(one), outside, missing, StoredFile(four), QStringLiteral(" "),
                                StoredFile(one)};
-    const QList<service::ImageAttachment> photos = PhotoFiles::CollectPhotos(paths);
-    ASSERT_EQ(photos.size(), 2);
+    QString error;
+    const std::optional<QList<service::ImageAttachment>> photos = PhotoFiles::CollectPhotos(paths, &error);
+    ASSERT_TRUE(photos) << error.toStdString();
+    ASSERT_EQ(photos->size(), 2);
+
+    // A photograph that is there but cannot be read is no missing one: nothing is collected, and the
+    // error names the file and the reason.
+    {
+        testsupport::Unreadable unreadable(paths[4]);
+        ASSERT_TRUE(unreadable.IsUnreadable());
+        EXPECT_FALSE(PhotoFiles::CollectPhotos(paths, &error).has_value());
+    }
+    EXPECT_TRUE(error.startsWith(app::AppTexts::UnreadablePhotoMessage())) << error.toStdString();
+    EXPECT_TRUE(error.contains(QFileInfo(paths[4]).fileName())) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("ermission"))) << error.toStdString();
 
     testservice::TestService service;
     service::ServiceManager& manager = service::ServiceManager::Instance();
     manager.ResetForTesting(service.Url());
     service.Reply(QStringLiteral("SubmitUnitRecord"), testsupport::TextReply(QStringLiteral("SubmitUnitRecord"), "KEY-1"));
     bool done = false;
-    manager.SubmitUnitRecord(QStringLiteral("WO-1"), service::UnitRecord(), photos, [&](bool, const QString&) { done = true; });
+    manager.SubmitUnitRecord(QStringLiteral("WO-1"), service::UnitRecord(), *photos, [&](bool, const QString&) { done = true; });
     ASSERT_TRUE(testsupport::PumpUntil([&] { return done; }, QStringLiteral("the post")));
 
     const QList<testservice::Request> posts = service.RequestsFor(QStringLiteral("SubmitUnitRecord"));

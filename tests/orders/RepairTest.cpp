@@ -9,6 +9,7 @@
 #include <QTest>
 #include <memory>
 
+#include "app/AppTexts.h"
 #include "app/BarCodeInput.h"
 #include "app/CommonTexts.h"
 #include "app/GlobalData.h"
@@ -30,6 +31,7 @@
 #include "support/CodeListFixtures.h"
 #include "support/ScriptedCamera.h"
 #include "support/ScriptedPositionSource.h"
+#include "support/Unreadable.h"
 #include "support/Vocabulary.h"
 
 namespace {
@@ -140,6 +142,13 @@ protected:
         EXPECT_EQ(VisibleAlert()->Title(), title);
         EXPECT_EQ(VisibleAlert()->Message(), message);
         TapAlertButton(0);
+    }
+    // Taps post and waits for the request: the photographs it carries.
+    QList<RecordedAttachment> PostForPhotos(RepairViewController* repair) {
+        const int before = Requests(QStringLiteral("SubmitUnitRecord"));
+        Tap(repair->PostButton());
+        EXPECT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord"), before + 1));
+        return RequestAttachments(LastSent(Service(), QStringLiteral("SubmitUnitRecord")).Raw());
     }
     static bool FormLocked(RepairViewController* repair) {
         return repair->NavigationItem()->HidesBackButton() && !repair->InnerBarcodeField()->IsEnabled() &&
@@ -382,13 +391,42 @@ TEST_F(RepairTest, PhotographsAreAskedForStampedReviewedAndSentWithTheirSlots) {
     repair->ScrollView()->SetContentOffset(QPointF(0, 300));
     PumpEvents();
     SaveScreenshot(&harness.Window(), QStringLiteral("repair-photos"));
-    Tap(repair->PostButton());
-    ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord")));
-    const QList<RecordedAttachment> sent =
-        RequestAttachments(LastSent(Service(), QStringLiteral("SubmitUnitRecord")).Raw());
+    const QList<RecordedAttachment> sent = PostForPhotos(repair);
     ASSERT_EQ(sent.size(), 1);  // slot 4's file is gone
     EXPECT_EQ(sent[0].slotIndex, 1);
     EXPECT_EQ(sent[0].data, bytes);
+}
+
+TEST_F(RepairTest, APostTappedDuringThePhotoPauseOpensNoCameraAndKeepsNoUnsentPhotograph) {
+    // The reply comes before the pause is over, or after it.
+    for (const int replyDelay : {0, 1500}) {
+        SCOPED_TRACE(replyDelay);
+        camera.AddJpeg(QSize(800, 600));
+        harness.Scenario().Replace(QStringLiteral("SubmitUnitRecord"),
+                                   TextReply(QStringLiteral("SubmitUnitRecord"), QStringLiteral("SK-P")), replyDelay);
+        const int posts = Requests(QStringLiteral("SubmitUnitRecord"));
+        RepairViewController* repair = OpenNew();
+        ChooseFaultAndItem(repair);
+        Tap(repair->PhotoButton(2));
+        ASSERT_TRUE(WaitForAlert());
+        TapAlertButton(1);  // continue: the camera is due in 500 ms
+        Tap(repair->PostButton());
+        ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord"), posts + 1));
+        if (replyDelay > 0) {
+            ASSERT_TRUE(WaitForAlert());
+            SaveScreenshot(&harness.Window(), QStringLiteral("repair-photo-after-post-started"));
+            ExpectAlert(CommonTexts::NoticeTitle(), app::UnitPhotoSlots::PostStartedMessage());
+            EXPECT_TRUE(FormLocked(repair));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return order_->Units.size() == 1; }, QStringLiteral("the unit saved")));
+        QTest::qWait(700);  // past the pause in any case
+        PumpEvents();
+        EXPECT_TRUE(camera.Shown().isEmpty());
+        EXPECT_TRUE(RequestAttachments(LastSent(Service(), QStringLiteral("SubmitUnitRecord")).Raw()).isEmpty());
+        EXPECT_EQ(order_->Units[0].PhotoPath3, QString());
+        ExpectAlert(Texts::SavedTitle(), QStringLiteral(""));
+        EXPECT_EQ(VisibleAlert(), nullptr);
+    }
 }
 
 TEST_F(RepairTest, TwoFilledSlotsSendExactlyTwoAttachments) {
@@ -404,13 +442,43 @@ TEST_F(RepairTest, TwoFilledSlotsSendExactlyTwoAttachments) {
                   QStringLiteral("the slot stored"));
     }
     ChooseFaultAndItem(repair);
-    Tap(repair->PostButton());
-    ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord")));
-    const QList<RecordedAttachment> sent =
-        RequestAttachments(LastSent(Service(), QStringLiteral("SubmitUnitRecord")).Raw());
+    const QList<RecordedAttachment> sent = PostForPhotos(repair);
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[0].slotIndex, 1);
     EXPECT_EQ(sent[1].slotIndex, 4);
+}
+
+TEST_F(RepairTest, APhotographThatCannotBeReadStopsThePostAndKeepsTheForm) {
+    KnowLocation();
+    camera.AddJpeg(QSize(800, 600));
+    RepairViewController* repair = OpenNew();
+    Tap(repair->PhotoButton(3));
+    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo));
+    TapTake();
+    ASSERT_TRUE(PumpUntil([&] { return app::PhotoFiles::IsStoredPhoto(repair->Unit().PhotoPath4); }, QStringLiteral("stored")));
+    ReplaceText(repair->InnerBarcodeField(), QStringLiteral("KF35GW01"));
+    ChooseFaultAndItem(repair);
+    {
+        Unreadable unreadable(repair->Unit().PhotoPath4);
+        ASSERT_TRUE(unreadable.IsUnreadable());
+        Tap(repair->PostButton());
+        ASSERT_TRUE(WaitForAlert());
+    }
+    SaveScreenshot(&harness.Window(), QStringLiteral("repair-photo-unreadable"));
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::FailedTitle());
+    EXPECT_TRUE(VisibleAlert()->Message().startsWith(app::AppTexts::UnreadablePhotoMessage()));
+    TapAlertButton(0);
+    EXPECT_EQ(Requests(QStringLiteral("SubmitUnitRecord")), 0);
+    EXPECT_FALSE(FormLocked(repair));
+    EXPECT_TRUE(repair->PostButton()->IsEnabled());
+    EXPECT_EQ(repair->Unit().InnerCode, QString()) << "codes restored";
+    EXPECT_EQ(repair->InnerBarcodeField()->Text(), QStringLiteral("KF35GW01"));
+
+    // Readable again, it goes with the post.
+    const QList<RecordedAttachment> sent = PostForPhotos(repair);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].slotIndex, 3);
+    ExpectAlert(Texts::SavedTitle(), QStringLiteral(""));
 }
 
 TEST_F(RepairTest, PostingWithoutFaultOrItemIsRefusedAndSendsNothing) {
