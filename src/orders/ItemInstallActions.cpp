@@ -155,10 +155,8 @@ bool ItemInstallViewController::ShouldPerformSegue(const QString& /*identifier*/
 // ---- Accept ----
 
 void ItemInstallViewController::OnAcceptButton() {
-    auto* alert = new ui::AlertView(CommonTexts::AlertTitle(), Texts::AcceptQuestion(), CommonTexts::Cancel(),
-                                    {CommonTexts::Confirm()});
-    alert->SetClickedHandler(app::Guarded(this, [this](int index) {
-        if (index == 0 || !btnAccept_) return;
+    app::ShowQuestion(CommonTexts::AlertTitle(), Texts::AcceptQuestion(), CommonTexts::Confirm(), app::Guarded(this, [this] {
+        if (!btnAccept_) return;
         btnAccept_->SetEnabled(false);
         service::ServiceManager::Instance().AcceptOrder(itemId_, app::Guarded(this, [this](bool ok, const QString& message) {
             if (ok) {
@@ -169,7 +167,6 @@ void ItemInstallViewController::OnAcceptButton() {
             if (btnAccept_) btnAccept_->SetEnabled(true);
         }));
     }));
-    alert->Show();
 }
 
 // ---- Screens opened with the order ----
@@ -206,6 +203,7 @@ void ItemInstallViewController::ShowArrivalConfirm() {
     auto* alert = new ui::AlertView(LocationTexts::ConfirmTitle(),
                                     app::LocationHelper::Instance().GetLocationTextWithState(), CommonTexts::Cancel(),
                                     {LocationTexts::ConfirmButton(), LocationTexts::LocateAgainButton()});
+    alert->SetKeyButtons(0, 1);  // locating again is a side step, not the way ahead
     alert->SetClickedHandler(app::Guarded(this, [this](int index) { OnArrivalConfirm(index); }));
     // Held weakly: a location resolved after the alert closed finds nothing to update.
     arrivalAlert_ = alert;
@@ -318,6 +316,8 @@ void ItemInstallViewController::OnCompleteButton() {
     }
     auto* alert = new ui::AlertView(Texts::ChoiceTitle(), Texts::ChoiceMessage(), Texts::CodedCompletion(),
                                     {Texts::DirectCompletion()});
+    // Two ways to complete and no way back: neither key may pick one.
+    alert->SetKeyButtons(-1, -1);
     alert->SetClickedHandler(app::Guarded(this, [this](int index) {
         if (index != 0) {
             ShowCompletionConfirm();
@@ -333,9 +333,10 @@ void ItemInstallViewController::OnCompleteButton() {
 }
 
 void ItemInstallViewController::ShowCompletionConfirm() {
-    // The confirm text stands in the cancel position (index 0).
+    // The confirm text stands in the cancel position (index 0): Escape still declines, with the cancel text.
     auto* alert = new ui::AlertView(CommonTexts::NoticeTitle(), Texts::CompleteQuestion(), CommonTexts::Confirm(),
                                     {CommonTexts::Cancel()});
+    alert->SetKeyButtons(1, 0);
     alert->SetClickedHandler(app::Guarded(this, [this](int index) {
         if (index != 0) return;
         service::ServiceManager::Instance().CompleteOrder(
