@@ -4,9 +4,9 @@
 #include "account/AccountTexts.h"
 #include "app/AppConfig.h"
 #include "app/CommonTexts.h"
+#include "app/Navigation.h"
 #include "app/PhoneAlert.h"
 #include "platform/device/Application.h"
-#include "platform/ui/AlertView.h"
 
 namespace account {
 
@@ -94,12 +94,8 @@ QList<app::TableItem> AboutViewController::MakeRows() {
 }
 
 void AboutViewController::OfferAddress(const QString& address) {
-    auto* alert = new ui::AlertView(Texts::OpenAddressTitle(), QString(), app::CommonTexts::Cancel(),
-                                    {app::CommonTexts::Confirm()});
-    alert->SetClickedHandler([address](int index) {
-        if (index == 1) device::Application::Instance().OpenUrl(address);
-    });
-    alert->Show();
+    app::ShowQuestion(Texts::OpenAddressTitle(), QString(), app::CommonTexts::Confirm(),
+                      [address] { device::Application::Instance().OpenUrl(address); });
 }
 
 void AboutViewController::OfferTelephone(const QString& number) {

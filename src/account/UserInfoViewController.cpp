@@ -15,7 +15,6 @@
 #include "platform/device/Bundle.h"
 #include "platform/device/Documents.h"
 #include "platform/device/Screen.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Style.h"
@@ -170,12 +169,8 @@ QString UserInfoViewController::CacheSizeMessage(qint64 bytes) {
 
 void UserInfoViewController::AskToClearCache() {
     const qint64 total = device::Documents::TotalSize(device::Documents::Directory());
-    auto* alert = new ui::AlertView(CommonTexts::Confirm(), CacheSizeMessage(total), CommonTexts::Cancel(),
-                                    {CommonTexts::Confirm()});
-    alert->SetClickedHandler(app::Guarded(this, [this](int index) {
-        if (index == 1) ClearCache();
-    }));
-    alert->Show();
+    app::ShowQuestion(CommonTexts::Confirm(), CacheSizeMessage(total), CommonTexts::Confirm(),
+                      app::Guarded(this, [this] { ClearCache(); }));
 }
 
 void UserInfoViewController::ClearCache() {

@@ -545,8 +545,9 @@ void DAQMainViewController::SetPhoto(int slot, const QString& path) {
 }
 
 void DAQMainViewController::Ask(const QString& title, const QString& message, const QString& cancel,
-                                const QStringList& others, std::function<void(int index)> handler) {
+                                const QStringList& others, int goesAhead, std::function<void(int index)> handler) {
     auto* alert = new ui::AlertView(title, message, cancel, others);
+    alert->SetKeyButtons(0, goesAhead);
     alert->SetClickedHandler(app::Guarded(this, std::move(handler)));
     alert->Show();
 }
@@ -715,7 +716,7 @@ void DAQMainViewController::OnPostReply(bool ok, const QString& message) {
         QStringList buttons{AcquisitionTexts::NextUnitButton()};
         if (companion) buttons << AcquisitionTexts::CompanionButton();
         Ask(Texts::MoreUnitsTitlePrefix() + QString::number(unitIndex_ + 1) + Texts::MoreUnitsTitleSuffix(),
-            Texts::MoreUnitsMessage(), Texts::StayButton(), buttons, [this](int index) {
+            Texts::MoreUnitsMessage(), Texts::StayButton(), buttons, 1, [this](int index) {
                 if (index == 1) NextUnit();
                 if (index == 2) LaunchCompanionApp();
             });
@@ -723,7 +724,8 @@ void DAQMainViewController::OnPostReply(bool ok, const QString& message) {
     }
     QStringList buttons;
     if (companion) buttons << AcquisitionTexts::CompanionButton();
-    Ask(Texts::DoneTitle(), QStringLiteral(""), app::CommonTexts::Ok(), buttons, [this](int index) {
+    // The companion is offered beside OK, not instead of it: Return acknowledges.
+    Ask(Texts::DoneTitle(), QStringLiteral(""), app::CommonTexts::Ok(), buttons, 0, [this](int index) {
         if (index == 0) {
             ReturnAfterPost();
         } else {
@@ -755,7 +757,7 @@ void DAQMainViewController::OnKeyedPostReply(bool ok, const QString& message, co
 
     if (isNewUnit_ && unitIndex_ < TotalUnitCount() - 1) {
         Ask(Texts::MoreUnitsTitlePrefix() + QString::number(unitIndex_ + 1) + Texts::KeyedTitleSuffix() + parts[0],
-            Texts::MoreUnitsMessage(), Texts::StayButton(), {AcquisitionTexts::NextUnitButton()}, [this](int index) {
+            Texts::MoreUnitsMessage(), Texts::StayButton(), {AcquisitionTexts::NextUnitButton()}, 1, [this](int index) {
                 if (index != 0) NextUnit();
             });
         return;
@@ -844,7 +846,7 @@ void DAQMainViewController::OnCompanionValueSent(bool ok, const QString& value) 
     if (!ok) return;
     if (isNewUnit_ && unitIndex_ < TotalUnitCount() - 1) {
         Ask(AcquisitionTexts::ValueSentTitle(), value, Texts::ValueSentReturnButton(),
-            {AcquisitionTexts::NextUnitButton()}, [this](int index) {
+            {AcquisitionTexts::NextUnitButton()}, 1, [this](int index) {
                 if (index == 0) {
                     ReturnAfterPost();
                 } else {

@@ -123,9 +123,10 @@ private:
     void ShowHeader();
     void PlacePostButtonForSmallScreen();
 
-    // An alert whose answer comes back to this screen only while it exists.
+    // An alert whose answer comes back to this screen only while it exists. Its first button, `cancel`,
+    // stays on or leaves the posted unit and declines (Escape); `goesAhead` is the button Return answers.
     void Ask(const QString& title, const QString& message, const QString& cancel, const QStringList& others,
-             std::function<void(int index)> handler);
+             int goesAhead, std::function<void(int index)> handler);
     bool ValidateCodes();
     void SetLocked(bool locked);
     void OnPostReply(bool ok, const QString& message);

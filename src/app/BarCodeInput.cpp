@@ -6,7 +6,6 @@
 #include "app/Navigation.h"
 #include "platform/media/BarcodeScanner.h"
 #include "platform/media/MediaTexts.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "service/ServiceValues.h"
 
@@ -82,16 +81,14 @@ void BarCodeInput::ScanCode(QObject* screen, media::BarcodeScanner* scanner, ui:
         StartScan(screen, scanner, button, field);
         return;
     }
-    auto* alert = new ui::AlertView(CommonTexts::Confirm(), rescanQuestion, CommonTexts::Cancel(), {CommonTexts::Confirm()});
     QPointer<QObject> guardedScreen(screen);
     QPointer<media::BarcodeScanner> guardedScanner(scanner);
     QPointer<ui::Button> guardedButton(button);
     QPointer<ui::TextField> guardedField(field);
-    alert->SetClickedHandler([=](int index) {
-        if (index == 0 || !guardedScreen || !guardedScanner || !guardedButton || !guardedField) return;
+    ShowQuestion(CommonTexts::Confirm(), rescanQuestion, CommonTexts::Confirm(), [=] {
+        if (!guardedScreen || !guardedScanner || !guardedButton || !guardedField) return;
         StartScan(guardedScreen, guardedScanner, guardedButton, guardedField);
     });
-    alert->Show();
 }
 
 }  // namespace app

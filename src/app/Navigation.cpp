@@ -45,4 +45,14 @@ void ShowMessage(const QString& title, const QString& message, const QString& bu
     (new ui::AlertView(title, message, button.isNull() ? CommonTexts::Dismiss() : button))->Show();
 }
 
+void ShowQuestion(const QString& title, const QString& message, const QString& goAhead,
+                  std::function<void()> onGoAhead, const QString& decline) {
+    auto* alert = new ui::AlertView(title, message, decline.isNull() ? CommonTexts::Cancel() : decline, {goAhead});
+    alert->SetKeyButtons(0, 1);
+    alert->SetClickedHandler([onGoAhead = std::move(onGoAhead)](int index) {
+        if (index == 1 && onGoAhead) onGoAhead();
+    });
+    alert->Show();
+}
+
 }  // namespace app

@@ -73,4 +73,9 @@ private:
 // dismiss text.
 void ShowMessage(const QString& title, const QString& message, const QString& button = QString());
 
+// The two-button question before a step: `decline` (the common cancel text unless given) at index 0 does
+// nothing, `goAhead` at index 1 runs `onGoAhead`. Escape declines and Return goes ahead.
+void ShowQuestion(const QString& title, const QString& message, const QString& goAhead,
+                  std::function<void()> onGoAhead, const QString& decline = QString());
+
 }  // namespace app

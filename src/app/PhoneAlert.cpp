@@ -12,6 +12,7 @@ void ShowPhoneAlert(const QString& number, const QString& title) {
     using Texts = AppTexts::Phone;
     auto* alert = new ui::AlertView(title.isNull() ? Texts::Title() : title, QString(), CommonTexts::Cancel(),
                                     {Texts::CallOption(), Texts::MessageOption()});
+    alert->SetKeyButtons(0, -1);  // calling and writing compete
     alert->SetClickedHandler([number](int index) {
         if (index == 1) device::Application::Instance().OpenUrl(Texts::CallUrlPrefix() + number);
         if (index == 2) device::Application::Instance().OpenUrl(Texts::MessageUrlPrefix() + number);

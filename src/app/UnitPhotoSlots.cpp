@@ -11,7 +11,6 @@
 #include "platform/media/MediaTexts.h"
 #include "platform/media/Pause.h"
 #include "platform/media/PhotoCapture.h"
-#include "platform/ui/AlertView.h"
 
 namespace app {
 
@@ -46,21 +45,17 @@ void UnitPhotoSlots::OnPhotoTapped(int slot) {
     LocationHelper& location = LocationHelper::Instance();
     location.StartUpdating(true);
     if (!location.HasLocation()) {
-        auto* alert = new ui::AlertView(CommonTexts::NoticeTitle(), NoLocationMessage(), CommonTexts::Cancel(),
-                                        {ContinueButton()});
         // The pause belongs to this tap's slot, whatever is tapped meanwhile. A post started during it
         // has gone without the photograph, even when it is over already: the camera stays closed.
-        alert->SetClickedHandler(Guarded(this, [this, slot](int index) {
-            if (index == 0) return;
-            media::AfterPause(this, [this, slot, posts = posts_] {
-                if (posting_ || posts_ != posts) {
-                    ShowMessage(CommonTexts::NoticeTitle(), PostStartedMessage(), CommonTexts::Ok());
-                    return;
-                }
-                TakePhoto(slot);
-            });
-        }));
-        alert->Show();
+        ShowQuestion(CommonTexts::NoticeTitle(), NoLocationMessage(), ContinueButton(), Guarded(this, [this, slot] {
+                         media::AfterPause(this, [this, slot, posts = posts_] {
+                             if (posting_ || posts_ != posts) {
+                                 ShowMessage(CommonTexts::NoticeTitle(), PostStartedMessage(), CommonTexts::Ok());
+                                 return;
+                             }
+                             TakePhoto(slot);
+                         });
+                     }));
         return;
     }
     const QString path = pathOf_(slot);

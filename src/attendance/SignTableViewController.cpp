@@ -59,15 +59,13 @@ void MySignDataSource::RowSelected(ui::TableView* tableView, const ui::IndexPath
     const QString state = owner->Rows().value(row).Subtitle;
     if (state == Texts::InProgress()) return;
     if (state == Texts::Done()) {
-        auto* question = new ui::AlertView(CommonTexts::NoticeTitle(), Texts::SignAgainQuestion(), CommonTexts::Cancel(),
-                                           {Texts::SignAgainButton()});
-        question->SetClickedHandler(app::Guarded(owner, [weak = weak_from_this(), row](int index) {
-            const auto self = weak.lock();
-            if (!self || index != 1) return;
-            self->ConfirmSign(row);
-            app::LocationHelper::Instance().StartUpdating();
-        }));
-        question->Show();
+        app::ShowQuestion(CommonTexts::NoticeTitle(), Texts::SignAgainQuestion(), Texts::SignAgainButton(),
+                          app::Guarded(owner, [weak = weak_from_this(), row] {
+                              const auto self = weak.lock();
+                              if (!self) return;
+                              self->ConfirmSign(row);
+                              app::LocationHelper::Instance().StartUpdating();
+                          }));
         return;
     }
     ConfirmSign(row);
@@ -80,6 +78,7 @@ void MySignDataSource::ConfirmSign(int row) {
     using Location = app::AppTexts::Location;
     auto* alert = new ui::AlertView(Location::ConfirmTitle(), app::LocationHelper::Instance().GetLocationTextWithState(),
                                     CommonTexts::Cancel(), {Location::ConfirmButton(), Location::LocateAgainButton()});
+    alert->SetKeyButtons(0, 1);  // locating again is a side step, not the way ahead
     alert->SetClickedHandler(app::Guarded(owner, [weak = weak_from_this(), row](int index) {
         if (const auto self = weak.lock()) self->OnSignChoice(row, index);
     }));

@@ -178,10 +178,8 @@ bool ItemInstallViewController::ShouldPerformSegue(const QString& /*identifier*/
 // ---- Accept ----
 
 void ItemInstallViewController::OnAcceptButton() {
-    auto* alert = new ui::AlertView(CommonTexts::AlertTitle(), Texts::AcceptQuestion(), CommonTexts::Cancel(),
-                                    {CommonTexts::Confirm()});
-    alert->SetClickedHandler(app::Guarded(this, [this](int index) {
-        if (index == 0 || !btnAccept_) return;
+    app::ShowQuestion(CommonTexts::AlertTitle(), Texts::AcceptQuestion(), CommonTexts::Confirm(), app::Guarded(this, [this] {
+        if (!btnAccept_) return;
         btnAccept_->SetEnabled(false);
         service::ServiceManager::Instance().AcceptOrder(itemId_, AcceptReply(this, [this](bool ok) {
             if (ok) {
@@ -191,7 +189,6 @@ void ItemInstallViewController::OnAcceptButton() {
             }
         }));
     }));
-    alert->Show();
 }
 
 // ---- Screens opened with the order ----
@@ -228,6 +225,7 @@ void ItemInstallViewController::ShowArrivalConfirm() {
     auto* alert = new ui::AlertView(LocationTexts::ConfirmTitle(),
                                     app::LocationHelper::Instance().GetLocationTextWithState(), CommonTexts::Cancel(),
                                     {LocationTexts::ConfirmButton(), LocationTexts::LocateAgainButton()});
+    alert->SetKeyButtons(0, 1);  // locating again is a side step, not the way ahead
     alert->SetClickedHandler(app::Guarded(this, [this](int index) { OnArrivalConfirm(index); }));
     // Held weakly: a location resolved after the alert closed finds nothing to update.
     arrivalAlert_ = alert;
@@ -345,6 +343,7 @@ bool ItemInstallViewController::CheckUnits() {
     // the refusal itself opens the unit it names, to add what is missing.
     auto* alert = new ui::AlertView(CommonTexts::AlertTitle(), check.message, CommonTexts::Dismiss(),
                                     {Texts::OpenRepairRecord()});
+    alert->SetKeyButtons(0, 1);  // opening the unit sends nothing
     alert->SetClickedHandler(app::Guarded(this, [this, order = item_, unit = check.unitIndex](int index) {
         if (index != 1 || !NavigationController()) return;
         app::PushRole<app::UnitScreen>(this, app::StoryboardIds::Repair(),
@@ -364,6 +363,8 @@ void ItemInstallViewController::OnCompleteButton() {
     }
     auto* alert = new ui::AlertView(Texts::ChoiceTitle(), Texts::ChoiceMessage(), Texts::CodedCompletion(),
                                     {Texts::DirectCompletion()});
+    // Two ways to complete and no way back: neither key may pick one.
+    alert->SetKeyButtons(-1, -1);
     alert->SetClickedHandler(app::Guarded(this, [this](int index) {
         if (index != 0) {
             ShowCompletionConfirm();
@@ -381,9 +382,10 @@ void ItemInstallViewController::OnCompleteButton() {
 }
 
 void ItemInstallViewController::ShowCompletionConfirm() {
-    // The confirm text stands in the cancel position (index 0).
+    // The confirm text stands in the cancel position (index 0): Escape still declines, with the cancel text.
     auto* alert = new ui::AlertView(CommonTexts::NoticeTitle(), Texts::CompleteQuestion(), CommonTexts::Confirm(),
                                     {CommonTexts::Cancel()});
+    alert->SetKeyButtons(1, 0);
     alert->SetClickedHandler(app::Guarded(this, [this](int index) {
         if (index != 0) return;
         service::ServiceManager::Instance().CompleteOrder(

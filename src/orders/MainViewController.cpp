@@ -221,12 +221,8 @@ void MainViewController::OnVersionChecked(bool ok, const QString& message, bool 
     } else if (newerAvailable) {
         data.SetUpdateMessage(message);
         data.SetUpdateUrl(downloadUrl);
-        auto* alert = new ui::AlertView(Texts::UpdateOfferedTitle(), message, Texts::UpdateOfferedCancel(),
-                                        {Texts::UpdateOfferedButton()});
-        alert->SetClickedHandler([downloadUrl](int index) {
-            if (index == 1) OpenAddress(downloadUrl);
-        });
-        alert->Show();
+        app::ShowQuestion(Texts::UpdateOfferedTitle(), message, Texts::UpdateOfferedButton(),
+                          [downloadUrl] { OpenAddress(downloadUrl); }, Texts::UpdateOfferedCancel());
     }
 }
 

@@ -11,7 +11,6 @@
 #include "orders/OrderTexts.h"
 #include "orders/ShadedButton.h"
 #include "platform/device/Bundle.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Style.h"
 #include "service/ServiceManager.h"
 #include "service/ServiceValues.h"
@@ -104,12 +103,10 @@ void MyPendingCell::OnOpenTapped() {
 void MyPendingCell::OnAcceptTapped() {
     // The card may show another order by the time the technician answers.
     const QString orderId = item_.OrderId;
-    auto* alert = new ui::AlertView(app::CommonTexts::AlertTitle(), OrderTexts::Actions::AcceptQuestion(),
-                                    app::CommonTexts::Cancel(), {app::CommonTexts::Confirm()});
-    alert->SetClickedHandler([owner = owner_, orderId](int index) {
-        if (index == 1 && owner) owner->AcceptOrder(orderId);
-    });
-    alert->Show();
+    app::ShowQuestion(app::CommonTexts::AlertTitle(), OrderTexts::Actions::AcceptQuestion(), app::CommonTexts::Confirm(),
+                      [owner = owner_, orderId] {
+                          if (owner) owner->AcceptOrder(orderId);
+                      });
 }
 
 void MyPendingCell::OnRefuseTapped() {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <optional>
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
@@ -220,46 +221,71 @@ TEST(AlertView, OverlappingAlertsComeOneAfterTheOtherAndGoWithTheirWindow) {
     EXPECT_EQ(heard, 0);
 }
 
-TEST(AlertView, ReturnAnswersTheDefaultButtonAndEscapeTheCancelButton) {
+// The keys follow what the builder says a button means, never where it stands.
+TEST(AlertView, EscapeAnswersTheDecliningButtonAndReturnTheOneGoingAhead) {
     Shell shell;
     QApplication::setActiveWindow(&shell.window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.window));
-    struct Case {
-        QString cancel;
-        QStringList others;
-        Qt::Key key;
-        int expected;  // -1: the key leaves the alert up
+    struct Keys {
+        int declines;
+        int goesAhead;
     };
+    struct Case {
+        bool sheet;  // an action sheet with `titles[0]` as its cancel button; an alert with it at index 0
+        QStringList titles;
+        std::optional<Keys> told;
+        Qt::Key key;
+        int expected;  // -1: the key leaves the prompt up
+    };
+    const std::optional<Keys> untold;
     const Case cases[] = {
-        {"OK", {}, Qt::Key_Return, 0},
-        {"OK", {}, Qt::Key_Escape, 0},
-        {"Cancel", {"Delete"}, Qt::Key_Return, 1},
-        {"Cancel", {"Delete"}, Qt::Key_Enter, 1},
-        {"Cancel", {"Delete"}, Qt::Key_Escape, 0},
-        {"Cancel", {"A", "B"}, Qt::Key_Return, 1},
-        {QString(), {"A", "B"}, Qt::Key_Return, 0},
-        {QString(), {"A", "B"}, Qt::Key_Escape, -1},
-        {"Cancel", {"Delete"}, Qt::Key_Space, -1},
+        {false, {"OK"}, untold, Qt::Key_Return, 0},
+        {false, {"OK"}, untold, Qt::Key_Escape, 0},
+        // Two buttons and nobody said which is which: neither key guesses from the position.
+        {false, {"Cancel", "Delete"}, untold, Qt::Key_Escape, -1},
+        {false, {"Cancel", "Delete"}, untold, Qt::Key_Return, -1},
+        {false, {"Cancel", "Delete"}, Keys{0, 1}, Qt::Key_Escape, 0},
+        {false, {"Cancel", "Delete"}, Keys{0, 1}, Qt::Key_Return, 1},
+        {false, {"Cancel", "Delete"}, Keys{0, 1}, Qt::Key_Enter, 1},
+        {false, {"Cancel", "Delete"}, Keys{0, 1}, Qt::Key_Space, -1},
+        // The confirm text in the cancel position: Escape still takes the cancel text.
+        {false, {"Confirm", "Cancel"}, Keys{1, 0}, Qt::Key_Escape, 1},
+        {false, {"Confirm", "Cancel"}, Keys{1, 0}, Qt::Key_Return, 0},
+        // Two actions compete and none declines.
+        {false, {"With code", "Directly"}, Keys{-1, -1}, Qt::Key_Escape, -1},
+        {false, {"With code", "Directly"}, Keys{-1, -1}, Qt::Key_Return, -1},
+        {false, {"Cancel", "Delete"}, Keys{0, 5}, Qt::Key_Return, -1},  // no such button
+        // A sheet's cancel button declines; its choices compete.
+        {true, {"Cancel", "Camera", "Library"}, untold, Qt::Key_Escape, 2},
+        {true, {"Cancel", "Camera", "Library"}, untold, Qt::Key_Return, -1},
+        {true, {"Cancel", "Camera", "Library"}, Keys{2, 0}, Qt::Key_Return, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1+%2, key %3").arg(c.cancel, c.others.join(',')).arg(c.key).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 %2, key %3")
+                         .arg(c.sheet ? "sheet" : "alert", c.titles.join(','))
+                         .arg(c.key)
+                         .toStdString());
+        ui::AlertBase* prompt = nullptr;
+        if (c.sheet) {
+            auto* sheet = new ui::ActionSheet("Photo", c.titles[0], QString(), c.titles.mid(1));
+            prompt = sheet;
+            if (c.told) sheet->SetKeyButtons(c.told->declines, c.told->goesAhead);
+            sheet->ShowInView(shell.navigation->TopViewController()->RootView());
+        } else {
+            auto* alert = new ui::AlertView("Delete the photo?", QString(), c.titles[0], c.titles.mid(1));
+            prompt = alert;
+            if (c.told) alert->SetKeyButtons(c.told->declines, c.told->goesAhead);
+            alert->Show();
+        }
         int heard = -1;
-        auto* alert = new ui::AlertView("Delete the photo?", QString(), c.cancel, c.others);
-        alert->SetClickedHandler([&heard](int index) { heard = index; });
-        alert->Show();
+        prompt->SetClickedHandler([&heard](int index) { heard = index; });
+        const QPointer<ui::AlertBase> watch = prompt;
         QTest::keyClick(shell.window.windowHandle(), c.key);
         EXPECT_EQ(heard, c.expected);
-        EXPECT_EQ(testsupport::VisibleAlert() == alert, c.expected < 0);
+        EXPECT_EQ(watch && watch->IsVisible(), c.expected < 0);
         if (testsupport::VisibleAlert()) testsupport::TapAlertButton(0);
+        if (testsupport::VisibleActionSheet()) testsupport::TapActionSheetButton(0);
     }
-
-    int heard = -1;
-    auto* sheet = new ui::ActionSheet("Photo", "Cancel", QString(), {"Camera", "Library"});
-    sheet->SetClickedHandler([&heard](int index) { heard = index; });
-    sheet->ShowInView(shell.navigation->TopViewController()->RootView());
-    QTest::keyClick(shell.window.windowHandle(), Qt::Key_Escape);
-    EXPECT_EQ(heard, 2);
-    EXPECT_EQ(testsupport::VisibleActionSheet(), nullptr);
 }
 
 TEST(ActionSheet, DestructiveFirstOthersThenCancelLast) {

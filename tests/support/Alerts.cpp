@@ -83,4 +83,22 @@ bool WaitForActionSheet(int timeoutMs) {
     return PumpUntil([] { return VisibleActionSheet() != nullptr; }, QStringLiteral("an action sheet"), timeoutMs);
 }
 
+int PressKeyOnPrompt(Qt::Key key) {
+    ui::AlertBase* prompt = VisibleAlert();
+    if (!prompt) prompt = VisibleActionSheet();
+    if (!prompt || !prompt->Overlay()) {
+        ADD_FAILURE() << "no alert or action sheet is shown to press key " << key << " on";
+        return -1;
+    }
+    int answered = -1;
+    // Gone with this function, so no connection outlives it.
+    QObject listener;
+    for (int i = 0; i < prompt->ButtonCount(); ++i) {
+        QObject::connect(prompt->ButtonAt(i), &QAbstractButton::clicked, &listener, [&answered, i] { answered = i; });
+    }
+    QTest::keyClick(prompt->Overlay()->window()->windowHandle(), key);
+    PumpEvents();
+    return answered;
+}
+
 }  // namespace testsupport

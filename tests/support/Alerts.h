@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <Qt>
 
 #include "platform/ui/AlertView.h"
 
@@ -33,5 +34,10 @@ QStringList ActionSheetButtonTitles();
 void TapActionSheetButton(int index);
 void TapActionSheetButton(const QString& title);
 bool WaitForActionSheet(int timeoutMs = 10000);
+
+// Presses `key` on the window of the front-most alert or action sheet, as a desktop keyboard would, and
+// runs the work it starts; the index of the button the key answered, or -1 when it answered none (the
+// prompt is still up). A test failure when no prompt is shown.
+int PressKeyOnPrompt(Qt::Key key);
 
 }  // namespace testsupport

@@ -148,6 +148,14 @@ void AlertBase::SetButtons(const QStringList& titles, int cancelIndex, int destr
     titles_ = titles;
     cancelIndex_ = cancelIndex;
     destructiveIndex_ = destructiveIndex;
+    const int only = titles.size() == 1 ? 0 : -1;
+    SetKeyButtons(only, only);
+}
+
+void AlertBase::SetKeyButtons(int declines, int goesAhead) {
+    const auto button = [this](int index) { return index >= 0 && index < ButtonCount() ? index : -1; };
+    declineIndex_ = button(declines);
+    goAheadIndex_ = button(goesAhead);
 }
 
 void AlertBase::SetTitle(const QString& title) {
@@ -247,11 +255,12 @@ bool AlertBase::eventFilter(QObject* watched, QEvent* event) {
         const auto* target = qobject_cast<QWidget*>(watched);
         const auto* key = static_cast<QKeyEvent*>(event);
         if (target && host_ && (target == host_ || host_->isAncestorOf(target)) && !key->isAutoRepeat()) {
-            const int index = key->key() == Qt::Key_Escape                                ? CancelButtonIndex()
-                              : key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? DefaultButtonIndex()
+            const int index = key->key() == Qt::Key_Escape                                ? declineIndex_
+                              : key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? goAheadIndex_
                                                                                             : -1;
             if (index >= 0) {
-                Clicked(index);
+                // The key presses the button itself, as a tap would.
+                buttons_.at(index)->click();
                 return true;
             }
         }
@@ -301,11 +310,6 @@ AlertView::AlertView(const QString& title, const QString& message, const QString
 void AlertView::Show() { ShowOver(nullptr); }
 
 QList<AlertView*> AlertView::Visible() { return ShownOf<AlertView>(Shown()); }
-
-int AlertView::DefaultButtonIndex() const {
-    if (ButtonCount() == 1) return 0;
-    return CancelButtonIndex() == 0 ? (ButtonCount() > 1 ? 1 : -1) : (ButtonCount() > 0 ? 0 : -1);
-}
 
 void AlertView::BuildPanel(QWidget* overlay) {
     panel_ = new Panel(overlay);
@@ -366,8 +370,10 @@ ActionSheet::ActionSheet(const QString& title, const QString& cancelButtonTitle,
     if (!destructiveButtonTitle.isNull()) titles.append(destructiveButtonTitle);
     titles.append(otherButtonTitles);
     if (!cancelButtonTitle.isNull()) titles.append(cancelButtonTitle);
-    SetButtons(titles, cancelButtonTitle.isNull() ? -1 : int(titles.size()) - 1,
-               destructiveButtonTitle.isNull() ? -1 : 0);
+    const int cancelIndex = cancelButtonTitle.isNull() ? -1 : int(titles.size()) - 1;
+    SetButtons(titles, cancelIndex, destructiveButtonTitle.isNull() ? -1 : 0);
+    // A sheet's cancel button stands apart from the choices: it always declines.
+    if (titles.size() > 1) SetKeyButtons(cancelIndex, -1);
 }
 
 void ActionSheet::ShowInView(View* view) { ShowOver(view); }

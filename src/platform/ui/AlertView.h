@@ -20,9 +20,9 @@ class View;
 // Non-blocking: showing returns at once. A tap on a button takes the prompt off the window, calls the
 // clicked handler once with the button's index and releases the prompt on the next turn of the event
 // loop. One prompt is shown at a time: one shown while another is up waits, and appears when the ones
-// before it are answered. On a desktop keyboard, Escape answers the cancel button and Return the default
-// button (see DefaultButtonIndex). A shown prompt belongs to its window, not to the screen that showed it, so it outlives that
-// screen; a screen that keeps one to change it later holds it with a QPointer.
+// before it are answered. On a desktop keyboard, Escape and Return answer buttons by what they mean, never
+// by where they stand (see SetKeyButtons). A shown prompt belongs to its window, not to the screen that
+// showed it, so it outlives that screen; a screen that keeps one to change it later holds it with a QPointer.
 class AlertBase : public QObject {
     Q_OBJECT
 public:
@@ -44,11 +44,18 @@ public:
     // Called once with the index of the tapped button, after the prompt left the window.
     void SetClickedHandler(std::function<void(int index)> handler) { handler_ = std::move(handler); }
 
+    // Which buttons the desktop keys answer, as the code that builds the prompt knows them: Escape the
+    // button that declines, Return the one button that goes ahead; -1 (or no such button) for none, and
+    // the key then does nothing. Untold, a one-button prompt answers both keys with its button, a sheet's
+    // cancel button declines, and nothing else answers a key: an alert's cancel position on its own says
+    // nothing, since a confirm text may stand there.
+    void SetKeyButtons(int declines, int goesAhead);
+    int DeclineButtonIndex() const { return declineIndex_; }
+    int GoAheadButtonIndex() const { return goAheadIndex_; }
+
     bool IsVisible() const { return shown_ && !answered_; }
     // Shown, but waiting for the prompts before it to be answered.
     bool IsWaiting() const { return waiting_; }
-    // The button Return answers; -1 for none.
-    virtual int DefaultButtonIndex() const { return -1; }
     // The real button for `index` while the prompt is shown (tests tap it), else null.
     QAbstractButton* ButtonAt(int index) const;
     // The dimmed layer over the window while the prompt is shown, else null.
@@ -87,6 +94,8 @@ private:
     QStringList titles_;
     int cancelIndex_ = -1;
     int destructiveIndex_ = -1;
+    int declineIndex_ = -1;
+    int goAheadIndex_ = -1;
     std::function<void(int)> handler_;
     QPointer<QWidget> overlay_;
     QPointer<QWidget> host_;
@@ -112,9 +121,6 @@ public:
 
     // The alerts shown now, front-most last.
     static QList<AlertView*> Visible();
-
-    // The only button, else the first one after the cancel button.
-    int DefaultButtonIndex() const override;
 
 protected:
     void BuildPanel(QWidget* overlay) override;
