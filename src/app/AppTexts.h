@@ -89,7 +89,8 @@ public:
         // confirm button (index 1) and the locate-again button (index 2); the cancel button is the
         // common one, the message the current location text.
         static QString ConfirmTitle() { return tr("Confirm your location"); }
-        static QString ConfirmButton() { return tr("Send"); }
+        // The arrive title: the confirm button, and the order detail's arrive button.
+        static QString ArriveTitle() { return tr("On site"); }
         static QString LocateAgainButton() { return tr("Locate again"); }
     };
 

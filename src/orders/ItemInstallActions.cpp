@@ -48,7 +48,7 @@ void ItemInstallViewController::BuildActionBar() {
     RootView()->AddSubview(actionBar_);
     btnAccept_ = CreateActionButton(Texts::Accept(), 0, 2);
     btnRefuse_ = CreateActionButton(Texts::Refuse(), 1, 2);
-    btnArrive_ = CreateActionButton(Texts::Arrive(), 0, 4);
+    btnArrive_ = CreateActionButton(LocationTexts::ArriveTitle(), 0, 4);
     btnRecord_ = CreateActionButton(Texts::Record(), 1, 4);
     btnComplete_ = CreateActionButton(Texts::Complete(), 2, 4);
     btnChange_ = CreateActionButton(Texts::Change(), 3, 4);
@@ -113,7 +113,7 @@ ItemInstallViewController::ActionRules ItemInstallViewController::StatusRules(
     rules.matchDiffers = matchDiffered;
     if (item) {
         if (CodesDiffer(item->MatchCode, user ? user->MatchCode : QString())) rules.matchDiffers = true;
-        rules.arriveTitle = (arrived ? Texts::DonePrefix() : QString()) + Texts::Arrive();
+        rules.arriveTitle = (arrived ? Texts::DonePrefix() : QString()) + LocationTexts::ArriveTitle();
         rules.completeTitle = (statusCode == 4 ? Texts::DonePrefix() : QString()) + Texts::Complete();
     }
     if (rules.matchDiffers) rules.complete.matchDisabled = rules.change.matchDisabled = true;
@@ -205,7 +205,7 @@ void ItemInstallViewController::OnArriveButton() {
 void ItemInstallViewController::ShowArrivalConfirm() {
     auto* alert = new ui::AlertView(LocationTexts::ConfirmTitle(),
                                     app::LocationHelper::Instance().GetLocationTextWithState(), CommonTexts::Cancel(),
-                                    {LocationTexts::ConfirmButton(), LocationTexts::LocateAgainButton()});
+                                    {LocationTexts::ArriveTitle(), LocationTexts::LocateAgainButton()});
     alert->SetClickedHandler(app::Guarded(this, [this](int index) { OnArrivalConfirm(index); }));
     // Held weakly: a location resolved after the alert closed finds nothing to update.
     arrivalAlert_ = alert;
