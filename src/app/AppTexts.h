@@ -110,8 +110,9 @@ public:
         static QString MessageUrlPrefix() { return QStringLiteral("sms:"); }
     };
 
-    // The background of the order screens' buttons (pending cards, order detail, record lists).
-    static QString ButtonBackgroundImage() { return QStringLiteral("button_background.png"); }
+    // The one background of the order screens' buttons: the order detail's enabled actions, the pending
+    // cards' and the record lists' companion buttons.
+    static QString ButtonBackgroundImage() { return QStringLiteral("action_button.png"); }
 
     // The command line.
     struct CommandLine {

@@ -62,7 +62,7 @@ ui::Button* ItemInstallViewController::CreateActionButton(const QString& title, 
     button->SetTitleColor(Qt::white, ui::Button::State::Normal);
     // White on the disabled image too, rather than faded into it.
     button->SetTitleColor(Qt::white, ui::Button::State::Disabled);
-    button->SetBackgroundImage(device::Bundle::Image(Texts::ButtonImage()), ui::Button::State::Normal);
+    button->SetBackgroundImage(device::Bundle::Image(app::AppTexts::ButtonBackgroundImage()), ui::Button::State::Normal);
     actionBar_->AddSubview(button);
     button->SetHidden(true);  // after adding: a view added is shown
     return button;
@@ -70,8 +70,8 @@ ui::Button* ItemInstallViewController::CreateActionButton(const QString& title, 
 
 void ItemInstallViewController::SetButtonEnabled(ui::Button* button, bool enabled) {
     button->SetEnabled(enabled);
-    button->SetBackgroundImage(device::Bundle::Image(enabled ? Texts::ButtonImage() : Texts::DisabledButtonImage()),
-                               ui::Button::State::Normal);
+    const QString image = enabled ? app::AppTexts::ButtonBackgroundImage() : Texts::DisabledButtonImage();
+    button->SetBackgroundImage(device::Bundle::Image(image), ui::Button::State::Normal);
 }
 
 void ItemInstallViewController::WireActionButtons() {

@@ -155,7 +155,7 @@ public:
         static QString Record() { return tr("Record"); }
         static QString Complete() { return tr("Complete"); }
         static QString Change() { return tr("Change"); }
-        static QString ButtonImage() { return QStringLiteral("action_button.png"); }
+        // Enabled, a button has app::AppTexts::ButtonBackgroundImage.
         static QString DisabledButtonImage() { return QStringLiteral("action_button_disabled.png"); }
         static QString DonePrefix() { return tr("\u2713 "); }
 
