@@ -190,8 +190,9 @@ void UserInfoViewController::ShowLocation() {
     helper.StartUpdating();
     const service::LocationInfo& location = helper.CurrentLocation();
     app::ShowMessage(Texts::LocationTitle(),
-                     location.Address + Texts::LocationFirst() + QString::number(location.Longitude) +
-                         Texts::LocationSecond() + QString::number(location.Latitude) + Texts::LocationThird(),
+                     location.Address + Texts::LocationFirst() + app::LocationHelper::CoordinateText(location.Longitude) +
+                         Texts::LocationSecond() + app::LocationHelper::CoordinateText(location.Latitude) +
+                         Texts::LocationThird(),
                      CommonTexts::Confirm());
 }
 

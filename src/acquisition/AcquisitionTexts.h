@@ -116,11 +116,6 @@ public:
         static QString PostNewButton() { return tr("Post this unit"); }
         static QString PostingNewButton() { return tr("Posting the unit..."); }
 
-        static QString ScanTopText() { return tr("Hold the bar code inside the frame"); }
-        static QString ScanBottomText() { return tr("It is read by itself"); }
-        static QString ScanCancelText() { return tr("Cancel"); }
-        static QString ScanFlashText() { return tr("Light"); }
-
         static QString MissingCodeAMessage() { return tr("Enter or scan the first code of the old unit."); }
         static QString MissingCodeBMessage() { return tr("Enter or scan the unit's first code."); }
         static QString CodePrefix() { return tr("The code "); }

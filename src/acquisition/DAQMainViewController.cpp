@@ -357,11 +357,7 @@ void DAQMainViewController::BuildForm() {
 
     WireSwitches();
 
-    scanner_ = new media::BarcodeScanner(this);
-    scanner_->SetTopText(Texts::ScanTopText());
-    scanner_->SetBottomText(Texts::ScanBottomText());
-    scanner_->SetCancelText(Texts::ScanCancelText());
-    scanner_->SetFlashText(Texts::ScanFlashText());
+    scanner_ = app::BarCodeInput::CreateScanner(this);
     for (int i = 0; i < kCodeCount; ++i) {
         scanButtons_[i]->AddTouchUpInside(app::Guarded(this, [this, i] {
             SaveForm();

@@ -96,7 +96,8 @@ public:
         // confirm button (index 1) and the locate-again button (index 2); the cancel button is the
         // common one, the message the current location text.
         static QString ConfirmTitle() { return tr("Confirm your location"); }
-        static QString ConfirmButton() { return tr("Send"); }
+        // The arrive title: the confirm button, and the order detail's arrive button.
+        static QString ArriveTitle() { return tr("On site"); }
         static QString LocateAgainButton() { return tr("Locate again"); }
     };
 
@@ -138,8 +139,9 @@ public:
         static QString EntrySingleCodeCaption() { return tr("Unit"); }
     };
 
-    // The background of the order screens' buttons (pending cards, order detail, record lists).
-    static QString ButtonBackgroundImage() { return QStringLiteral("button_background.png"); }
+    // The one background of the order screens' buttons: the order detail's enabled actions, the pending
+    // cards' and the record lists' companion buttons.
+    static QString ButtonBackgroundImage() { return QStringLiteral("action_button.png"); }
 
     // The command line.
     struct CommandLine {

@@ -74,6 +74,15 @@ void BarCodeInput::Wire(ui::TextField* field) {
     field->SetKeyboardType(ui::TextField::KeyboardType::AsciiCapable);
 }
 
+media::BarcodeScanner* BarCodeInput::CreateScanner(QObject* screen) {
+    auto* scanner = new media::BarcodeScanner(screen);
+    scanner->SetTopText(ScanTopText());
+    scanner->SetBottomText(ScanBottomText());
+    scanner->SetCancelText(ScanCancelText());
+    scanner->SetFlashText(ScanFlashText());
+    return scanner;
+}
+
 void BarCodeInput::ScanCode(QObject* screen, media::BarcodeScanner* scanner, ui::Button* button, ui::TextField* field,
                             const QString& rescanQuestion) {
     if (!screen || !scanner || !button || !field) return;

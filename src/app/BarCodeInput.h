@@ -44,9 +44,18 @@ public:
     static void ScanCode(QObject* screen, media::BarcodeScanner* scanner, ui::Button* button, ui::TextField* field,
                          const QString& rescanQuestion);
 
+    // The one camera scanner of a screen with bar-code fields, owned by `screen`: the entry form and the
+    // repair screen show the same texts on it.
+    static media::BarcodeScanner* CreateScanner(QObject* screen);
+
     // The texts of this rule; the screens add their own captions.
     static QString NotAllowedMessage() { return tr("Bar codes may only hold the letters A to Z, a to z and the digits 0 to 9."); }
     static QString RescanQuestion() { return tr("A code is already there. Scan again and replace it?"); }
+    // The scanner's prompts above and below the viewfinder, and its two buttons.
+    static QString ScanTopText() { return tr("Hold the bar code inside the frame"); }
+    static QString ScanBottomText() { return tr("It is read as soon as it is sharp"); }
+    static QString ScanCancelText() { return tr("Cancel"); }
+    static QString ScanFlashText() { return tr("Light"); }
 };
 
 }  // namespace app

@@ -143,12 +143,14 @@ void LocationHelper::ShowLocationDisabledAlert() {
 QString LocationHelper::GetLocationText() const {
     if (!IsBlank(currentLocation_.Address)) return currentLocation_.Address;
     if (currentLocation_.Latitude > 0 && currentLocation_.Longitude > 0) {
-        const QLocale locale;
-        return locale.toString(currentLocation_.Longitude, 'g', QLocale::FloatingPointShortest) +
-               LocationTexts::CoordinateSeparator() +
-               locale.toString(currentLocation_.Latitude, 'g', QLocale::FloatingPointShortest);
+        return CoordinateText(currentLocation_.Longitude) + LocationTexts::CoordinateSeparator() +
+               CoordinateText(currentLocation_.Latitude);
     }
     return QString();
+}
+
+QString LocationHelper::CoordinateText(double value) {
+    return QLocale().toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
 QString LocationHelper::GetLocationTextWithState() const {

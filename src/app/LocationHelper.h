@@ -41,6 +41,9 @@ public:
 
     // The address; else "longitude,latitude" when both are above 0; else empty.
     QString GetLocationText() const;
+    // One coordinate as the location texts write it: the current locale's general decimal form with
+    // every digit the number needs, so that the place shown is the place sent.
+    static QString CoordinateText(double value);
     // GetLocationText and, while a fix is pending, a suffix that says so.
     QString GetLocationTextWithState() const;
     // Whether there is a position worth sending.

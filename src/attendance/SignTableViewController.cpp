@@ -77,7 +77,7 @@ void MySignDataSource::ConfirmSign(int row) {
     if (!owner) return;
     using Location = app::AppTexts::Location;
     auto* alert = new ui::AlertView(Location::ConfirmTitle(), app::LocationHelper::Instance().GetLocationTextWithState(),
-                                    CommonTexts::Cancel(), {Location::ConfirmButton(), Location::LocateAgainButton()});
+                                    CommonTexts::Cancel(), {Location::ArriveTitle(), Location::LocateAgainButton()});
     alert->SetKeyButtons(0, 1);  // locating again is a side step, not the way ahead
     alert->SetClickedHandler(app::Guarded(owner, [weak = weak_from_this(), row](int index) {
         if (const auto self = weak.lock()) self->OnSignChoice(row, index);

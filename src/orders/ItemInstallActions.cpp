@@ -71,7 +71,7 @@ void ItemInstallViewController::BuildActionBar() {
     RootView()->AddSubview(actionBar_);
     btnAccept_ = CreateActionButton(Texts::Accept(), 0, 2);
     btnRefuse_ = CreateActionButton(Texts::Refuse(), 1, 2);
-    btnArrive_ = CreateActionButton(Texts::Arrive(), 0, 4);
+    btnArrive_ = CreateActionButton(LocationTexts::ArriveTitle(), 0, 4);
     btnRecord_ = CreateActionButton(Texts::Record(), 1, 4);
     btnComplete_ = CreateActionButton(Texts::Complete(), 2, 4);
     btnChange_ = CreateActionButton(Texts::Change(), 3, 4);
@@ -85,7 +85,7 @@ ui::Button* ItemInstallViewController::CreateActionButton(const QString& title, 
     button->SetTitleColor(Qt::white, ui::Button::State::Normal);
     // White on the disabled image too, rather than faded into it.
     button->SetTitleColor(Qt::white, ui::Button::State::Disabled);
-    button->SetBackgroundImage(device::Bundle::Image(Texts::ButtonImage()), ui::Button::State::Normal);
+    button->SetBackgroundImage(device::Bundle::Image(app::AppTexts::ButtonBackgroundImage()), ui::Button::State::Normal);
     actionBar_->AddSubview(button);
     button->SetHidden(true);  // after adding: a view added is shown
     return button;
@@ -93,8 +93,8 @@ ui::Button* ItemInstallViewController::CreateActionButton(const QString& title, 
 
 void ItemInstallViewController::SetButtonEnabled(ui::Button* button, bool enabled) {
     button->SetEnabled(enabled);
-    button->SetBackgroundImage(device::Bundle::Image(enabled ? Texts::ButtonImage() : Texts::DisabledButtonImage()),
-                               ui::Button::State::Normal);
+    const QString image = enabled ? app::AppTexts::ButtonBackgroundImage() : Texts::DisabledButtonImage();
+    button->SetBackgroundImage(device::Bundle::Image(image), ui::Button::State::Normal);
 }
 
 void ItemInstallViewController::WireActionButtons() {
@@ -136,7 +136,7 @@ ItemInstallViewController::ActionRules ItemInstallViewController::StatusRules(
     rules.matchDiffers = matchDiffered;
     if (item) {
         if (CodesDiffer(item->MatchCode, user ? user->MatchCode : QString())) rules.matchDiffers = true;
-        rules.arriveTitle = (arrived ? Texts::DonePrefix() : QString()) + Texts::Arrive();
+        rules.arriveTitle = (arrived ? Texts::DonePrefix() : QString()) + LocationTexts::ArriveTitle();
         rules.completeTitle = (statusCode == 4 ? Texts::DonePrefix() : QString()) + Texts::Complete();
     }
     if (rules.matchDiffers) rules.complete.matchDisabled = rules.change.matchDisabled = true;
@@ -224,7 +224,7 @@ void ItemInstallViewController::OnArriveButton() {
 void ItemInstallViewController::ShowArrivalConfirm() {
     auto* alert = new ui::AlertView(LocationTexts::ConfirmTitle(),
                                     app::LocationHelper::Instance().GetLocationTextWithState(), CommonTexts::Cancel(),
-                                    {LocationTexts::ConfirmButton(), LocationTexts::LocateAgainButton()});
+                                    {LocationTexts::ArriveTitle(), LocationTexts::LocateAgainButton()});
     alert->SetKeyButtons(0, 1);  // locating again is a side step, not the way ahead
     alert->SetClickedHandler(app::Guarded(this, [this](int index) { OnArrivalConfirm(index); }));
     // Held weakly: a location resolved after the alert closed finds nothing to update.

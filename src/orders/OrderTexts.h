@@ -145,17 +145,17 @@ public:
         // Its alert and addresses: app::AppTexts::Phone, shared with the pending cards.
     };
 
-    // The order detail's action bar and the checks before completion.
+    // The order detail's action bar and the checks before completion. The arrive button's title is
+    // app::AppTexts::Location::ArriveTitle, shared with the location confirmation.
     struct Actions {
         Q_DECLARE_TR_FUNCTIONS(Actions)
     public:
         static QString Accept() { return tr("Accept"); }
         static QString Refuse() { return tr("Refuse"); }
-        static QString Arrive() { return tr("Arrived"); }
         static QString Record() { return tr("Record"); }
         static QString Complete() { return tr("Complete"); }
         static QString Change() { return tr("Change"); }
-        static QString ButtonImage() { return QStringLiteral("action_button.png"); }
+        // Enabled, a button has app::AppTexts::ButtonBackgroundImage.
         static QString DisabledButtonImage() { return QStringLiteral("action_button_disabled.png"); }
         static QString DonePrefix() { return tr("\u2713 "); }
 

@@ -17,7 +17,6 @@
 #include "platform/device/Bundle.h"
 #include "platform/device/Screen.h"
 #include "platform/media/BarcodeScanner.h"
-#include "platform/media/MediaTexts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Style.h"
 #include "platform/ui/Toolbar.h"
@@ -221,11 +220,7 @@ ui::TextField* RepairViewController::AddRow(ui::View* block, int row, const QStr
 }
 
 void RepairViewController::SetupScanner() {
-    scanner_ = new media::BarcodeScanner(this);
-    scanner_->SetTopText(media::MediaTexts::ScanTopText());
-    scanner_->SetBottomText(media::MediaTexts::ScanBottomText());
-    scanner_->SetFlashText(media::MediaTexts::TorchButton());
-    scanner_->SetCancelText(media::MediaTexts::CancelButton());
+    scanner_ = app::BarCodeInput::CreateScanner(this);
     const auto wire = [this](ui::Button* button, ui::TextField* field) {
         button->AddTouchUpInside(app::Guarded(this, [this, button, field] {
             app::BarCodeInput::ScanCode(this, scanner_, button, field, app::BarCodeInput::RescanQuestion());

@@ -23,12 +23,14 @@ namespace {
 using Texts = OrderTexts::Review;
 
 // The storyboard layout below the navigation bar; on a 480-point screen the image fills the screen and
-// the buttons sit 88 points higher.
+// the buttons sit 88 points higher than in the storyboard, which is laid out for 568 points.
 constexpr double kBarBottom = 64;
 constexpr double kButtonHeight = 40;
+constexpr double kStoryboardHeight = 568;
 constexpr double kSmallScreenLift = 88;
 
-double ButtonTop() { return device::Screen::MainBounds().height() - kButtonHeight - 12; }
+double ButtonTop(double screenHeight) { return screenHeight - kButtonHeight - 12; }
+double ButtonTop() { return ButtonTop(device::Screen::MainBounds().height()); }
 
 }  // namespace
 
@@ -69,10 +71,12 @@ void ShowImageViewController::ViewWillAppear(bool animated) {
 
 void ShowImageViewController::ViewDidLayoutSubviews() {
     if (app::GlobalData::Instance().GetScreenClass() != 0) return;
-    // Placed from the storyboard frame each time, so repeated passes do not move them further.
+    // Placed from the storyboard frame each time, so repeated passes do not move them further. The lift
+    // already makes up for the shorter screen: it starts from the 568-point layout, not this screen's.
+    const double top = ButtonTop(kStoryboardHeight) - kSmallScreenLift;
     imageview_->SetFrame(QRectF(0, 0, 320, 480));
-    btCancel_->SetFrame(QRectF(20, ButtonTop() - kSmallScreenLift, 130, kButtonHeight));
-    btRetake_->SetFrame(QRectF(170, ButtonTop() - kSmallScreenLift, 130, kButtonHeight));
+    btCancel_->SetFrame(QRectF(20, top, 130, kButtonHeight));
+    btRetake_->SetFrame(QRectF(170, top, 130, kButtonHeight));
 }
 
 void ShowImageViewController::DidReceiveMemoryWarning() {

@@ -268,20 +268,33 @@ TEST_F(ProfileTest, AFileThatCannotBeRemovedEndsInTheFailureAlert) {
     EXPECT_TRUE(QFileInfo::exists(stuck));
 }
 
-TEST_F(ProfileTest, TheLocationRowShowsTheLocationHeldNow) {
+TEST_F(ProfileTest, TheLocationRowShowsTheLocationHeldNowWithEveryDigit) {
     SignIn();
-    service::LocationInfo& location = app::LocationHelper::Instance().CurrentLocation();
-    location.Address = QStringLiteral("West Road 12");
-    location.Longitude = 120.5;
-    location.Latitude = 30.25;
     UserInfoViewController* screen = Open();
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(TapRowTitled(screen, Texts::LocationRow()));
-    ASSERT_TRUE(VisibleAlert());
-    EXPECT_EQ(VisibleAlert()->Title(), Texts::LocationTitle());
-    EXPECT_EQ(VisibleAlert()->Message(), QStringLiteral("West Road 12") + Texts::LocationFirst() +
-                                             QStringLiteral("120.5") + Texts::LocationSecond() +
-                                             QStringLiteral("30.25") + Texts::LocationThird());
+    const struct {
+        const char* address;
+        double longitude, latitude;
+        const char* longitudeText;
+        const char* latitudeText;
+    } cases[] = {
+        // Six significant digits would show 120.123: about 100 m away from the place held.
+        {"West Road 12", 120.1234567, 30.25905123, "120.1234567", "30.25905123"},
+        {"", 0, 0, "0", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.longitudeText);
+        service::LocationInfo& location = app::LocationHelper::Instance().CurrentLocation();
+        location.Address = QString::fromUtf8(c.address);
+        location.Longitude = c.longitude;
+        location.Latitude = c.latitude;
+        ASSERT_TRUE(TapRowTitled(screen, Texts::LocationRow()));
+        ASSERT_TRUE(VisibleAlert());
+        EXPECT_EQ(VisibleAlert()->Title(), Texts::LocationTitle());
+        EXPECT_EQ(VisibleAlert()->Message(), QString::fromUtf8(c.address) + Texts::LocationFirst() + c.longitudeText +
+                                                 Texts::LocationSecond() + c.latitudeText + Texts::LocationThird());
+        TapAlertButton(0);
+    }
 }
 
 TEST_F(ProfileTest, SignOutForgetsThePasswordDropsTheHeaderAndShowsTheSignIn) {

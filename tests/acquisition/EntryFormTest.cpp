@@ -461,9 +461,11 @@ TEST_F(EntryFormTest, ScanningAsksOverACodeAndACancelledScanChangesNothing) {
     PumpUntil([&] { return form->CodeField(3)->Text() == kIndoor; }, QStringLiteral("the code read"));
     EXPECT_TRUE(form->ScanButton(3)->IsEnabled());
 
-    // A cancelled scan leaves the field as it was.
+    // A cancelled scan leaves the field as it was. The scanner says what the repair screen's says.
     TapOn(form->ScanButton(5));
     ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Scan));
+    EXPECT_EQ(ScanViewTexts(), QStringList({app::BarCodeInput::ScanTopText(), app::BarCodeInput::ScanBottomText(),
+                                            app::BarCodeInput::ScanCancelText(), app::BarCodeInput::ScanFlashText()}));
     EXPECT_FALSE(form->ScanButton(5)->IsEnabled());
     TapCancel();
     PumpEvents();

@@ -210,13 +210,13 @@ TEST(AlertKeys, EscapeDeclinesAndSendsNothingReturnGoesAheadOnEveryPromptWithMor
              c.KnowPosition();
              Tap(c.Detail("WO-2001")->ArriveButton());
          },
-         {cancel, Location::ConfirmButton(), Location::LocateAgainButton()}, 0, 1, "ReportArrival"},
+         {cancel, Location::ArriveTitle(), Location::LocateAgainButton()}, 0, 1, "ReportArrival"},
         {"check-in",
          [](Client& c) {
              c.KnowPosition();
              TapRow(c.Attendance(false)->MyTable(), 0);
          },
-         {cancel, Location::ConfirmButton(), Location::LocateAgainButton()}, 0, 1, "CheckIn"},
+         {cancel, Location::ArriveTitle(), Location::LocateAgainButton()}, 0, 1, "CheckIn"},
         {"checking in again", [](Client& c) { TapRow(c.Attendance(true)->MyTable(), 0); },
          {cancel, attendance::AttendanceTexts::Menu::SignAgainButton()}, 0, 1, ""},
         {"scanning over a code",

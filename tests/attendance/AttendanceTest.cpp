@@ -105,7 +105,7 @@ TEST_F(AttendanceTest, CheckInConfirmsTheArrivingAddressSendsItAndReturnsToTheMe
     testsupport::TapRow(table, {0, 0});
     ASSERT_TRUE(VisibleAlert());
     EXPECT_EQ(VisibleAlert()->Title(), LocationTexts::ConfirmTitle());
-    EXPECT_EQ(VisibleAlert()->ButtonTitle(1), LocationTexts::ConfirmButton());
+    EXPECT_EQ(VisibleAlert()->ButtonTitle(1), LocationTexts::ArriveTitle());
     EXPECT_EQ(VisibleAlert()->ButtonTitle(2), LocationTexts::LocateAgainButton());
     TapAlertButton(1);
     ASSERT_TRUE(VisibleAlert());

@@ -131,7 +131,7 @@ TEST(ItemInstallRules, StatusTable) {
         ExpectLook(rules.arrive, hidden, "arrive");
         ExpectLook(rules.change, hidden, "change");
         EXPECT_FALSE(rules.matchDiffers);
-        EXPECT_EQ(rules.arriveTitle, Texts::Arrive());
+        EXPECT_EQ(rules.arriveTitle, app::AppTexts::Location::ArriveTitle());
         EXPECT_EQ(rules.completeTitle, Texts::Complete());
     }
     for (int status : {2, 5}) {  // not arrived: arrive on, record off; arrived: the other way round
@@ -142,14 +142,14 @@ TEST(ItemInstallRules, StatusTable) {
         ExpectLook(rules.record, {true, 0, false}, "record");
         ExpectLook(rules.complete, {true, 1, false}, "complete");
         ExpectLook(rules.change, {true, 1, false}, "change");
-        EXPECT_EQ(rules.arriveTitle, Texts::Arrive());
+        EXPECT_EQ(rules.arriveTitle, app::AppTexts::Location::ArriveTitle());
 
         const ItemRecord arrived = order("Arrived 09:00", false);
         rules = ItemInstallViewController::StatusRules(status, &arrived, user, false);
         ExpectLook(rules.arrive, {true, 0, false}, "arrive");
         ExpectLook(rules.record, {true, 1, false}, "record");
         ExpectLook(rules.complete, {true, 0, false}, "complete");
-        EXPECT_EQ(rules.arriveTitle, Texts::DonePrefix() + Texts::Arrive());
+        EXPECT_EQ(rules.arriveTitle, Texts::DonePrefix() + app::AppTexts::Location::ArriveTitle());
     }
     {  // 4: the four buttons shown, all off, complete marked done
         const ItemRecord item = order("Arrived", true);

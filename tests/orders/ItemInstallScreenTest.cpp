@@ -432,7 +432,7 @@ TEST_F(ItemInstallScreenTest, RepairCompletesAfterOneConfirmationAndGoesToTheGro
     EXPECT_FALSE(detail->CompleteButton()->IsHidden());
     EXPECT_TRUE(detail->CompleteButton()->IsEnabled());
     EXPECT_FALSE(detail->ArriveButton()->IsEnabled());
-    EXPECT_EQ(detail->ArriveButton()->Title(ui::Button::State::Normal), Actions::DonePrefix() + Actions::Arrive());
+    EXPECT_EQ(detail->ArriveButton()->Title(ui::Button::State::Normal), Actions::DonePrefix() + app::AppTexts::Location::ArriveTitle());
     EXPECT_TRUE(detail->RecordButton()->IsEnabled());
     testsupport::SaveScreenshot(&harness.Window(), QStringLiteral("order-detail-actions"));
 
@@ -558,7 +558,8 @@ TEST_F(ItemInstallScreenTest, ArrivalWithoutLocationRelocateAndReported) {
     Tap(detail->ArriveButton());
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Title(), app::AppTexts::Location::ConfirmTitle());
-    EXPECT_EQ(VisibleAlert()->ButtonTitle(1), app::AppTexts::Location::ConfirmButton());
+    // Going ahead says what the arrive button says.
+    EXPECT_EQ(VisibleAlert()->ButtonTitle(1), detail->ArriveButton()->Title(ui::Button::State::Normal));
     EXPECT_EQ(VisibleAlert()->ButtonTitle(2), app::AppTexts::Location::LocateAgainButton());
     auto* source = testsupport::ScriptedPositionSource::Current();
     ASSERT_TRUE(source);
@@ -591,7 +592,7 @@ TEST_F(ItemInstallScreenTest, ArrivalWithoutLocationRelocateAndReported) {
     TapAlertButton(0);
     ASSERT_TRUE(PumpUntil([&] { return detail->RecordButton()->IsEnabled(); }, "reloaded"));
     EXPECT_FALSE(detail->ArriveButton()->IsEnabled());
-    EXPECT_EQ(detail->ArriveButton()->Title(ui::Button::State::Normal), Actions::DonePrefix() + Actions::Arrive());
+    EXPECT_EQ(detail->ArriveButton()->Title(ui::Button::State::Normal), Actions::DonePrefix() + app::AppTexts::Location::ArriveTitle());
     // A second tap says it is done.
     detail->ArriveButton()->SetEnabled(true);
     Tap(detail->ArriveButton());

@@ -57,6 +57,7 @@ constexpr int kCompletedRow = 2;
 struct Walk {
     SubItemsViewController* inProgress = nullptr;
     ItemInstallViewController* detail = nullptr;
+    QImage cardButtonImage;  // the accept button's background on the order's card
 };
 
 class OrderWalkTest : public ::testing::Test {
@@ -112,7 +113,7 @@ protected:
     }
 
     // Accepts `orderId` on its card in the new orders; true once it has left the list.
-    bool AcceptOnCard(NewPendingItemsViewController* list, const QString& orderId) {
+    bool AcceptOnCard(NewPendingItemsViewController* list, const QString& orderId, QImage* buttonImage) {
         PumpUntil([&] { return RowOf(list, orderId) >= 0; }, QStringLiteral("the order among the new orders"));
         const int row = RowOf(list, orderId);
         EXPECT_GE(row, 0) << orderId.toStdString() << " among the new orders";
@@ -120,6 +121,7 @@ protected:
         auto* card = qobject_cast<orders::MyPendingCell*>(ShowRow(list->TableView(), {0, row}));
         EXPECT_TRUE(card);
         if (!card) return false;
+        *buttonImage = card->AcceptButton()->BackgroundImage(ui::Button::State::Normal);
         Tap(card->AcceptButton());
         EXPECT_TRUE(WaitForAlert());
         EXPECT_EQ(VisibleAlert()->Message(), Actions::AcceptQuestion());
@@ -210,7 +212,7 @@ protected:
         orders::ItemsViewController* submenu = OpenSubmenu();
         if (!submenu) return walk;
         auto* pending = OpenList<NewPendingItemsViewController>(submenu, kNewRow);
-        if (!pending || !AcceptOnCard(pending, id)) return walk;
+        if (!pending || !AcceptOnCard(pending, id, &walk.cardButtonImage)) return walk;
         TapBarButton(harness.Navigation(), BarButton::Back);
         walk.inProgress = OpenList<SubItemsViewController>(submenu, kInProgressRow);
         if (walk.inProgress) walk.detail = OpenFromGroupedList(walk.inProgress, id);
@@ -263,6 +265,9 @@ TEST_F(OrderWalkTest, RepairOrderFromAcceptToCompleted) {
     SubItemsViewController* inProgress = walk.inProgress;
     ASSERT_TRUE(detail && inProgress);
     EXPECT_EQ(detail->Item()->OrderType, QStringLiteral("Repair"));
+    // The card's buttons wear the background of the detail's buttons.
+    EXPECT_FALSE(walk.cardButtonImage.isNull());
+    EXPECT_EQ(walk.cardButtonImage, detail->ArriveButton()->BackgroundImage(ui::Button::State::Normal));
     Arrive(detail, id);
 
     // Record: the summary, whose record button opens a new repair record.

@@ -163,9 +163,10 @@ TEST_F(PhotoReviewTest, OnTheSmallScreenTheFramesHoldAfterSeveralLayoutPasses) {
     EXPECT_EQ(review->ImageView()->Frame(), QRectF(0, 0, 320, 480));
     EXPECT_EQ(review->CancelButton()->Frame(), cancel);
     EXPECT_EQ(review->RetakeButton()->Frame().top(), cancel.top());
-    // 88 points above the place they have on the standard screen (568 points high: 516).
-    EXPECT_EQ(cancel.top(), 480 - 52 - 88);
+    // 88 points above their place on the 568-point storyboard layout (516), and lifted only once.
+    EXPECT_EQ(cancel.top(), 428);
     EXPECT_LE(cancel.bottom(), 480);
+    testsupport::SaveScreenshot(&harness.Window(), QStringLiteral("photo-review-480"));
 }
 
 }  // namespace

@@ -321,10 +321,20 @@ TEST_F(RepairTest, BarCodesFollowTheSharedRuleAndAScanIsPostedAsDecoded) {
     EXPECT_EQ(repair->OuterBarcodeField()->Text(), QStringLiteral("KF"));
     repair->OuterBarcodeField()->ResignFirstResponder();
 
+    // The scanner says what the entry form's scanner says; a cancelled scan changes nothing.
+    camera.AddJpeg(QSize(640, 480));  // no code: the view stays until cancelled
+    Tap(repair->ScanButton(1));
+    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Scan));
+    EXPECT_EQ(ScanViewTexts(), QStringList({app::BarCodeInput::ScanTopText(), app::BarCodeInput::ScanBottomText(),
+                                            app::BarCodeInput::ScanCancelText(), app::BarCodeInput::ScanFlashText()}));
+    TapCancel();
+    PumpUntil([&] { return repair->ScanButton(1)->IsEnabled(); }, QStringLiteral("the cancelled scan's button back"));
+    EXPECT_EQ(repair->OuterBarcodeField()->Text(), QStringLiteral("KF"));
+
     camera.AddCode128(QStringLiteral("MS30GA1000201"));
     Tap(repair->ScanButton(0));
     PumpUntil([&] { return repair->InnerBarcodeField()->Text() == QStringLiteral("MS30GA1000201"); }, QStringLiteral("the scan"));
-    EXPECT_EQ(camera.Shown(), QList<media::CaptureView::Kind>{media::CaptureView::Kind::Scan});
+    EXPECT_EQ(camera.Shown(), QList<media::CaptureView::Kind>(2, media::CaptureView::Kind::Scan));
     PumpUntil([&] { return repair->ScanButton(0)->IsEnabled(); }, QStringLiteral("the scan button back"));
     // A code is there now: asked first.
     Tap(repair->ScanButton(0));

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "Templates.h"
 #include "TestService.h"
@@ -368,6 +369,137 @@ TEST(SoapClient, ABodyThatCannotBeDecompressedSaysWhy) {
     ASSERT_TRUE(testsupport::PumpUntil([&] { return result.has_value(); }, QStringLiteral("completion")));
     EXPECT_TRUE(result->error.startsWith(QStringLiteral("The reply could not be read: "))) << result->error.toStdString();
     EXPECT_TRUE(result->error.contains(QStringLiteral("ecompress"))) << result->error.toStdString();
+}
+
+// Answers every request with `body` in chunked transfer coding, so the reply states no length, and
+// deflate-compressed when asked, so what arrives grows as it is read. It hands over one piece of
+// `piece` bytes (of the body as sent) every `intervalMs` milliseconds, once the last one has gone, and
+// notes how much it handed over before the client hung up.
+class ChunkedServer : public QTcpServer {
+public:
+    ChunkedServer(const QByteArray& body, bool deflate, qsizetype piece = 1 << 30, int intervalMs = 0)
+        : sending_(deflate ? qCompress(body, 1).mid(4) : body) {  // qCompress puts its own length first
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this, deflate, piece, intervalMs] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, this, [this] { closed_ = true; });
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket, deflate, piece, intervalMs] {
+                    socket->readAll();
+                    if (std::exchange(answering_, true)) return;
+                    socket->write(QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n") +
+                                  (deflate ? "Content-Encoding: deflate\r\n" : "") +
+                                  "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
+                    auto* pace = new QTimer(socket);
+                    connect(pace, &QTimer::timeout, socket, [this, socket, piece, pace] {
+                        if (socket->state() != QAbstractSocket::ConnectedState) {
+                            pace->stop();
+                            return;
+                        }
+                        if (socket->bytesToWrite() > 0) return;
+                        const QByteArray next = sending_.mid(sent_, piece);
+                        sent_ += next.size();
+                        socket->write(QByteArray::number(next.size(), 16) + "\r\n" + next + "\r\n");
+                        if (sent_ < sending_.size()) return;
+                        socket->write("0\r\n\r\n");
+                        pace->stop();
+                    });
+                    pace->start(intervalMs);
+                });
+            }
+        });
+    }
+    QUrl Url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/service").arg(serverPort())); }
+    qsizetype Total() const { return sending_.size(); }
+    qsizetype Sent() const { return sent_; }
+    bool ClientClosed() const { return closed_; }
+
+private:
+    QByteArray sending_;
+    qsizetype sent_ = 0;
+    bool answering_ = false;
+    bool closed_ = false;
+};
+
+soap::CallResult CallAt(const QUrl& url) {
+    soap::Client client(url, kNs);
+    std::optional<soap::CallResult> result;
+    client.Call(QStringLiteral("Op"), Wrapper(QStringLiteral("Op")), nullptr, nullptr,
+                [&](const soap::CallResult& r) { result = r; });
+    testsupport::PumpUntil([&] { return result.has_value(); }, QStringLiteral("completion"), 60000);
+    return result.value_or(soap::CallResult{QStringLiteral("no completion"), {}});
+}
+
+// A reply of `size` bytes: an envelope whose response holds one text of x's.
+QByteArray ReplyOfSize(qsizetype size) {
+    const QByteArray frame = testservice::TestService::Envelope("<OpResponse><OpResult></OpResult></OpResponse>");
+    const QByteArray fill(qMax<qsizetype>(0, size - frame.size()), 'x');
+    return testservice::TestService::Envelope("<OpResponse><OpResult>" + fill + "</OpResult></OpResponse>");
+}
+
+// What is read is held whole in memory: a reply that does not say how long it is must be cut off while
+// it arrives, not taken in full and refused afterwards.
+TEST(SoapClient, AReplyOfUnstatedLengthIsStoppedDuringTheDownloadAtTheLimit) {
+    const qint64 limit = 1 << 20;
+    const ConfigOverride maxReply(QStringLiteral("soap-max-reply-bytes"), QString::number(limit));
+    // Elements of counted text: it compresses, but not so far that the network layer's own guard
+    // against compression bombs would stop it first.
+    QByteArray units;
+    for (int i = 0; units.size() < 32 * limit; ++i) units += "<u>" + QByteArray::number(i * 7919) + "</u>";
+    const QByteArray body = testservice::TestService::Envelope("<OpResponse>" + units + "</OpResponse>");
+    for (const bool deflate : {false, true}) {
+        SCOPED_TRACE(deflate ? "deflate, chunked" : "chunked");
+        ChunkedServer server(body, deflate, 64 * 1024, 5);
+        EXPECT_EQ(CallAt(server.Url()).error, soap::messages::TooLarge());
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return server.ClientClosed(); }, QStringLiteral("the client hung up")));
+        // Stopped near the limit: the most that can be on its way besides is a few pieces.
+        EXPECT_LT(server.Sent(), server.Total() / 4) << server.Sent() << " of " << server.Total();
+    }
+}
+
+TEST(SoapClient, SizeAndDepthLimitsReadWhatIsAtTheLimitAndRefuseOneMore) {
+    const qint64 limit = 256 * 1024;
+    const ConfigOverride maxReply(QStringLiteral("soap-max-reply-bytes"), QString::number(limit));
+    // Nested to `levels` levels, the envelope counting as the first.
+    const auto nested = [](int levels) {
+        const int inner = levels - 3;  // Envelope, Body, OpResponse
+        return testservice::TestService::Envelope("<OpResponse>" + QByteArray("<a>").repeated(inner) +
+                                                  QByteArray("</a>").repeated(inner) + "</OpResponse>");
+    };
+    ASSERT_EQ(ReplyOfSize(limit).size(), limit);
+    const QString tooDeep = QStringLiteral("The reply could not be read: its elements are nested deeper than 64 levels.");
+    enum class Way { StatedLength, Chunked, Deflated };
+    const struct {
+        const char* what;
+        QByteArray reply;
+        Way way;
+        QString error;  // null: read
+    } cases[] = {
+        {"size at the limit, stated", ReplyOfSize(limit), Way::StatedLength, QString()},
+        {"one byte more, stated", ReplyOfSize(limit + 1), Way::StatedLength, soap::messages::TooLarge()},
+        {"size at the limit, chunked", ReplyOfSize(limit), Way::Chunked, QString()},
+        {"one byte more, chunked", ReplyOfSize(limit + 1), Way::Chunked, soap::messages::TooLarge()},
+        {"size at the limit once inflated", ReplyOfSize(limit), Way::Deflated, QString()},
+        {"one byte more once inflated", ReplyOfSize(limit + 1), Way::Deflated, soap::messages::TooLarge()},
+        {"64 levels", nested(64), Way::StatedLength, QString()},
+        {"65 levels", nested(65), Way::StatedLength, tooDeep},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        soap::CallResult result;
+        if (c.way == Way::StatedLength) {
+            Harness h;
+            h.service.Raw(QStringLiteral("Op"), c.reply);
+            result = h.Call(QStringLiteral("Op"), Wrapper(QStringLiteral("Op")));
+        } else {
+            ChunkedServer server(c.reply, c.way == Way::Deflated);
+            result = CallAt(server.Url());
+        }
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.reply.IsValid(), c.error.isNull());
+        if (c.error.isNull()) {
+            EXPECT_EQ(result.replyBytes, c.reply.size());
+        }
+    }
 }
 
 TEST(SoapClient, RefusedConnectionGivesTheTransportMessage) {

@@ -152,6 +152,16 @@ void TapCancel() {
     Tap(view ? view->CancelButton() : nullptr, "Cancel");
 }
 
+QStringList ScanViewTexts() {
+    media::CaptureView* view = VisibleCaptureView();
+    if (!view || view->GetKind() != media::CaptureView::Kind::Scan) return {};
+    QStringList texts;
+    // The two prompts are the view's only labels, the top one made first.
+    for (const QLabel* label : view->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) texts.append(label->text());
+    texts << view->CancelButton()->text() << view->TorchButton()->text();
+    return texts;
+}
+
 bool WaitForFileChooser(int timeoutMs) {
     return PumpUntil([] { return OpenFileChooser() != nullptr; }, QStringLiteral("the file chooser"), timeoutMs);
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -63,6 +64,9 @@ media::CaptureView* VisibleCaptureView();
 bool WaitForCaptureView(media::CaptureView::Kind kind, int timeoutMs = 10000);
 void TapTake();
 void TapCancel();
+// The texts of the front-most scanner view: the prompt above and the one below the viewfinder, the
+// Cancel button's and the torch button's titles (empty when no scanner view is shown).
+QStringList ScanViewTexts();
 
 // The open file chooser of a library pick: choose `path` in it, or close it without a choice.
 bool WaitForFileChooser(int timeoutMs = 10000);
