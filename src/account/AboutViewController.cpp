@@ -4,8 +4,8 @@
 #include "account/AccountTexts.h"
 #include "app/AppConfig.h"
 #include "app/CommonTexts.h"
+#include "app/HandOff.h"
 #include "app/PhoneAlert.h"
-#include "platform/device/Application.h"
 #include "platform/ui/AlertView.h"
 
 namespace account {
@@ -97,7 +97,7 @@ void AboutViewController::OfferAddress(const QString& address) {
     auto* alert = new ui::AlertView(Texts::OpenAddressTitle(), QString(), app::CommonTexts::Cancel(),
                                     {app::CommonTexts::Confirm()});
     alert->SetClickedHandler([address](int index) {
-        if (index == 1) device::Application::Instance().OpenUrl(address);
+        if (index == 1) app::OpenAddress(address);
     });
     alert->Show();
 }

@@ -109,6 +109,17 @@ public:
         static QString MessageUrlPrefix() { return QStringLiteral("sms:"); }
     };
 
+    // An address handed to another application of this computer that nothing took; the message shows
+    // the address.
+    struct HandOff {
+        Q_DECLARE_TR_FUNCTIONS(HandOffTexts)
+    public:
+        static QString CannotOpenTitle() { return tr("Cannot open"); }
+        static QString CannotOpenMessage(const QString& address) {
+            return tr("Nothing on this computer can open this address:\n%1").arg(address);
+        }
+    };
+
     // The background of the order screens' buttons (pending cards, order detail, record lists).
     static QString ButtonBackgroundImage() { return QStringLiteral("button_background.png"); }
 

@@ -10,6 +10,7 @@
 #include "acquisition/DAQSumViewController.h"
 #include "acquisition/ExchangeDAQRecord.h"
 #include "app/AppConfig.h"
+#include "app/AppTexts.h"
 #include "app/CommonTexts.h"
 #include "app/GlobalData.h"
 #include "app/ScreenRoles.h"
@@ -34,6 +35,7 @@ using acquisition::DAQSumViewController;
 using acquisition::ExchangeDAQRecord;
 using app::StoryboardIds;
 using Texts = acquisition::AcquisitionTexts;
+using HandOff = app::AppTexts::HandOff;
 using Order = std::shared_ptr<service::ItemRecord>;
 
 // What the stand-ins for the entry form and the repair screen were opened with.
@@ -242,6 +244,40 @@ TEST_F(RecordListScreensTest, RecordedRowsNameTheirCodesAndReopenTheirUnit) {
     EXPECT_EQ(opened[1].screen, "form");
     EXPECT_FALSE(opened[1].isNew);
     EXPECT_EQ(opened[1].index, 0);
+}
+
+TEST_F(RecordListScreensTest, ACompanionOrDownloadPageNothingOpensIsSaidWithItsAddress) {
+    app::GlobalData::Instance().SetCompanionAppEnabled(true);
+    ConfigOverride download(QStringLiteral("companion-download-url"), QStringLiteral("wotestcompanion-download://page"));
+    const QString downloadScheme = QStringLiteral("wotestcompanion-download");
+    const QString companionScheme = QStringLiteral("wotestcompanion");
+    QStringList tried;
+    const auto refuse = [&tried](const QString& url) {
+        tried.append(url);
+        return false;
+    };
+    auto* list = Open<DAQRecordedViewController>(StoryboardIds::DAQRecorded(), LoadOrder("WO-2002"));
+    const struct {
+        const char* what;
+        QString installedScheme;
+        QString address;
+    } cases[] = {
+        {"not installed, and no download page opens", downloadScheme, QStringLiteral("wotestcompanion-download://page")},
+        {"installed, but it does not open", companionScheme, QStringLiteral("wotestcompanion://r?u=T-0871&c=MS30GA1000101")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        device::Application::Instance().SetUrlHandler(c.installedScheme, refuse);
+        Tap(CompanionButton(list->TableView(), 0));
+        EXPECT_EQ(tried.value(tried.size() - 1), c.address);
+        ASSERT_TRUE(VisibleAlert()) << "the tap ended in silence";
+        EXPECT_EQ(AlertText(), AlertTextOf(HandOff::CannotOpenTitle(), HandOff::CannotOpenMessage(c.address)));
+        EXPECT_EQ(AlertButtonTitles(), QStringList({app::CommonTexts::Dismiss()}));
+        SaveScreenshot(&harness.Window(), QStringLiteral("daq-recorded-companion-not-opened"));
+        TapAlertButton(0);
+        EXPECT_EQ(harness.Top(), list);
+    }
+    device::Application::Instance().SetUrlHandler(downloadScheme, nullptr);
 }
 
 TEST_F(RecordListScreensTest, TheRecordedListOpensTheCompanionAndSendsWhatItHandsBack) {
