@@ -11,6 +11,8 @@
 
 #include "platform/media/CaptureView.h"
 
+class QFileDialog;
+
 namespace testsupport {
 
 // A camera for tests: a temporary folder set as the camera source (`folder:DIR`) for the test's life.
@@ -64,7 +66,9 @@ bool WaitForCaptureView(media::CaptureView::Kind kind, int timeoutMs = 10000);
 void TapTake();
 void TapCancel();
 
-// The open file chooser of a library pick: choose `path` in it, or close it without a choice.
+// The open file chooser of a library pick (null when none is open): wait for it, choose `path` in it, or
+// close it without a choice.
+QFileDialog* VisibleFileChooser();
 bool WaitForFileChooser(int timeoutMs = 10000);
 void ChooseFile(const QString& path);
 void CancelFileChooser();
