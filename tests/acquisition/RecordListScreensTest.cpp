@@ -23,6 +23,7 @@
 #include "service/PickListModel.h"
 #include "service/RememberedSignIn.h"
 #include "service/ServiceManager.h"
+#include "service/ServiceValues.h"
 #include "support/Screenshot.h"
 #include "support/Settings.h"
 #include "support/Vocabulary.h"
@@ -403,7 +404,7 @@ TEST_F(RecordListScreensTest, AReusedExchangeCellNeverKeepsAnotherRowsAccessory)
     for (int i = 0; i < 40; ++i) {
         const bool recorded = i % 3 == 0;
         QJsonObject line{{"LineKey", QStringLiteral("L%1").arg(i)}, {"LineTitle", QStringLiteral("Line %1").arg(i)},
-                         {"LineKind", recorded ? "To record" : "Old unit"}, {"Quantity", 1}};
+                         {"LineKind", recorded ? service::LineKindA : service::LineKindB}, {"Quantity", 1}};
         if (recorded) {
             line.insert("LineUnitKey", QStringLiteral("SK-%1").arg(i));
             units.append(QJsonObject{{"InnerCode", QStringLiteral("IN-%1").arg(i)}, {"ServerKey", QStringLiteral("SK-%1").arg(i)},
@@ -431,7 +432,7 @@ TEST_F(RecordListScreensTest, AReusedExchangeCellNeverKeepsAnotherRowsAccessory)
         } else {
             auto* status = qobject_cast<ui::Label*>(cell->AccessoryView());
             ASSERT_TRUE(status) << row;
-            EXPECT_EQ(status->Text(), "Old unit") << row;
+            EXPECT_EQ(status->Text(), service::LineKindB) << row;
         }
     }
     Tap(CompanionButton(table, 33));
@@ -451,7 +452,7 @@ TEST_F(RecordListScreensTest, AReusedExchangeCellNeverKeepsAnotherRowsAccessory)
 TEST_F(RecordListScreensTest, TheExchangeHandBackSkipsUnlinkedUnitsAndFindsItsUnitAgainByKey) {
     harness.Scenario()
         .AddOrder({{"OrderId", "WO-9102"}, {"OrderType", "Exchange"}, {"status", "accepted"}, {"ProductType", "Split-type"},
-                   {"lines", QJsonArray{QJsonObject{{"LineKey", "L1"}, {"LineTitle", "New unit"}, {"LineKind", "To record"},
+                   {"lines", QJsonArray{QJsonObject{{"LineKey", "L1"}, {"LineTitle", "New unit"}, {"LineKind", service::LineKindA},
                                                     {"Quantity", 1}, {"LineUnitKey", "SK-B"}}}},
                    {"units", QJsonArray{QJsonObject{{"InnerCode", "DUP-1"}, {"ServerKey", "SK-A"}},
                                         QJsonObject{{"InnerCode", "DUP-1"}, {"ServerKey", "SK-B"}, {"LinkedRecordKey", "L1"}}}}})
