@@ -4,9 +4,9 @@
 #include "account/AccountTexts.h"
 #include "app/AppConfig.h"
 #include "app/CommonTexts.h"
+#include "app/HandOff.h"
 #include "app/Navigation.h"
 #include "app/PhoneAlert.h"
-#include "platform/device/Application.h"
 
 namespace account {
 
@@ -95,7 +95,7 @@ QList<app::TableItem> AboutViewController::MakeRows() {
 
 void AboutViewController::OfferAddress(const QString& address) {
     app::ShowQuestion(Texts::OpenAddressTitle(), QString(), app::CommonTexts::Confirm(),
-                      [address] { device::Application::Instance().OpenUrl(address); });
+                      [address] { app::OpenAddress(address); });
 }
 
 void AboutViewController::OfferTelephone(const QString& number) {

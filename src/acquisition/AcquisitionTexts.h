@@ -94,8 +94,10 @@ public:
         static QString HeaderText() { return tr("Unit record"); }
         // Unit {1} of {2}.
         static QString HeaderFormat() { return tr("Unit %1 of %2"); }
+        // Over the two code sections of an exchange: the old unit's (section A), then the new unit's
+        // (section B, under the old unit's box).
         static QString SectionATitle() { return tr("Codes of the old unit"); }
-        static QString SectionATip() { return tr("Scan the old unit's labels."); }
+        static QString SectionATip() { return tr("Codes of the new unit"); }
         static QString PhotosLabel() { return tr("More photos"); }
         static QString MaterialsLabel() { return tr("Materials"); }
         static QString StandardLabel() { return tr("Indoor and outdoor"); }
@@ -106,7 +108,7 @@ public:
         static QString NoOuterLabel() { return tr("No outdoor"); }
         static QString OuterOnlyLabel() { return tr("Outdoor only"); }
         // The title: the exchange line's kind or the order's type, then one of these; and the space
-        // between the confirm text and the line's kind on the post button.
+        // between the confirm text and the line's kind on the post button ("Confirm Installation").
         static QString ExchangeTitleSuffix() { return tr(": codes"); }
         static QString OrderTitleSuffix() { return tr(" unit"); }
         static QString ConfirmLineSeparator() { return tr(" "); }

@@ -4,6 +4,7 @@
 
 #include "app/AppConfig.h"
 #include "app/GlobalData.h"
+#include "app/HandOff.h"
 #include "platform/device/Application.h"
 #include "service/ServiceManager.h"
 
@@ -37,13 +38,12 @@ bool Companion::IsInstalled() {
 }
 
 void Companion::Launch(const service::ItemRecord& order, const service::UnitRecord& unit, const QString& returnScreen) {
-    device::Application& application = device::Application::Instance();
     if (!IsInstalled()) {
-        application.OpenUrl(app::GlobalData::GetCompanionDownloadUrl());
+        app::OpenAddress(app::GlobalData::GetCompanionDownloadUrl().toString());
         return;
     }
     app::GlobalData::Instance().SetCompanionReturnScreen(returnScreen);
-    application.OpenUrl(Address(app::AppConfig::CompanionAddressFormat(), Values(order, unit)));
+    app::OpenAddress(Address(app::AppConfig::CompanionAddressFormat(), Values(order, unit)));
 }
 
 }  // namespace acquisition

@@ -22,7 +22,8 @@ struct Companion {
     static bool IsInstalled();
 
     // Opens the companion on `unit`, noting `returnScreen` as the screen that takes its hand-back; when
-    // it is not installed, opens its download page instead and notes nothing.
+    // it is not installed, opens its download page instead and notes nothing. Either address, when
+    // nothing on the computer opens it, is said in an alert.
     static void Launch(const service::ItemRecord& order, const service::UnitRecord& unit, const QString& returnScreen);
 };
 

@@ -5,7 +5,8 @@
 namespace app {
 
 namespace {
-const device::Setting kServiceUrl("service-url", "http://127.0.0.1:8731/service", "The work-order service's SOAP endpoint.");
+const device::Setting kServiceUrl("service-url", "http://127.0.0.1:8731/service", "The work-order service's SOAP endpoint.",
+                                  device::SettingValues::WebAddress());
 const device::Setting kAllowedCallers("allowed-callers", "com.workorders.companion,com.workorders.scanner",
                                       "The applications allowed to open this one by URL, comma-separated.");
 const device::Setting kUrlSchemePrefix("url-scheme-prefix", "workorders://", "This client's URL-scheme prefix.");

@@ -19,11 +19,26 @@ namespace app {
 
 namespace {
 
-// The first option that is no setting is said; the run ends with exit code 2.
-std::optional<int> RefuseUnknown(const QStringList& unknown) {
-    if (unknown.isEmpty()) return std::nullopt;
-    QTextStream(stderr) << AppTexts::CommandLine::UnknownOption(unknown.first());
-    return 2;
+// What the command line and the environment cannot give: the first option that is no setting, a
+// setting's option without its value, or a value its setting cannot take. That one is said, and the run
+// ends with exit code 2.
+std::optional<int> RefuseBadSettings(const QStringList& notTaken) {
+    using Texts = AppTexts::CommandLine;
+    QTextStream err(stderr);
+    if (!notTaken.isEmpty()) {
+        const QString& option = notTaken.first();
+        const QString key = option.mid(2);
+        const bool withoutValue =
+            option.startsWith(QLatin1String("--")) && (device::Setting::Find(key) || device::UrlHandIn::IsOption(option));
+        err << (withoutValue ? Texts::MissingValue(key) : Texts::UnknownOption(option));
+        return 2;
+    }
+    if (const device::Setting* setting = device::Setting::FirstRefused()) {
+        err << Texts::RefusedValue(setting->Key(), setting->Value(), setting->Values().Description(),
+                                   device::Config::EnvironmentName(setting->Key()));
+        return 2;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -35,7 +50,7 @@ bool WantsHelp(int argc, char* argv[]) {
     return false;
 }
 
-std::optional<int> RefuseUnknownOptions(int argc, char* argv[]) {
+std::optional<int> RefuseBadOptions(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
     device::UrlHandIn::FromArguments(&arguments);
@@ -43,14 +58,14 @@ std::optional<int> RefuseUnknownOptions(int argc, char* argv[]) {
     for (const QString& argument : std::as_const(arguments)) {
         if (argument.startsWith(QLatin1String("--"))) settings.append(argument);
     }
-    return RefuseUnknown(device::Config::Instance().ParseArguments(settings));
+    return RefuseBadSettings(device::Config::Instance().ParseArguments(settings));
 }
 
 int PrintUsage() {
     QString text = AppTexts::CommandLine::Usage();
     for (const device::Setting* setting : device::Setting::All()) {
-        text += AppTexts::CommandLine::Setting(setting->Key(), setting->Help(), setting->BuiltIn(),
-                                               device::Config::EnvironmentName(setting->Key()));
+        text += AppTexts::CommandLine::Setting(setting->Key(), setting->Help(), setting->Values().Description(),
+                                               setting->BuiltIn(), device::Config::EnvironmentName(setting->Key()));
     }
     QTextStream(stdout) << text;
     return 0;
@@ -61,7 +76,7 @@ int AppMain(QApplication& application, const std::function<void()>& loadStoryboa
     QApplication::setOrganizationName(QStringLiteral("workorders"));
     QStringList arguments = application.arguments().mid(1);
     const auto handIn = device::UrlHandIn::FromArguments(&arguments);
-    if (const std::optional<int> refused = RefuseUnknown(device::Config::Instance().ParseArguments(arguments))) {
+    if (const std::optional<int> refused = RefuseBadSettings(device::Config::Instance().ParseArguments(arguments))) {
         return *refused;
     }
 

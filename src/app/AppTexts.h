@@ -139,6 +139,17 @@ public:
         static QString EntrySingleCodeCaption() { return tr("Unit"); }
     };
 
+    // An address handed to another application of this computer that nothing took; the message shows
+    // the address.
+    struct HandOff {
+        Q_DECLARE_TR_FUNCTIONS(HandOffTexts)
+    public:
+        static QString CannotOpenTitle() { return tr("Cannot open"); }
+        static QString CannotOpenMessage(const QString& address) {
+            return tr("Nothing on this computer can open this address:\n%1").arg(address);
+        }
+    };
+
     // The one background of the order screens' buttons: the order detail's enabled actions, the pending
     // cards' and the record lists' companion buttons.
     static QString ButtonBackgroundImage() { return QStringLiteral("action_button.png"); }
@@ -153,14 +164,28 @@ public:
                       "already (or starts one with it), as the application ID would.\n\n"
                       "Settings (an option wins over its environment variable):\n");
         }
-        // One setting: its key, what it is for, its built-in value and its environment variable.
-        static QString Setting(const QString& key, const QString& help, const QString& builtIn, const QString& variable) {
-            return tr("  --%1=VALUE\n      %2\n      built-in: %3\n      environment: %4\n")
-                .arg(key, help, builtIn.isEmpty() ? tr("(empty)") : builtIn, variable);
+        // One setting: its key, what it is for, the values it takes (empty: any text), its built-in
+        // value and its environment variable.
+        static QString Setting(const QString& key, const QString& help, const QString& values, const QString& builtIn,
+                               const QString& variable) {
+            return tr("  --%1=VALUE\n      %2\n      values: %3\n      built-in: %4\n      environment: %5\n")
+                .arg(key, help, values.isEmpty() ? tr("any text") : values, builtIn.isEmpty() ? tr("(empty)") : builtIn,
+                     variable);
         }
         static QString UnknownOption(const QString& option) {
             return tr("workorders: unknown option \"%1\". Run \"workorders --help\" for the options and settings.\n")
                 .arg(option);
+        }
+        static QString MissingValue(const QString& key) {
+            return tr("workorders: the option \"--%1\" is missing its value. Run \"workorders --help\" for how to give "
+                      "it and the values it takes.\n")
+                .arg(key);
+        }
+        // A setting's value (from its option or its environment variable) that it cannot take.
+        static QString RefusedValue(const QString& key, const QString& value, const QString& values,
+                                    const QString& variable) {
+            return tr("workorders: the setting %1 cannot be \"%2\"; it takes %3 (set by --%1=VALUE or %4).\n")
+                .arg(key, value, values, variable);
         }
         static QString ServiceAddress(const QString& url) { return tr("Using the work-order service at %1").arg(url); }
         static QString HandInRefused() { return tr("workorders: the running client did not take the URL.\n"); }

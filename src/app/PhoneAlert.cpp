@@ -2,7 +2,7 @@
 
 #include "app/AppTexts.h"
 #include "app/CommonTexts.h"
-#include "platform/device/Application.h"
+#include "app/HandOff.h"
 #include "platform/ui/AlertView.h"
 
 namespace app {
@@ -14,8 +14,8 @@ void ShowPhoneAlert(const QString& number, const QString& title) {
                                     {Texts::CallOption(), Texts::MessageOption()});
     alert->SetKeyButtons(0, -1);  // calling and writing compete
     alert->SetClickedHandler([number](int index) {
-        if (index == 1) device::Application::Instance().OpenUrl(Texts::CallUrlPrefix() + number);
-        if (index == 2) device::Application::Instance().OpenUrl(Texts::MessageUrlPrefix() + number);
+        if (index == 1) OpenAddress(Texts::CallUrlPrefix() + number);
+        if (index == 2) OpenAddress(Texts::MessageUrlPrefix() + number);
     });
     alert->Show();
 }

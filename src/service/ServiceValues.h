@@ -21,14 +21,17 @@ inline constexpr QLatin1String ProductMarkerA{"Multi-split"};
 inline constexpr QLatin1String ProductMarkerB{"Split-type"};
 inline constexpr QLatin1String ProductMarkerC{"Commercial"};
 
-// Line kinds: OrderLine.LineKind, the state of an order line. A line whose kind contains LineKindA may
-// offer the companion application (LineKindTall does); B and C record only the old unit's codes;
-// LineKindExcluded needs no unit.
-inline constexpr QLatin1String LineKindA{"To record"};
-inline constexpr QLatin1String LineKindB{"Old unit"};
-inline constexpr QLatin1String LineKindC{"Old unit to scrap"};
+// Line kinds: OrderLine.LineKind, what an order line asks of the technician. A line whose kind contains
+// LineKindA (a unit to install; on an exchange, in place of an old one) may offer the companion
+// application (LineKindTall does); B (the old unit taken back) and C (the old unit scrapped) record only
+// the old unit's codes; LineKindExcluded needs no unit. The entry form shows an exchange line's kind in
+// its title and after the confirm text on its post button ("Confirm Installation"), the exchange list as
+// the line's status.
+inline constexpr QLatin1String LineKindA{"Installation"};
+inline constexpr QLatin1String LineKindB{"Return"};
+inline constexpr QLatin1String LineKindC{"Disposal"};
 inline constexpr QLatin1String LineKindExcluded{"Not needed"};
-inline constexpr QLatin1String LineKindTall{"To record, several units"};
+inline constexpr QLatin1String LineKindTall{"Group Installation"};
 
 // Unit states: UnitRecord.UnitStatus, written by the data-acquisition form on every save.
 inline constexpr QLatin1String UnitStatusDefault{"Indoor and outdoor"};

@@ -37,6 +37,7 @@ using app::CommonTexts;
 using app::StoryboardIds;
 using AboutTexts = account::AccountTexts::About;
 using AdviceTexts = account::AccountTexts::Advice;
+using HandOff = app::AppTexts::HandOff;
 using accounttest::SignIn;
 using namespace testsupport;
 
@@ -165,6 +166,38 @@ TEST_F(FeedbackAboutTest, AboutRowsOfferTheConfiguredNumberAndAddress) {
     EXPECT_EQ(testsupport::VisibleAlert()->ButtonTitle(1), CommonTexts::Confirm());
     TapAlertButton(1);
     EXPECT_EQ(opened_.last(), QStringLiteral("https://workorders.example/"));
+}
+
+TEST_F(FeedbackAboutTest, AnAboutAddressNothingOpensIsSaidWithTheAddress) {
+    const testsupport::ConfigOverride settings{{QStringLiteral("about-telephone"), QStringLiteral("400-800-1234")},
+                                               {QStringLiteral("about-web-address"), QStringLiteral("https://workorders.example/")}};
+    // This desktop takes no web page and no call.
+    for (const char* scheme : {"tel", "https"}) {
+        device::Application::Instance().SetUrlHandler(QString::fromLatin1(scheme), [this](const QString& url) {
+            opened_.append(url);
+            return false;
+        });
+    }
+    auto* about = Push<AboutViewController>(StoryboardIds::About());
+    ASSERT_TRUE(about);
+    const struct {
+        int row;
+        QString address;
+    } cases[] = {{3, QStringLiteral("https://workorders.example/")}, {0, QStringLiteral("tel:400-800-1234")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        TapRow(about->MyTable(), c.row);
+        ASSERT_TRUE(WaitForAlert());
+        TapAlertButton(1);
+        ASSERT_TRUE(testsupport::VisibleAlert()) << "the tap ended in silence";
+        EXPECT_EQ(testsupport::AlertText(),
+                  testsupport::AlertTextOf(HandOff::CannotOpenTitle(), HandOff::CannotOpenMessage(c.address)));
+        EXPECT_EQ(testsupport::AlertButtonTitles(), QStringList({CommonTexts::Dismiss()}));
+        if (c.row == 3) testsupport::SaveScreenshot(&harness_.Window(), QStringLiteral("account-about-address-not-opened"));
+        TapAlertButton(0);
+        EXPECT_FALSE(testsupport::VisibleAlert());
+    }
+    EXPECT_EQ(opened_, QStringList({QStringLiteral("https://workorders.example/"), QStringLiteral("tel:400-800-1234")}));
 }
 
 TEST_F(FeedbackAboutTest, TheBarcodePageShowsTheConfiguredDownloadAddress) {

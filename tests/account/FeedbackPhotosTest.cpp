@@ -2,9 +2,13 @@
 // each slot holds, what is sent, and a pause that ends after the form has gone.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "AccountTestHelpers.h"
@@ -163,6 +167,38 @@ TEST_F(FeedbackPhotosTest, APictureFromTheLibraryIsStoredAndANonImageAddsNothing
     testsupport::PumpEvents();
     EXPECT_TRUE(form_->FeedbackPhotos()[0].has_value());
     EXPECT_FALSE(testsupport::VisibleAlert());
+}
+
+TEST_F(FeedbackPhotosTest, ThePictureChooserOpensOnThePicturesFolderOverTheWindow) {
+    // The desktop names its pictures folder in the user's folder list; where that folder is missing,
+    // the chooser starts at home.
+    QTemporaryDir pictures;
+    const QString userDirs = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("user-dirs.dirs"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(userDirs).path()));
+    const struct {
+        const char* what;
+        QString configured;
+        QString expected;
+    } cases[] = {
+        {"a pictures folder", pictures.path(), pictures.path()},
+        {"a pictures folder that is missing", pictures.filePath(QStringLiteral("gone")), QDir::homePath()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(userDirs);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("XDG_PICTURES_DIR=\"" + c.configured.toUtf8() + "\"\n");
+        file.close();
+
+        ChooseSource(0, kLibraryButton);
+        ASSERT_TRUE(testsupport::WaitForFileChooser());
+        QFileDialog* chooser = testsupport::VisibleFileChooser();
+        EXPECT_EQ(QDir(chooser->directory()).canonicalPath(), QDir(c.expected).canonicalPath());
+        EXPECT_EQ(QRectF(chooser->frameGeometry()), QRectF(harness_.Window().frameGeometry())) << "sized to the window and over it";
+        testsupport::SaveScreenshot(chooser, QStringLiteral("account-advice-picture-chooser"));
+        testsupport::CancelFileChooser();
+    }
+    QFile::remove(userDirs);
 }
 
 TEST_F(FeedbackPhotosTest, EachPauseContinuesWithItsOwnSlot) {

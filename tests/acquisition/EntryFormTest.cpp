@@ -24,6 +24,7 @@
 #include "platform/device/Application.h"
 #include "platform/media/CaptureView.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "service/ServiceManager.h"
@@ -100,7 +101,7 @@ protected:
                                      {"ProductType", product},
                                      {"CustomerName", "Ann & Bo #1"},
                                      {"lines", QJsonArray{QJsonObject{{"LineKey", id + "-L1"},
-                                                                      {"LineKind", "To record"},
+                                                                      {"LineKind", service::LineKindA},
                                                                       {"Quantity", quantity}}}},
                                      {"units", units}});
     }
@@ -188,6 +189,17 @@ protected:
         PumpEvents();
     }
     bool Shown(ui::View* view) const { return view->isVisibleTo(form->ScrollView()); }
+    // The headings shown over the code sections, top first.
+    QStringList SectionTexts() const {
+        QStringList texts;
+        for (int block : {Layout::SectionATitleBlock, Layout::SectionATipBlock}) {
+            if (!Shown(form->Block(block))) continue;
+            for (ui::View* view : form->Block(block)->Subviews()) {
+                if (auto* label = qobject_cast<ui::Label*>(view)) texts << label->Text();
+            }
+        }
+        return texts;
+    }
     QList<int> ShownCodeFields() const {
         QList<int> shown;
         for (int i = 0; i < DAQMainViewController::kCodeCount; ++i) {
@@ -359,7 +371,10 @@ TEST_F(EntryFormTest, AnExistingUnitGoesBackWholeWithWhatWasChanged) {
 TEST_F(EntryFormTest, ExchangeLinesOfEachKind) {
     // The scenario's exchange: line 0 has its unit (indoor only), line 1 records an old unit.
     OpenLine("WO-2003", 0);
-    EXPECT_EQ(form->Title(), QStringLiteral("To record") + Texts::ExchangeTitleSuffix());
+    EXPECT_EQ(form->Title(), service::LineKindA + Texts::ExchangeTitleSuffix());
+    // Each section says whose codes it holds, and the post button says what it confirms.
+    EXPECT_EQ(SectionTexts(), QStringList({Texts::SectionATitle(), Texts::SectionATip()}));
+    EXPECT_EQ(form->PostButton()->Title(ui::Button::State::Normal), QStringLiteral("Confirm Installation"));
     EXPECT_EQ(form->CodeField(0)->Text(), QStringLiteral("CC140A2019000000033B"));
     EXPECT_EQ(form->CodeField(3)->Text(), QStringLiteral("CC140A2024000000071A"));
     EXPECT_TRUE(form->NoOuterSwitch()->IsOn());
@@ -370,8 +385,9 @@ TEST_F(EntryFormTest, ExchangeLinesOfEachKind) {
     PumpEvents();
 
     OpenLine("WO-2003", 1);
-    EXPECT_EQ(form->Title(), QStringLiteral("Old unit") + Texts::ExchangeTitleSuffix());
-    EXPECT_EQ(form->PostButton()->Title(ui::Button::State::Normal), app::CommonTexts::Confirm() + Texts::ConfirmLineSeparator() + "Old unit");
+    EXPECT_EQ(form->Title(), service::LineKindB + Texts::ExchangeTitleSuffix());
+    EXPECT_EQ(SectionTexts(), QStringList({Texts::SectionATitle()}));
+    EXPECT_EQ(form->PostButton()->Title(ui::Button::State::Normal), QStringLiteral("Confirm Return"));
     for (int block = Layout::SectionATipBlock; block <= Layout::MaterialsBlock; ++block) {
         EXPECT_FALSE(Shown(form->Block(block))) << block;
     }
@@ -754,10 +770,10 @@ TEST_F(EntryFormTest, CompanionOffersFollowTheirRule) {
         item->ProductType = c.product;
         service::OrderLine line;
         line.LineKey = "L1";
-        line.LineKind = "To record";
+        line.LineKind = service::LineKindA;
         service::OrderLine old = line;
         old.LineKey = "L2";
-        old.LineKind = "Old unit";
+        old.LineKind = service::LineKindB;
         item->Lines = {line, old};
         service::UnitRecord unit;
         unit.ServerCode = c.serverCode;
@@ -791,7 +807,7 @@ TEST_F(EntryFormTest, TheCompanionIsOpenedAndItsHandBackSentForThisUnit) {
     harness.Scenario().AddOrder({{"OrderId", "WO-7801"}, {"OrderType", "Express installation"}, {"status", "accepted"},
                                  {"ProductType", "Split-type wall unit"}, {"CustomerName", "Ann & Bo #1"},
                                  {"Phone", ""},
-                                 {"lines", QJsonArray{QJsonObject{{"LineKey", "L1"}, {"LineKind", "To record"}, {"Quantity", 1}}}}});
+                                 {"lines", QJsonArray{QJsonObject{{"LineKey", "L1"}, {"LineKind", service::LineKindA}, {"Quantity", 1}}}}});
     OpenUnit("WO-7801", true, 0);
     Enter(3, kIndoor);
     Enter(5, kOutdoor);

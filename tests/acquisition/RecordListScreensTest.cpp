@@ -23,6 +23,7 @@
 #include "service/PickListModel.h"
 #include "service/RememberedSignIn.h"
 #include "service/ServiceManager.h"
+#include "service/ServiceValues.h"
 #include "support/Screenshot.h"
 #include "support/Settings.h"
 #include "support/Vocabulary.h"
@@ -35,6 +36,7 @@ using acquisition::DAQSumViewController;
 using acquisition::ExchangeDAQRecord;
 using app::StoryboardIds;
 using Texts = acquisition::AcquisitionTexts;
+using HandOff = app::AppTexts::HandOff;
 using Order = std::shared_ptr<service::ItemRecord>;
 
 // What the stand-ins for the entry form and the repair screen were opened with.
@@ -245,6 +247,40 @@ TEST_F(RecordListScreensTest, RecordedRowsNameTheirCodesAndReopenTheirUnit) {
     EXPECT_EQ(opened[1].index, 0);
 }
 
+TEST_F(RecordListScreensTest, ACompanionOrDownloadPageNothingOpensIsSaidWithItsAddress) {
+    app::GlobalData::Instance().SetCompanionAppEnabled(true);
+    ConfigOverride download(QStringLiteral("companion-download-url"), QStringLiteral("wotestcompanion-download://page"));
+    const QString downloadScheme = QStringLiteral("wotestcompanion-download");
+    const QString companionScheme = QStringLiteral("wotestcompanion");
+    QStringList tried;
+    const auto refuse = [&tried](const QString& url) {
+        tried.append(url);
+        return false;
+    };
+    auto* list = Open<DAQRecordedViewController>(StoryboardIds::DAQRecorded(), LoadOrder("WO-2002"));
+    const struct {
+        const char* what;
+        QString installedScheme;
+        QString address;
+    } cases[] = {
+        {"not installed, and no download page opens", downloadScheme, QStringLiteral("wotestcompanion-download://page")},
+        {"installed, but it does not open", companionScheme, QStringLiteral("wotestcompanion://r?u=T-0871&c=MS30GA1000101")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        device::Application::Instance().SetUrlHandler(c.installedScheme, refuse);
+        Tap(CompanionButton(list->TableView(), 0));
+        EXPECT_EQ(tried.value(tried.size() - 1), c.address);
+        ASSERT_TRUE(VisibleAlert()) << "the tap ended in silence";
+        EXPECT_EQ(AlertText(), AlertTextOf(HandOff::CannotOpenTitle(), HandOff::CannotOpenMessage(c.address)));
+        EXPECT_EQ(AlertButtonTitles(), QStringList({app::CommonTexts::Dismiss()}));
+        SaveScreenshot(&harness.Window(), QStringLiteral("daq-recorded-companion-not-opened"));
+        TapAlertButton(0);
+        EXPECT_EQ(harness.Top(), list);
+    }
+    device::Application::Instance().SetUrlHandler(downloadScheme, nullptr);
+}
+
 TEST_F(RecordListScreensTest, TheRecordedListOpensTheCompanionAndSendsWhatItHandsBack) {
     app::GlobalData::Instance().SetCompanionAppEnabled(true);
     ConfigOverride download(QStringLiteral("companion-download-url"), QStringLiteral("wotestcompanion-download://page"));
@@ -368,7 +404,7 @@ TEST_F(RecordListScreensTest, AReusedExchangeCellNeverKeepsAnotherRowsAccessory)
     for (int i = 0; i < 40; ++i) {
         const bool recorded = i % 3 == 0;
         QJsonObject line{{"LineKey", QStringLiteral("L%1").arg(i)}, {"LineTitle", QStringLiteral("Line %1").arg(i)},
-                         {"LineKind", recorded ? "To record" : "Old unit"}, {"Quantity", 1}};
+                         {"LineKind", recorded ? service::LineKindA : service::LineKindB}, {"Quantity", 1}};
         if (recorded) {
             line.insert("LineUnitKey", QStringLiteral("SK-%1").arg(i));
             units.append(QJsonObject{{"InnerCode", QStringLiteral("IN-%1").arg(i)}, {"ServerKey", QStringLiteral("SK-%1").arg(i)},
@@ -396,7 +432,7 @@ TEST_F(RecordListScreensTest, AReusedExchangeCellNeverKeepsAnotherRowsAccessory)
         } else {
             auto* status = qobject_cast<ui::Label*>(cell->AccessoryView());
             ASSERT_TRUE(status) << row;
-            EXPECT_EQ(status->Text(), "Old unit") << row;
+            EXPECT_EQ(status->Text(), service::LineKindB) << row;
         }
     }
     Tap(CompanionButton(table, 33));
@@ -416,7 +452,7 @@ TEST_F(RecordListScreensTest, AReusedExchangeCellNeverKeepsAnotherRowsAccessory)
 TEST_F(RecordListScreensTest, TheExchangeHandBackSkipsUnlinkedUnitsAndFindsItsUnitAgainByKey) {
     harness.Scenario()
         .AddOrder({{"OrderId", "WO-9102"}, {"OrderType", "Exchange"}, {"status", "accepted"}, {"ProductType", "Split-type"},
-                   {"lines", QJsonArray{QJsonObject{{"LineKey", "L1"}, {"LineTitle", "New unit"}, {"LineKind", "To record"},
+                   {"lines", QJsonArray{QJsonObject{{"LineKey", "L1"}, {"LineTitle", "New unit"}, {"LineKind", service::LineKindA},
                                                     {"Quantity", 1}, {"LineUnitKey", "SK-B"}}}},
                    {"units", QJsonArray{QJsonObject{{"InnerCode", "DUP-1"}, {"ServerKey", "SK-A"}},
                                         QJsonObject{{"InnerCode", "DUP-1"}, {"ServerKey", "SK-B"}, {"LinkedRecordKey", "L1"}}}}})

@@ -33,6 +33,7 @@ using app::CommonTexts;
 using app::StoryboardIds;
 using Detail = orders::OrderTexts::Detail;
 using Actions = orders::OrderTexts::Actions;
+using HandOff = app::AppTexts::HandOff;
 using namespace testsupport;
 
 // The list screens and the screens opened with the order, stood in for by what the detail needs of them.
@@ -187,13 +188,14 @@ protected:
         return cards;
     }
 
-    // Records the URLs opened for `scheme`.
-    QStringList* HandleUrls(const QString& scheme) {
+    // Records the URLs opened for `scheme`; with `taken` false, the opener takes none of them, as where
+    // nothing on the computer handles the scheme.
+    QStringList* HandleUrls(const QString& scheme, bool taken = true) {
         schemes_.append(scheme);
         auto* opened = &opened_[scheme];
-        device::Application::Instance().SetUrlHandler(scheme, [opened](const QString& url) {
+        device::Application::Instance().SetUrlHandler(scheme, [opened, taken](const QString& url) {
             opened->append(url);
-            return true;
+            return taken;
         });
         return opened;
     }
@@ -283,6 +285,32 @@ TEST_F(ItemInstallScreenTest, TelephoneButtonsOpenTheChosenUrl) {
     ASSERT_TRUE(WaitForAlert());
     TapAlertButton(0);
     EXPECT_EQ(calls->size() + messages->size(), 2);
+}
+
+TEST_F(ItemInstallScreenTest, ACallOrMessageNothingOpensIsSaidWithItsAddress) {
+    QStringList* calls = HandleUrls(QStringLiteral("tel"), false);
+    QStringList* messages = HandleUrls(QStringLiteral("sms"), false);
+    ItemInstallViewController* detail = Open(QStringLiteral("WO-1001"));
+    ASSERT_TRUE(detail);
+    const struct {
+        int option;
+        QString address;
+    } cases[] = {{1, QStringLiteral("tel:0571-88123456")}, {2, QStringLiteral("sms:0571-88123456")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        Tap(PhoneButtons(detail)[1]);
+        ASSERT_TRUE(WaitForAlert());
+        TapAlertButton(c.option);
+        ASSERT_TRUE(VisibleAlert()) << "the tap ended in silence";
+        EXPECT_EQ(AlertText(), AlertTextOf(HandOff::CannotOpenTitle(), HandOff::CannotOpenMessage(c.address)));
+        EXPECT_EQ(AlertButtonTitles(), QStringList({CommonTexts::Dismiss()}));
+        if (c.option == 1) SaveScreenshot(&harness.Window(), QStringLiteral("order-detail-call-not-opened"));
+        TapAlertButton(0);
+        EXPECT_EQ(VisibleAlert(), nullptr);
+        EXPECT_EQ(harness.Top(), detail);
+    }
+    EXPECT_EQ(*calls, QStringList({"tel:0571-88123456"}));
+    EXPECT_EQ(*messages, QStringList({"sms:0571-88123456"}));
 }
 
 TEST_F(ItemInstallScreenTest, ScriptedOrdersMarkersLinesBlankSectionsAndTelephones) {

@@ -39,13 +39,6 @@ private:
     std::function<void(media::CaptureView*)> shown_;
 };
 
-QFileDialog* OpenFileChooser() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) return dialog;
-    }
-    return nullptr;
-}
-
 void Tap(QAbstractButton* button, const char* what) {
     if (!button || !button->isVisible() || !button->isEnabled()) {
         ADD_FAILURE() << "no " << what << " button to tap";
@@ -162,12 +155,19 @@ QStringList ScanViewTexts() {
     return texts;
 }
 
+QFileDialog* VisibleFileChooser() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) return dialog;
+    }
+    return nullptr;
+}
+
 bool WaitForFileChooser(int timeoutMs) {
-    return PumpUntil([] { return OpenFileChooser() != nullptr; }, QStringLiteral("the file chooser"), timeoutMs);
+    return PumpUntil([] { return VisibleFileChooser() != nullptr; }, QStringLiteral("the file chooser"), timeoutMs);
 }
 
 void ChooseFile(const QString& path) {
-    QFileDialog* dialog = OpenFileChooser();
+    QFileDialog* dialog = VisibleFileChooser();
     if (!dialog) {
         ADD_FAILURE() << "no file chooser is open";
         return;
@@ -181,7 +181,7 @@ void ChooseFile(const QString& path) {
 }
 
 void CancelFileChooser() {
-    QFileDialog* dialog = OpenFileChooser();
+    QFileDialog* dialog = VisibleFileChooser();
     if (!dialog) {
         ADD_FAILURE() << "no file chooser is open";
         return;

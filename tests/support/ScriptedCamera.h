@@ -12,6 +12,8 @@
 
 #include "platform/media/CaptureView.h"
 
+class QFileDialog;
+
 namespace testsupport {
 
 // A camera for tests: a temporary folder set as the camera source (`folder:DIR`) for the test's life.
@@ -68,7 +70,9 @@ void TapCancel();
 // Cancel button's and the torch button's titles (empty when no scanner view is shown).
 QStringList ScanViewTexts();
 
-// The open file chooser of a library pick: choose `path` in it, or close it without a choice.
+// The open file chooser of a library pick (null when none is open): wait for it, choose `path` in it, or
+// close it without a choice.
+QFileDialog* VisibleFileChooser();
 bool WaitForFileChooser(int timeoutMs = 10000);
 void ChooseFile(const QString& path);
 void CancelFileChooser();

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace device {
 
@@ -35,12 +36,42 @@ private:
     QHash<QString, QString> overrides_;
 };
 
+// The values a setting can take, where they are a set its reader knows: a check, and how the usage
+// text and a refusal name them (in English). By default, any text.
+class SettingValues {
+public:
+    SettingValues() = default;
+
+    // Exactly one of `words` (an empty word stands for the empty text), or a form of `forms`, written as
+    // its prefix up to and with the first ':' and then what follows it ("folder:DIR"): that prefix
+    // followed by some text.
+    static SettingValues OneOf(const QStringList& words, const QStringList& forms = {},
+                               Qt::CaseSensitivity caseSensitivity = Qt::CaseSensitive);
+    // A whole number from `minimum` to `maximum`, in decimal digits only.
+    static SettingValues WholeNumber(qint64 minimum, qint64 maximum);
+    // A time in whole seconds, at least one.
+    static SettingValues Seconds();
+    // An absolute http or https address with a host.
+    static SettingValues WebAddress();
+    // A UUID, or the empty text.
+    static SettingValues UuidOrEmpty();
+
+    bool Accepts(const QString& value) const { return !accepts_ || accepts_(value); }
+    // Empty where any text is taken.
+    QString Description() const { return description_; }
+
+private:
+    std::function<bool(const QString&)> accepts_;
+    QString description_;
+};
+
 // One deployment setting, declared once at namespace scope in the file that reads it, with its built-in
-// value and what it is for, so that the command line can refuse a key that is no setting and list every
-// setting. An empty built-in value means the reader works it out (its help says how).
+// value, what it is for and the values it takes, so that the command line can refuse a key that is no
+// setting or a value the setting cannot take, and list every setting. An empty built-in value means the
+// reader works it out (its help says how).
 class Setting {
 public:
-    Setting(const char* key, const char* builtIn, const char* help);
+    Setting(const char* key, const char* builtIn, const char* help, SettingValues values = {});
     Setting(const Setting&) = delete;
     Setting& operator=(const Setting&) = delete;
 
@@ -48,6 +79,7 @@ public:
     QString BuiltIn() const { return builtIn_; }
     // In English, for the usage text.
     QString Help() const { return QString::fromUtf8(help_); }
+    const SettingValues& Values() const { return values_; }
 
     QString Value() const { return Config::Instance().Value(key_, environmentName_, builtIn_); }
     int IntValue() const;
@@ -55,6 +87,9 @@ public:
     // Every declared setting, by key.
     static QList<const Setting*> All();
     static const Setting* Find(const QString& key);
+    // The first setting, by key, whose value as it stands now (option, environment or built-in) it cannot
+    // take; null when every setting can take its own.
+    static const Setting* FirstRefused();
 
 private:
     // Worked out once: some settings are read on every service call.
@@ -62,6 +97,7 @@ private:
     QString builtIn_;
     QByteArray environmentName_;
     const char* help_;
+    SettingValues values_;
 };
 
 // The HTTP idle time-out that every network client of this layer shares, in seconds.

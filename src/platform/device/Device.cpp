@@ -10,7 +10,8 @@ namespace device {
 
 namespace {
 const Setting kSystemVersion("system-version", "", "The system version the client reports; empty for this system's.");
-const Setting kDeviceId("device-id", "", "This device's identifier (a UUID); empty for one made for this installation.");
+const Setting kDeviceId("device-id", "", "This device's identifier; empty for one made for this installation.",
+                        SettingValues::UuidOrEmpty());
 }  // namespace
 
 QString VendorId::Description() const {

@@ -5,7 +5,9 @@
 namespace device {
 
 namespace {
-const Setting kScreenHeight("screen-height", "568", "The phone screen's height in points (480, 568, 667 or 736).");
+// The heights of the phones the screens were laid out for; the layout knows no others.
+const Setting kScreenHeight("screen-height", "568", "The phone screen's height in points.",
+                            SettingValues::OneOf({"480", "568", "667", "736"}));
 }  // namespace
 
 QRectF Screen::MainBounds() {

@@ -46,12 +46,15 @@ QString UrlHandIn::ServerName() {
     return configured.isEmpty() ? fallback : configured;
 }
 
+bool UrlHandIn::IsOption(const QString& argument) {
+    return argument == QLatin1String("--open-url") || argument == QLatin1String("--source-app");
+}
+
 std::optional<UrlHandIn::Request> UrlHandIn::FromArguments(QStringList* arguments) {
     std::optional<Request> request;
     for (qsizetype i = 0; i < arguments->size();) {
         const QString& option = arguments->at(i);
-        if ((option == QLatin1String("--open-url") || option == QLatin1String("--source-app")) &&
-            i + 1 < arguments->size()) {
+        if (IsOption(option) && i + 1 < arguments->size()) {
             if (!request) request = Request();
             (option == QLatin1String("--open-url") ? request->url : request->sourceApplication) = arguments->at(i + 1);
             arguments->remove(i, 2);

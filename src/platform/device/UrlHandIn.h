@@ -27,8 +27,11 @@ public:
     explicit UrlHandIn(QObject* parent = nullptr);
     ~UrlHandIn() override;
 
-    // The URL and source named on a command line, if any; takes the two options out of `arguments`.
+    // The URL and source named on a command line, if any; takes the two options out of `arguments`
+    // (each with the argument after it; one left last, without its value, stays).
     static std::optional<Request> FromArguments(QStringList* arguments);
+    // Whether `argument` is one of those two options.
+    static bool IsOption(const QString& argument);
     enum class Delivery {
         Delivered,  // the running client took the request
         Refused,    // the running client answered that it could not take it

@@ -52,7 +52,8 @@ Geocoder::~Geocoder() = default;
 
 namespace {
 const device::Setting kGeocoderUrl("geocoder-url", "http://127.0.0.1:8731/reverse",
-                                   "The reverse-geocoding address (a Nominatim-style \"reverse\" endpoint).");
+                                   "The reverse-geocoding address (a Nominatim-style \"reverse\" endpoint).",
+                                   device::SettingValues::WebAddress());
 }  // namespace
 
 QString Geocoder::ServiceUrl() { return kGeocoderUrl.Value(); }

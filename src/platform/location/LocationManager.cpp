@@ -14,8 +14,11 @@ namespace {
 
 const device::Setting kPositionSource("position-source", "",
                                       "Where positions come from: empty or \"default\" for the desktop's location "
-                                      "service, \"nmea:FILE\" to replay an NMEA log.");
-const device::Setting kLocationServices("location-services", "on", "\"off\" acts as if location services were switched off.");
+                                      "service, \"nmea:FILE\" to replay an NMEA log.",
+                                      device::SettingValues::OneOf({"", "default"}, {"nmea:FILE"}));
+const device::Setting kLocationServices("location-services", "on", "\"off\" acts as if location services were switched off.",
+                                        device::SettingValues::OneOf({"on", "off", "yes", "no", "true", "false", "1", "0"},
+                                                                     {}, Qt::CaseInsensitive));
 
 LocationManager::SourceFactory& TestFactory() {
     static LocationManager::SourceFactory factory;

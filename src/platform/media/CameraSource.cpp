@@ -20,7 +20,8 @@ QHash<QString, QString>& LastTaken() {
 }
 const device::Setting kCameraSource("camera-source", "auto",
                                     "The camera: auto (the first video input), folder:DIR (each capture or scan takes "
-                                    "the next picture of DIR in name order) or none.");
+                                    "the next picture of DIR in name order) or none.",
+                                    device::SettingValues::OneOf({"auto", "none"}, {"folder:DIR"}));
 }  // namespace
 
 CameraSource CameraSource::Current() {

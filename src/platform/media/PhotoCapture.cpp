@@ -1,9 +1,13 @@
 #include "platform/media/PhotoCapture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLayout>
 
 #include "platform/device/Application.h"
 #include "platform/media/Camera.h"
@@ -19,6 +23,12 @@ namespace {
 QPointer<PhotoCapture> openCapture;
 
 CaptureResult Failure(const QString& message) { return {CaptureResult::Status::Failed, QString(), message}; }
+
+// Where this desktop keeps pictures; the home folder where it has no such folder.
+QString PicturesFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
 
 // Copies `source` whole into the (new, empty) file at `target`.
 bool CopyInto(const QString& source, const QString& target, QString* error) {
@@ -107,14 +117,21 @@ void PhotoCapture::TakePhoto(const QString& directoryName, const QString& fileNa
 void PhotoCapture::PickPhoto(const QString& directoryName, const QString& fileName, QObject* receiver,
                              Completion completion) {
     if (!Begin(directoryName, fileName, receiver, std::move(completion))) return;
-    auto* dialog = new QFileDialog(device::Application::Instance().KeyWindow(), MediaTexts::ChoosePhotoTitle(),
-                                   QString(), MediaTexts::ImageFilter());
+    QWidget* window = device::Application::Instance().KeyWindow();
+    auto* dialog = new QFileDialog(window, MediaTexts::ChoosePhotoTitle(), PicturesFolder(), MediaTexts::ImageFilter());
     dialog_ = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     // Our own dialog, so it runs the same everywhere (and offscreen in tests).
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    // A picture chooser makes no folders; without that button, with narrow margins and names in columns
+    // rather than a table, the chooser fits the phone's width.
+    dialog->setViewMode(QFileDialog::List);
+    if (QWidget* newFolder = dialog->findChild<QWidget*>(QStringLiteral("newFolderButton"))) newFolder->hide();
+    if (dialog->layout()) dialog->layout()->setContentsMargins(6, 6, 6, 6);
+    // As large as the phone's screen and over it, like the phone's own picker.
+    if (window) dialog->setGeometry(window->geometry());
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& file) {
         if (!open_) return;
         QImageReader reader(file);

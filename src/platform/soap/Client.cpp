@@ -19,9 +19,11 @@ namespace soap {
 
 namespace {
 
-const device::Setting kDeadline("http-deadline-seconds", "300", "Seconds after which a service call gives up, however it goes.");
+const device::Setting kDeadline("http-deadline-seconds", "300", "Seconds after which a service call gives up, however it goes.",
+                                device::SettingValues::Seconds());
 const device::Setting kAllowPlainHttp("allow-plain-http", "no",
-                                      "\"yes\" lets service calls go over plain http to another computer.");
+                                      "\"yes\" lets service calls go over plain http to another computer.",
+                                      device::SettingValues::OneOf({"yes", "no"}));
 
 // The most of a reply taken from the network layer in one go on the main thread: a large reply arrives
 // in large blocks, and copying one whole would hold the window.

@@ -5,6 +5,7 @@
 #include <QStringEncoder>
 #include <QXmlStreamReader>
 #include <array>
+#include <limits>
 
 #include "platform/device/Config.h"
 
@@ -544,7 +545,8 @@ QString Redirected(int code) {
 }  // namespace messages
 
 namespace {
-const device::Setting kMaxReplyBytes("soap-max-reply-bytes", "33554432", "The largest service reply taken, in bytes.");
+const device::Setting kMaxReplyBytes("soap-max-reply-bytes", "33554432", "The largest service reply taken, in bytes.",
+                                     device::SettingValues::WholeNumber(1, std::numeric_limits<int>::max()));
 }  // namespace
 
 qint64 MaxReplyBytes() { return kMaxReplyBytes.IntValue(); }
