@@ -56,19 +56,6 @@ QImage Box(bool ticked) {
     return image;
 }
 
-QImage ButtonBackground() {
-    QImage image = Canvas(130, 32);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient fill(0, 0, 0, 32);
-    fill.setColorAt(0, QColor(0x4a, 0x92, 0xe6));
-    fill.setColorAt(1, QColor(0x1c, 0x62, 0xb8));
-    painter.setPen(QPen(QColor(0x16, 0x4f, 0x96), 1));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(0.5, 0.5, 129, 31), 5, 5);
-    return image;
-}
-
 bool Save(const QImage& image, const QDir& folder, const QString& name) {
     const bool saved = image.save(folder.filePath(name), "PNG");
     std::fprintf(saved ? stdout : stderr, "%s %s\n", saved ? "wrote" : "cannot write", qPrintable(name));
@@ -91,6 +78,5 @@ int main(int argc, char** argv) {
     ok &= Save(Badge(QColor(0x7a, 0x7f, 0x88), QStringLiteral("ORD")), folder, QStringLiteral("row_icon_other.png"));
     ok &= Save(Box(false), folder, QStringLiteral("check_off.png"));
     ok &= Save(Box(true), folder, QStringLiteral("check_on.png"));
-    ok &= Save(ButtonBackground(), folder, QStringLiteral("button_background.png"));
     return ok ? 0 : 1;
 }
