@@ -6,6 +6,7 @@
 #include "app/AppTexts.h"
 #include "app/CommonTexts.h"
 #include "app/CoordinateConverter.h"
+#include "app/HandOff.h"
 #include "platform/device/Application.h"
 #include "platform/device/Device.h"
 #include "platform/location/Geocoder.h"
@@ -132,7 +133,7 @@ void LocationHelper::OnLocationFailed(const location::Error& error) {
 }
 
 void LocationHelper::OpenLocationSettings() {
-    device::Application::Instance().OpenUrl(AppConfig::LocationSettingsUrl());
+    OpenAddress(AppConfig::LocationSettingsUrl().toString());
 }
 
 void LocationHelper::ShowLocationDisabledAlert() {

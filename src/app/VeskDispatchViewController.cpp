@@ -9,12 +9,12 @@
 #include "app/AppTexts.h"
 #include "app/CommonTexts.h"
 #include "app/GlobalData.h"
+#include "app/HandOff.h"
 #include "app/Guarded.h"
 #include "app/Navigation.h"
 #include "app/LocationHelper.h"
 #include "service/RememberedSignIn.h"
 #include "app/StoryboardIds.h"
-#include "platform/device/Application.h"
 #include "platform/device/Bundle.h"
 #include "platform/device/Screen.h"
 #include "platform/device/SecureStore.h"
@@ -525,7 +525,7 @@ void VeskDispatchViewController::ShowUpdateAlert() {
 }
 
 void VeskDispatchViewController::OpenUpdateUrl() {
-    device::Application::Instance().OpenUrl(QUrl(GlobalData::Instance().UpdateUrl()));
+    OpenAddress(GlobalData::Instance().UpdateUrl());
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 
 #include "app/CommonFiles.h"
 #include "app/CommonTexts.h"
+#include "app/HandOff.h"
 #include "app/GlobalData.h"
 #include "app/Guarded.h"
 #include "app/StoryboardIds.h"
@@ -25,8 +26,6 @@ namespace orders {
 namespace {
 
 using Texts = OrderTexts::MainMenu;
-
-void OpenAddress(const QString& address) { device::Application::Instance().OpenUrl(address); }
 
 ui::ImageView* AddImage(ui::View* parent, const QRectF& frame, const QString& file) {
     auto* image = new ui::ImageView(frame, parent);
@@ -213,7 +212,7 @@ void MainViewController::OnVersionChecked(bool ok, const QString& message, bool 
         app::ShowMessage(Texts::VersionFailedTitle(), message, app::CommonTexts::Confirm());
     } else if (updateRequired) {
         auto* alert = new ui::AlertView(Texts::UpdateRequiredTitle(), message, Texts::UpdateRequiredButton());
-        alert->SetClickedHandler([downloadUrl](int) { OpenAddress(downloadUrl); });
+        alert->SetClickedHandler([downloadUrl](int) { app::OpenAddress(downloadUrl); });
         alert->Show();
         data.SetUpdateUrl(downloadUrl);
         data.SetUpdateMessage(message);
@@ -222,7 +221,7 @@ void MainViewController::OnVersionChecked(bool ok, const QString& message, bool 
         data.SetUpdateMessage(message);
         data.SetUpdateUrl(downloadUrl);
         app::ShowQuestion(Texts::UpdateOfferedTitle(), message, Texts::UpdateOfferedButton(),
-                          [downloadUrl] { OpenAddress(downloadUrl); }, Texts::UpdateOfferedCancel());
+                          [downloadUrl] { app::OpenAddress(downloadUrl); }, Texts::UpdateOfferedCancel());
     }
 }
 

@@ -206,6 +206,23 @@ TEST_F(LocationHelperTest, ServicesOffShowTheNoticeAtCreationAndOnEveryLoudReque
     }
 }
 
+TEST_F(LocationHelperTest, LocationSettingsNothingOpensAreSaidWithTheirAddress) {
+    ScriptedPositionSource::Scope scripted;
+    device::Application::Instance().SetUrlHandler(QString::fromLatin1(kSettingsScheme), [this](const QUrl& url) {
+        opened_.append(url);
+        return false;
+    });
+    LocationHelper::Instance().StartUpdating();
+    ScriptedPositionSource::Current()->Fail(QGeoPositionInfoSource::AccessError);
+    ASSERT_TRUE(testsupport::WaitForAlert());
+    testsupport::TapAlertButton(0);
+    ASSERT_TRUE(testsupport::VisibleAlert()) << "the tap ended in silence";
+    const QString address = app::AppConfig::LocationSettingsUrl().toString();
+    EXPECT_EQ(testsupport::AlertText(), testsupport::AlertTextOf(app::AppTexts::HandOff::CannotOpenTitle(),
+                                                                 app::AppTexts::HandOff::CannotOpenMessage(address)));
+    EXPECT_EQ(opened_, QList<QUrl>({app::AppConfig::LocationSettingsUrl()}));
+}
+
 TEST_F(LocationHelperTest, EachFailureShowsOneNoticeWhoseButtonOpensTheLocationSettings) {
     ScriptedPositionSource::Scope scripted;
     struct Case {

@@ -608,6 +608,22 @@ TEST_F(SignInScreenTest, WhileAnUpdateIsRequiredSigningInOnlyShowsTheUpdateAlert
     EXPECT_EQ(harness_.Top(), screen);
 }
 
+TEST_F(SignInScreenTest, AnUpdateAddressNothingOpensIsSaid) {
+    device::Application::Instance().SetUrlHandler(QString::fromLatin1(kUpdateScheme), [](const QUrl&) { return false; });
+    app::GlobalData& data = app::GlobalData::Instance();
+    data.SetUpdateRequired(true);
+    data.SetUpdateMessage(QStringLiteral("Version 1.1.0 is required."));
+    data.SetUpdateUrl(QString::fromLatin1(kUpdateScheme) + QStringLiteral(":download"));
+    VeskDispatchViewController* screen = PushSignIn();
+    Tap(screen->SignInButton());
+    ASSERT_TRUE(WaitForAlert());
+    TapAlertButton(0);
+    ASSERT_TRUE(testsupport::VisibleAlert()) << "the tap ended in silence";
+    EXPECT_EQ(AlertText(), AlertTextOf(app::AppTexts::HandOff::CannotOpenTitle(),
+                                       app::AppTexts::HandOff::CannotOpenMessage(data.UpdateUrl())));
+    EXPECT_EQ(harness_.Top(), screen);
+}
+
 TEST_F(SignInScreenTest, ASignInThatCompletesWhileAnUpdateIsRequiredStaysOnTheScreen) {
     Service().Reply(QStringLiteral("DeviceSignIn"), CompletedSignInReply(QStringLiteral("100231")), 200);
     VeskDispatchViewController* screen = PushSignIn();

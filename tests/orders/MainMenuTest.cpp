@@ -13,6 +13,7 @@
 
 #include "Scenario.h"
 #include "app/AppConfig.h"
+#include "app/AppTexts.h"
 #include "app/CommonTexts.h"
 #include "app/GlobalData.h"
 #include "MainStoryboard.h"
@@ -449,6 +450,22 @@ TEST_F(MainMenuTest, VersionCheckFillsTheUpdateNotice) {
     TapAlertButton(0);
     EXPECT_TRUE(app::GlobalData::Instance().UpdateMessage().isNull());
     EXPECT_FALSE(app::GlobalData::Instance().UpdateRequired());
+}
+
+TEST_F(MainMenuTest, ADownloadPageNothingOpensIsSaid) {
+    device::Config::Instance().Set(QStringLiteral("bundle-version"), QStringLiteral("1.2.9"));
+    QStringList* opened = HandleUrls(QStringLiteral("https"), false);
+    app::GlobalData::Instance().ResetForTesting();
+    Service().ClearScript();
+    Service().Reply(QStringLiteral("GetAppVersion"), AppVersionReply(QStringLiteral("1.3.0"), QStringLiteral("1.0.0")));
+    ShowMenu();
+    ASSERT_TRUE(testsupport::WaitForAlert());
+    TapAlertButton(1);
+    ASSERT_TRUE(VisibleAlert()) << "the tap ended in silence";
+    const QString address = QStringLiteral("https://downloads.example/workorders");
+    EXPECT_EQ(AlertText(), testsupport::AlertTextOf(app::AppTexts::HandOff::CannotOpenTitle(),
+                                                    app::AppTexts::HandOff::CannotOpenMessage(address)));
+    EXPECT_EQ(*opened, QStringList({address}));
 }
 
 TEST_F(MainMenuTest, MenuRowsAndProfileOpenRegisteredScreensOnly) {
