@@ -136,6 +136,15 @@ void LocationHelper::OpenLocationSettings() {
     OpenAddress(AppConfig::LocationSettingsUrl().toString());
 }
 
+ui::AlertView* LocationHelper::ShowSendConfirm(std::function<void(int index)> clicked) const {
+    auto* alert = new ui::AlertView(LocationTexts::ConfirmTitle(), GetLocationTextWithState(), CommonTexts::Cancel(),
+                                    {LocationTexts::ArriveTitle(), LocationTexts::LocateAgainButton()});
+    alert->SetKeyButtons(0, 1);  // locating again is a side step, not the way ahead
+    alert->SetClickedHandler(std::move(clicked));
+    alert->Show();
+    return alert;
+}
+
 void LocationHelper::ShowLocationDisabledAlert() {
     auto* alert = new ui::AlertView(CommonTexts::AlertTitle(), LocationTexts::ServicesOffMessage(), CommonTexts::Ok());
     alert->Show();

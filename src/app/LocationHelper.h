@@ -13,6 +13,10 @@ class Geocoder;
 class LocationManager;
 }  // namespace location
 
+namespace ui {
+class AlertView;
+}
+
 namespace app {
 
 // The process-wide source of the technician's position and address. It asks the location manager for
@@ -52,6 +56,11 @@ public:
     service::LocationInfo CopyLocation() const;
 
     void ShowLocationDisabledAlert();
+
+    // The question before the current location is sent (arrival on site, checking in or out): cancel (0),
+    // go ahead with it (1), locate again (2); its message is GetLocationTextWithState. Keep the returned
+    // alert weakly to show a newer address in it.
+    ui::AlertView* ShowSendConfirm(std::function<void(int index)> clicked) const;
 
     location::LocationManager* Manager() const { return manager_; }
 

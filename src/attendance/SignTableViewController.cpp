@@ -75,15 +75,10 @@ void MySignDataSource::RowSelected(ui::TableView* tableView, const ui::IndexPath
 void MySignDataSource::ConfirmSign(int row) {
     SignTableViewController* owner = owner_;
     if (!owner) return;
-    using Location = app::AppTexts::Location;
-    auto* alert = new ui::AlertView(Location::ConfirmTitle(), app::LocationHelper::Instance().GetLocationTextWithState(),
-                                    CommonTexts::Cancel(), {Location::ArriveTitle(), Location::LocateAgainButton()});
-    alert->SetKeyButtons(0, 1);  // locating again is a side step, not the way ahead
-    alert->SetClickedHandler(app::Guarded(owner, [weak = weak_from_this(), row](int index) {
-        if (const auto self = weak.lock()) self->OnSignChoice(row, index);
-    }));
-    confirmAlert_ = alert;
-    alert->Show();
+    confirmAlert_ = app::LocationHelper::Instance().ShowSendConfirm(
+        app::Guarded(owner, [weak = weak_from_this(), row](int index) {
+            if (const auto self = weak.lock()) self->OnSignChoice(row, index);
+        }));
 }
 
 void MySignDataSource::OnSignChoice(int row, int index) {

@@ -222,14 +222,9 @@ void ItemInstallViewController::OnArriveButton() {
 }
 
 void ItemInstallViewController::ShowArrivalConfirm() {
-    auto* alert = new ui::AlertView(LocationTexts::ConfirmTitle(),
-                                    app::LocationHelper::Instance().GetLocationTextWithState(), CommonTexts::Cancel(),
-                                    {LocationTexts::ArriveTitle(), LocationTexts::LocateAgainButton()});
-    alert->SetKeyButtons(0, 1);  // locating again is a side step, not the way ahead
-    alert->SetClickedHandler(app::Guarded(this, [this](int index) { OnArrivalConfirm(index); }));
     // Held weakly: a location resolved after the alert closed finds nothing to update.
-    arrivalAlert_ = alert;
-    alert->Show();
+    arrivalAlert_ = app::LocationHelper::Instance().ShowSendConfirm(
+        app::Guarded(this, [this](int index) { OnArrivalConfirm(index); }));
 }
 
 void ItemInstallViewController::OnArrivalConfirm(int index) {
