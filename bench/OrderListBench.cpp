@@ -45,7 +45,7 @@ const QByteArray& PendingReply() {
             for (int line = 0; line < 2; ++line) {
                 body += "<OrderLine>";
                 Element(body, "LineKey", QStringLiteral("L-%1-%2").arg(n).arg(line));
-                Element(body, "LineKind", QStringLiteral("To record"));
+                Element(body, "LineKind", QStringLiteral("Installation"));
                 Element(body, "Quantity", QStringLiteral("1"));
                 body += "</OrderLine>";
             }

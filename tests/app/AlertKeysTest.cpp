@@ -140,7 +140,7 @@ public:
         const QString id = QStringLiteral("WO-7101");
         harness.Scenario().AddOrder({{"OrderId", id}, {"OrderType", orderType}, {"status", "accepted"},
                                      {"ProductType", "Split-type wall unit"},
-                                     {"lines", QJsonArray{QJsonObject{{"LineKey", "L1"}, {"LineKind", "To record"},
+                                     {"lines", QJsonArray{QJsonObject{{"LineKey", "L1"}, {"LineKind", "Installation"},
                                                                       {"Quantity", quantity}}}}});
         return EntryOn(id);
     }
@@ -197,7 +197,7 @@ TEST(AlertKeys, EscapeDeclinesAndSendsNothingReturnGoesAheadOnEveryPromptWithMor
              c.harness.Scenario().AddOrder(
                  {{"OrderId", "WO-7105"}, {"OrderType", "Repair record"}, {"status", "accepted"},
                   {"ArrivalText", "Arrived"}, {"ProductType", "Split-type floor unit"},
-                  {"lines", QJsonArray{QJsonObject{{"LineKey", "L1"}, {"LineKind", "To record"}, {"Quantity", 1}}}},
+                  {"lines", QJsonArray{QJsonObject{{"LineKey", "L1"}, {"LineKind", "Installation"}, {"Quantity", 1}}}},
                   {"units", QJsonArray{QJsonObject{{"InnerCode", kIndoor}, {"OuterCode", kOutdoor},
                                                    {"TroubleText", "Noise"}, {"ItemText", "Fan"}, {"ServerKey", "SK-1"}}}}});
              Tap(c.Detail("WO-7105")->CompleteButton());

@@ -198,7 +198,7 @@ TEST(ItemInstallRules, MatchCodeDisablesCompleteAndChangeForTheScreensLife) {
 
 // ---- The unit check ----
 
-OrderLine Line(int quantity, const QString& kind = QStringLiteral("To record")) {
+OrderLine Line(int quantity, const QString& kind = QStringLiteral("Installation")) {
     OrderLine line;
     line.Quantity = quantity;
     line.LineKind = kind;

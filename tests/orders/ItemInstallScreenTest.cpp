@@ -89,7 +89,7 @@ QJsonObject Order(QJsonObject fields, const QList<QPair<QString, QString>>& line
     QJsonArray array;
     int n = 0;
     for (const auto& line : lines) {
-        array.append(QJsonObject{{"LineKey", QStringLiteral("L%1").arg(++n)}, {"LineKind", "To record"}, {"Quantity", 1},
+        array.append(QJsonObject{{"LineKey", QStringLiteral("L%1").arg(++n)}, {"LineKind", "Installation"}, {"Quantity", 1},
                                  {"ProductName", line.first}, {"ProductCount", line.second}});
     }
     fields.insert("lines", array);

@@ -5,7 +5,7 @@
 //
 //     testsupport::ScenarioOverlay scenario(harness.Service());
 //     scenario.AddOrder({{"OrderId", "WO-9001"}, {"OrderType", "Repair"}, {"status", "accepted"}})
-//         .AddLine("WO-9001", {{"LineKey", "L1"}, {"LineKind", "To record"}, {"Quantity", 1}})
+//         .AddLine("WO-9001", {{"LineKey", "L1"}, {"LineKind", "Installation"}, {"Quantity", 1}})
 //         .AddUnit("WO-9001", {{"InnerCode", "IN-1"}, {"ServerKey", "SK-1"}})
 //         .Reply("GetWorkSummary", testsupport::WorkSummaryReply({{"NewCount", 3}}));
 
