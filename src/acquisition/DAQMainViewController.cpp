@@ -37,7 +37,6 @@ constexpr double kSmallScreenPostY = 444;
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
-QString ScanIconImage() { return QStringLiteral("daq_scan.png"); }
 QString PlaceholderImage() { return QStringLiteral("daq_photo_placeholder.png"); }
 
 template <typename Record>
@@ -267,7 +266,7 @@ ui::View* DAQMainViewController::BuildCodeRow(ui::View* parent, const QRectF& fr
     auto* text = new ui::TextField(QRectF(95, 8, 150, 30), rowView);
     text->SetBorderStyle(ui::TextField::BorderStyle::RoundedRect);
     auto* scan = new ui::Button(QRectF(250, 8, 45, 30), rowView);
-    scan->SetBackgroundImage(device::Bundle::Image(ScanIconImage()), ui::Button::State::Normal);
+    scan->SetBackgroundImage(device::Bundle::Image(app::BarCodeInput::ScanIconImage()), ui::Button::State::Normal);
     codeFields_[field] = text;
     scanButtons_[field] = scan;
     if (field == 0) firstCaptionA_ = caption;

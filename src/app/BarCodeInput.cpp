@@ -73,6 +73,7 @@ bool BarCodeInput::BarCodeDelegate::ShouldEndEditing(ui::TextField* field) {
 void BarCodeInput::Wire(ui::TextField* field) {
     field->SetDelegate(std::make_unique<BarCodeDelegate>());
     field->SetKeyboardType(ui::TextField::KeyboardType::AsciiCapable);
+    field->SetAdjustsFontSizeToFitWidth(true);
 }
 
 void BarCodeInput::ScanCode(QObject* screen, media::BarcodeScanner* scanner, ui::Button* button, ui::TextField* field,

@@ -34,7 +34,8 @@ public:
         bool ShouldEndEditing(ui::TextField* field) override;
     };
 
-    // Gives `field` its own bar-code delegate and the ASCII keyboard.
+    // Gives `field` its own bar-code delegate and the ASCII keyboard, and shows a long code smaller so that
+    // it can be checked whole against the label.
     static void Wire(ui::TextField* field);
 
     // A tap on `button`, the scan button of `field`: a field that already holds a code (more than 8
@@ -43,6 +44,9 @@ public:
     // button is enabled again either way. Nothing reaches `screen`'s controls once it is gone.
     static void ScanCode(QObject* screen, media::BarcodeScanner* scanner, ui::Button* button, ui::TextField* field,
                          const QString& rescanQuestion);
+
+    // The picture on the scan button beside each bar-code field.
+    static QString ScanIconImage() { return QStringLiteral("daq_scan.png"); }
 
     // The texts of this rule; the screens add their own captions.
     static QString NotAllowedMessage() { return tr("Bar codes may only hold the letters A to Z, a to z and the digits 0 to 9."); }

@@ -329,6 +329,30 @@ TEST_F(RepairTest, BarCodesFollowTheSharedRuleAndAScanIsPostedAsDecoded) {
     EXPECT_EQ(sent.Arg(QStringLiteral("unit/OuterCode")), QStringLiteral("KF"));
 }
 
+TEST_F(RepairTest, TypedAndScannedCodesUpTo22CharactersShowWholeInBothHeights) {
+    const QStringList codes = {QStringLiteral("MS30GA1000201"), QStringLiteral("CC140A2019000000033B"),
+                               QStringLiteral("CC140W2024000000072A01")};
+    for (const char* height : {"568", "480"}) {
+        ConfigOverride screen(QStringLiteral("screen-height"), QString::fromLatin1(height));
+        app::GlobalData::Instance().ResetForTesting();
+        for (const QString& code : codes) {
+            SCOPED_TRACE(QStringLiteral("%1 points, %2 characters").arg(height).arg(code.size()).toStdString());
+            RepairViewController* repair = OpenNew();
+            ASSERT_NE(repair, nullptr);
+            Type(repair->InnerBarcodeField(), code);
+            // While it is typed, the code keeps the field's size.
+            EXPECT_EQ(repair->InnerBarcodeField()->ShownFont().pixelSize(), 13);
+            repair->InnerBarcodeField()->ResignFirstResponder();
+            camera.AddCode128(code);
+            Tap(repair->ScanButton(1));
+            ASSERT_TRUE(PumpUntil([&] { return repair->OuterBarcodeField()->Text() == code; }, QStringLiteral("the scan")));
+            EXPECT_TRUE(ShowsWholeText(repair->InnerBarcodeField()));
+            EXPECT_TRUE(ShowsWholeText(repair->OuterBarcodeField()));
+            SaveScreenshot(&harness.Window(), QStringLiteral("repair-codes-%1-%2").arg(code.size()).arg(height));
+        }
+    }
+}
+
 TEST_F(RepairTest, PhotographsAreAskedForStampedReviewedAndSentWithTheirSlots) {
     camera.AddJpeg(QSize(1200, 1600));
     camera.AddJpeg(QSize(1200, 1600));

@@ -103,6 +103,18 @@ QSizeF Label::MeasureText(const QString& text, const QFont& font, double width, 
 
 QSizeF Label::SizeThatFits(const QSizeF& size) const { return MeasureText(text_, font_, size.width(), lines_); }
 
+QFont Label::FittingFont(const QString& text, const QFont& font, double width, double minimumSize) {
+    QFont fitted = font;
+    const int floor = std::max(1, int(std::ceil(minimumSize)));
+    const int largest = font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF()));
+    for (int size = largest; size >= floor; --size) {
+        fitted.setPixelSize(size);
+        if (MeasureText(text, fitted, 0, 1).width() <= width) return fitted;
+    }
+    if (largest > floor) fitted.setPixelSize(floor);
+    return fitted;
+}
+
 void Label::DrawText(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
                      const QColor& color, Alignment alignment, int lines) {
     if (text.isEmpty() || rect.width() <= 0) return;

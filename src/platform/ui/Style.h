@@ -10,6 +10,8 @@ namespace ui {
 // needs. Screens never style Qt widgets; they use the controls' own API.
 struct Style {
     static QFont Font(double pointSize, bool bold = false);
+    // The smallest size text fitted to a width is shrunk to: smaller does not read at one pixel a point.
+    static constexpr double kMinimumFontSize = 9;
     static QColor TintColor();        // the system's blue for titles of plain buttons and bar items
     static QColor BarColor();         // the navigation bar without an image
     static QColor SeparatorColor();   // lines between table rows
