@@ -46,6 +46,8 @@ public:
     // fit in the rectangle's height, the last one cut with "...". Buttons draw their titles with it.
     static void DrawText(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
                          const QColor& color, Alignment alignment, int lines);
+    // What DrawText shows of `text` in a rectangle of `size`: its lines joined by line feeds.
+    static QString ShownText(const QString& text, const QFont& font, const QSizeF& size, int lines);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QString>
 
 namespace ui {
@@ -27,6 +28,10 @@ struct Style {
     static bool IsDark(const QImage& image);
     static QFont BarButtonFont(bool done = false);  // a bar item's title; done items are bold
     static QColor SwitchOnColor();    // a switch that is on
+    // A custom button that cannot be tapped: its pictures lighter and grey, as the phone dims them, and
+    // a title that reads on them.
+    static QImage DisabledImage(const QImage& image);
+    static QColor DisabledTitleColor();
     static QString PickerSheet();     // the columns of a picker: rows centred, the chosen one between lines
     static QString CalendarSheet();   // the date picker's calendar
 };
