@@ -405,10 +405,9 @@ TEST_F(EntryFormTest, CodesUpTo22CharactersShowWholeOnTheUnitAndExchangeFormsInB
     const QStringList codes = {QStringLiteral("KF35GA0800001"), QStringLiteral("CC140A2019000000099B"),
                                QStringLiteral("CC140W2024000000072A01")};
     AddOrder("WO-7401", "Installation", "Split-type wall unit", 1);
-    for (const char* height : {"568", "480"}) {
-        ConfigOverride screen(QStringLiteral("screen-height"), QString::fromLatin1(height));
-        app::GlobalData::Instance().ResetForTesting();
-        SCOPED_TRACE(std::string(height) + " points");
+    for (const int height : {568, 480}) {
+        harness.SetScreenHeight(height);
+        SCOPED_TRACE(std::to_string(height) + " points");
 
         // As the service sent them: the old and the new unit's 20-character indoor codes.
         OpenLine("WO-2003", 0);

@@ -14,7 +14,6 @@
 #include "ReverseGeocoder.h"
 #include "app/AppTexts.h"
 #include "app/CommonTexts.h"
-#include "app/GlobalData.h"
 #include "app/LocationHelper.h"
 #include "app/Navigation.h"
 #include "app/ScreenRoles.h"
@@ -553,23 +552,22 @@ TEST_F(ItemInstallScreenTest, EveryBarTitleReadsWholeAndDisabledButtonsReadableB
     // Dispatched (two numbers in one telephone field), accepted, arrived, change requested, reopened,
     // another station's, completed.
     const QStringList orders = {"WO-1001", "WO-2001", "WO-2002", "WO-2007", "WO-2006", "WO-2008", "WO-3001"};
-    for (const char* height : {"568", "480"}) {
-        ConfigOverride screen(QStringLiteral("screen-height"), QString::fromLatin1(height));
-        app::GlobalData::Instance().ResetForTesting();
+    for (const int height : {568, 480}) {
+        harness.SetScreenHeight(height);
         int enabled = 0;
         int disabled = 0;
         for (const QString& id : orders) {
-            SCOPED_TRACE((id + " at " + height + " points").toStdString());
+            SCOPED_TRACE(QStringLiteral("%1 at %2 points").arg(id).arg(height).toStdString());
             ItemInstallViewController* detail = Open(id);
             ASSERT_TRUE(detail);
             const QImage shot = Screenshot(&harness.Window());
-            SaveScreenshot(&harness.Window(), QStringLiteral("order-detail-bar-%1-%2").arg(id, height));
+            SaveScreenshot(&harness.Window(), QStringLiteral("order-detail-bar-%1-%2").arg(id).arg(height));
             for (ui::Button* button : {detail->AcceptButton(), detail->RefuseButton(), detail->ArriveButton(),
                                        detail->RecordButton(), detail->CompleteButton(), detail->ChangeButton()}) {
                 if (button->IsHidden()) continue;
                 SCOPED_TRACE(button->CurrentTitle().toStdString());
                 const QRect area = AreaOf(button->Control());
-                EXPECT_LE(area.bottom(), QString::fromLatin1(height).toInt()) << "on the screen";
+                EXPECT_LT(area.bottom(), height) << "on the screen";
                 EXPECT_EQ(button->ShownTitle(), button->CurrentTitle());
                 EXPECT_GE(button->ShownTitle().size(), 1);
                 EXPECT_GE(ContrastRatio(shot, area), 4.5);

@@ -332,9 +332,8 @@ TEST_F(RepairTest, BarCodesFollowTheSharedRuleAndAScanIsPostedAsDecoded) {
 TEST_F(RepairTest, TypedAndScannedCodesUpTo22CharactersShowWholeInBothHeights) {
     const QStringList codes = {QStringLiteral("MS30GA1000201"), QStringLiteral("CC140A2019000000033B"),
                                QStringLiteral("CC140W2024000000072A01")};
-    for (const char* height : {"568", "480"}) {
-        ConfigOverride screen(QStringLiteral("screen-height"), QString::fromLatin1(height));
-        app::GlobalData::Instance().ResetForTesting();
+    for (const int height : {568, 480}) {
+        harness.SetScreenHeight(height);
         for (const QString& code : codes) {
             SCOPED_TRACE(QStringLiteral("%1 points, %2 characters").arg(height).arg(code.size()).toStdString());
             RepairViewController* repair = OpenNew();
