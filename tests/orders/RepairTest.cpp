@@ -225,6 +225,47 @@ TEST_F(RepairTest, BothPickersShowEveryColumnWhetherTheListsWereCachedOrNot) {
     }
 }
 
+TEST_F(RepairTest, EachPickerColumnShadesItsChosenRowAndAPickerFieldShowsNoTextCursor) {
+    for (const int height : {568, 480}) {
+        harness.SetScreenHeight(height);
+        SCOPED_TRACE(std::to_string(height) + " points");
+        RepairViewController* repair = OpenNew();
+        ASSERT_NE(repair, nullptr);
+        for (const auto& [field, picker] : {std::pair{repair->TroubleField(), repair->TroublePicker()},
+                                             std::pair{repair->ItemField(), repair->ItemPicker()}}) {
+            Tap(field);
+            ASSERT_TRUE(field->IsFirstResponder());
+            const QImage tapped = Screenshot(&harness.Window());
+            // Nothing dark in the empty field: no cursor before its light placeholder.
+            EXPECT_TRUE(InkBounds(tapped, AreaOf(field).adjusted(3, 3, -3, -3), 4.5).isNull());
+
+            const int last = picker->NumberOfComponents() - 1;
+            PickRow(picker, 1, 0);
+            PickRow(picker, 1, last);
+            const QImage shot = Screenshot(&harness.Window());
+            SaveScreenshot(&harness.Window(),
+                           QStringLiteral("repair-picker-%1-%2").arg(field == repair->TroubleField() ? "fault" : "item").arg(height));
+            for (int column = 0; column < picker->NumberOfComponents(); ++column) {
+                SCOPED_TRACE(column);
+                QListWidget* list = picker->ComponentList(column);
+                const auto areaOfRow = [&](int row) {
+                    const QRect rect = list->visualItemRect(list->item(row));
+                    return QRect(list->viewport()->mapTo(list->window(), rect.topLeft()), rect.size()).adjusted(0, 2, 0, -2);
+                };
+                const int chosen = picker->SelectedRowInComponent(column);
+                if (list->count() < 2) continue;  // nothing unchosen beside it
+                const int other = chosen == 0 ? 1 : 0;
+                const QColor shade = BackgroundColor(shot, areaOfRow(chosen));
+                const QColor plain = BackgroundColor(shot, areaOfRow(other));
+                EXPECT_LT(shade.lightness(), plain.lightness() - 20) << shade.name().toStdString() << " on "
+                                                                     << plain.name().toStdString();
+                EXPECT_GE(ContrastRatio(shot, areaOfRow(chosen)), 4.5);
+            }
+            TapDone(field, field == repair->TroubleField() ? repair->TroubleDone() : repair->ItemDone());
+        }
+    }
+}
+
 TEST_F(RepairTest, BlankNamesShowTheNameAbove) {
     harness.Scenario().Reply(QStringLiteral("GetTroubleCodes"), CodeListFixture(QStringLiteral("codes-three-levels.xml")));
     RepairViewController* repair = OpenNew();

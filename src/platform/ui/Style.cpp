@@ -65,9 +65,9 @@ QColor Style::DisabledTitleColor() { return QColor(51, 51, 51); }
 QString Style::PickerSheet() {
     return QStringLiteral("QListWidget { border: none; background: transparent; outline: none; color: %1; }"
                           "QListWidget::item { border: none; }"
-                          "QListWidget::item:selected { background: transparent; color: black;"
+                          "QListWidget::item:selected { background: %3; color: black;"
                           " border-top: 1px solid %2; border-bottom: 1px solid %2; }")
-        .arg(GrayColor().name(), SeparatorColor().name());
+        .arg(GrayColor().name(), SeparatorColor().name(), SelectionColor().name());
 }
 
 QString Style::CalendarSheet() {

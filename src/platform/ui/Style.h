@@ -32,7 +32,7 @@ struct Style {
     // a title that reads on them.
     static QImage DisabledImage(const QImage& image);
     static QColor DisabledTitleColor();
-    static QString PickerSheet();     // the columns of a picker: rows centred, the chosen one between lines
+    static QString PickerSheet();     // the columns of a picker: rows centred, the chosen one shaded
     static QString CalendarSheet();   // the date picker's calendar
 };
 

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <algorithm>
 
 #include "platform/ui/Label.h"
@@ -46,6 +48,23 @@ void Discard(QPointer<View>& slot) {
         slot->deleteLater();
     }
     slot = nullptr;
+}
+
+// The application's look with a text cursor of no width.
+class CaretlessStyle : public QProxyStyle {
+public:
+    CaretlessStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_TextCursorWidth) return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+// One for every field that has an input view; it lives as long as the process, as a style must outlive
+// the widgets that use it.
+QStyle* Caretless() {
+    static CaretlessStyle* style = new CaretlessStyle;
+    return style;
 }
 
 }  // namespace
@@ -221,6 +240,7 @@ void TextField::SetInputView(View* view) {
     Discard(inputView_);
     inputView_ = view;
     if (view) view->setParent(nullptr);
+    editor_->setStyle(view ? Caretless() : nullptr);
     if (responder_.IsEditing()) ShowInputViews(true);
 }
 

@@ -99,7 +99,8 @@ public:
     void SetRightViewMode(ViewMode mode);
 
     // Shown at the bottom of the window in place of the keyboard while the field is edited (a picker),
-    // with the accessory view (a bar) just above it. The field takes them over.
+    // with the accessory view (a bar) just above it. The field takes them over. With no keyboard to type
+    // on, a field with an input view shows no text cursor.
     View* InputView() const { return inputView_; }
     void SetInputView(View* view);
     View* InputAccessoryView() const { return accessoryView_; }
