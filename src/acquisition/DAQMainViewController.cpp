@@ -50,7 +50,6 @@ void TellKeyedPostWhenLeft(bool ok, const QString&, const QStringList& parts) {
     if (ok && parts.size() >= 2) app::ShowMessage(Texts::KeyedDoneTitle() + parts[0], QStringLiteral(""), app::CommonTexts::Ok());
 }
 
-QString ScanIconImage() { return QStringLiteral("daq_scan.png"); }
 QString PlaceholderImage() { return QStringLiteral("daq_photo_placeholder.png"); }
 
 template <typename Record>
@@ -282,7 +281,7 @@ ui::View* DAQMainViewController::BuildCodeRow(ui::View* parent, const QRectF& fr
     auto* text = new ui::TextField(QRectF(95, 8, 150, 30), rowView);
     text->SetBorderStyle(ui::TextField::BorderStyle::RoundedRect);
     auto* scan = new ui::Button(QRectF(250, 8, 45, 30), rowView);
-    scan->SetBackgroundImage(device::Bundle::Image(ScanIconImage()), ui::Button::State::Normal);
+    scan->SetBackgroundImage(device::Bundle::Image(app::BarCodeInput::ScanIconImage()), ui::Button::State::Normal);
     codeFields_[field] = text;
     scanButtons_[field] = scan;
     if (field == 0) firstCaptionA_ = caption;

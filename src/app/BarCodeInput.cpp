@@ -72,6 +72,7 @@ bool BarCodeInput::BarCodeDelegate::ShouldEndEditing(ui::TextField* field) {
 void BarCodeInput::Wire(ui::TextField* field) {
     field->SetDelegate(std::make_unique<BarCodeDelegate>());
     field->SetKeyboardType(ui::TextField::KeyboardType::AsciiCapable);
+    field->SetAdjustsFontSizeToFitWidth(true);
 }
 
 media::BarcodeScanner* BarCodeInput::CreateScanner(QObject* screen) {

@@ -34,7 +34,8 @@ public:
         bool ShouldEndEditing(ui::TextField* field) override;
     };
 
-    // Gives `field` its own bar-code delegate and the ASCII keyboard.
+    // Gives `field` its own bar-code delegate and the ASCII keyboard, and shows a long code smaller so that
+    // it can be checked whole against the label.
     static void Wire(ui::TextField* field);
 
     // A tap on `button`, the scan button of `field`: a field that already holds a code (more than 8
@@ -47,6 +48,9 @@ public:
     // The one camera scanner of a screen with bar-code fields, owned by `screen`: the entry form and the
     // repair screen show the same texts on it.
     static media::BarcodeScanner* CreateScanner(QObject* screen);
+
+    // The picture on the scan button beside each bar-code field.
+    static QString ScanIconImage() { return QStringLiteral("daq_scan.png"); }
 
     // The texts of this rule; the screens add their own captions.
     static QString NotAllowedMessage() { return tr("Bar codes may only hold the letters A to Z, a to z and the digits 0 to 9."); }

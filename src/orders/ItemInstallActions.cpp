@@ -26,6 +26,9 @@ using Captions = app::AppTexts::UnitCaptions;
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
+// Keeps a title off the edges of the bar's buttons, which sit side by side.
+constexpr double kTitleInset = 4;
+
 // An absent code differs from a present one, even an empty one.
 bool CodesDiffer(const QString& a, const QString& b) { return a.isNull() != b.isNull() || a != b; }
 
@@ -83,8 +86,9 @@ ui::Button* ItemInstallViewController::CreateActionButton(const QString& title, 
     button->SetTitle(title, ui::Button::State::Normal);
     button->SetFontSize(14);
     button->SetTitleColor(Qt::white, ui::Button::State::Normal);
-    // White on the disabled image too, rather than faded into it.
-    button->SetTitleColor(Qt::white, ui::Button::State::Disabled);
+    // A title with the done prefix stays whole in a quarter of the bar.
+    button->SetAdjustsFontSizeToFitWidth(true);
+    button->SetContentEdgeInsets(QMarginsF(kTitleInset, 0, kTitleInset, 0));
     button->SetBackgroundImage(device::Bundle::Image(app::AppTexts::ButtonBackgroundImage()), ui::Button::State::Normal);
     actionBar_->AddSubview(button);
     button->SetHidden(true);  // after adding: a view added is shown

@@ -288,14 +288,17 @@ void ItemInstallViewController::ShowItem(const service::ItemRecord& record) {
 
 void ItemInstallViewController::AddTelephoneButtons(const QString& value, double y) {
     const QStringList numbers = TelephoneNumbers(value.isNull() ? QString() : value);
+    // The values' right margin in their card (12 to 308), as wide as the captions' left one.
+    constexpr double kRowEnd = 300;
     double x = 90;
     for (int i = 0; i < numbers.size(); ++i) {
-        // 100 points each, or what a longer number needs, so that two numbers side by side stay whole
-        // within the card.
+        // 100 points each, or what a longer number needs up to the card's margin; a number that still
+        // does not fit is drawn smaller rather than cut.
         const double needed = ui::Label::MeasureText(numbers[i], ui::Style::Font(kFontSize), 0).width() + 2;
-        const double width = std::min(std::max(100.0, needed), 306.0 - x);
+        const double width = std::min(std::max(100.0, needed), kRowEnd - x);
         auto* button = new ui::Button(ui::Button::Type::Custom, QRectF(x, y, width, RowHeight));
         button->SetFontSize(kFontSize);
+        button->SetAdjustsFontSizeToFitWidth(true);
         x += width + 4;
         button->SetTitleColor(Qt::blue, ui::Button::State::Normal);
         button->SetContentHorizontalAlignment(ui::Button::Alignment::Left);

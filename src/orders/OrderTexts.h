@@ -305,7 +305,6 @@ public:
         static QString ItemCodeCaption() { return tr("Item code"); }
         static QString RemarkCaption() { return tr("Remark"); }
         static QString ChoosePlaceholder() { return tr("Tap to choose"); }
-        static QString ScanButton() { return tr("Scan"); }
         static QString PickerDone() { return tr("Done"); }
 
         // The photo slots, in slot order.

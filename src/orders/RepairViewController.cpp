@@ -40,7 +40,10 @@ constexpr double kRowPitch = 36;
 constexpr double kFieldHeight = 30;
 constexpr double kFieldLeft = 110;
 constexpr double kFullFieldWidth = 182;
-constexpr double kScanFieldWidth = 124;
+// Wide enough to show a 22-character code whole at the smallest readable size, beside a square scan
+// button.
+constexpr double kScanFieldWidth = 148;
+constexpr double kScanButtonSize = 30;
 constexpr int kFormRows = 10;
 constexpr double kPhotoSize = 84;
 constexpr double kPhotoPitch = 96;
@@ -167,12 +170,11 @@ void RepairViewController::BuildForm() {
     for (ui::TextField* field : {troubleCodes_.field.data(), itemCodes_.field.data()}) {
         field->SetPlaceholder(Texts::ChoosePlaceholder());
     }
-    const double scanLeft = kFieldLeft + kScanFieldWidth + 6;
-    btScan1_ = new ui::Button(ui::Button::Type::System, QRectF(scanLeft, 6, 52, kFieldHeight), view1_);
-    btScan2_ = new ui::Button(ui::Button::Type::System, QRectF(scanLeft, 6 + kRowPitch, 52, kFieldHeight), view1_);
+    const double scanLeft = kFieldLeft + kFullFieldWidth - kScanButtonSize;
+    btScan1_ = new ui::Button(QRectF(scanLeft, 6, kScanButtonSize, kFieldHeight), view1_);
+    btScan2_ = new ui::Button(QRectF(scanLeft, 6 + kRowPitch, kScanButtonSize, kFieldHeight), view1_);
     for (ui::Button* scan : {btScan1_.data(), btScan2_.data()}) {
-        scan->SetTitle(Texts::ScanButton(), ui::Button::State::Normal);
-        app::CommonFiles::AddGrayBorder(scan);
+        scan->SetBackgroundImage(device::Bundle::Image(app::BarCodeInput::ScanIconImage()), ui::Button::State::Normal);
     }
 
     // The photographs block: two rows of three slots, each captioned below.

@@ -440,6 +440,41 @@ TEST_F(EntryFormTest, OnASmallScreenThePostButtonMovesAndStaysEnabledButPostsOnc
     EXPECT_EQ(order->Units[0].ServerKey, QStringLiteral("SK-LATE"));
 }
 
+TEST_F(EntryFormTest, CodesUpTo22CharactersShowWholeOnTheUnitAndExchangeFormsInBothHeights) {
+    const QStringList codes = {QStringLiteral("KF35GA0800001"), QStringLiteral("CC140A2019000000099B"),
+                               QStringLiteral("CC140W2024000000072A01")};
+    AddOrder("WO-7401", "Installation", "Split-type wall unit", 1);
+    for (const int height : {568, 480}) {
+        harness.SetScreenHeight(height);
+        SCOPED_TRACE(std::to_string(height) + " points");
+
+        // As the service sent them: the old and the new unit's 20-character indoor codes.
+        OpenLine("WO-2003", 0);
+        EXPECT_TRUE(ShowsWholeText(form->CodeField(0)));
+        EXPECT_TRUE(ShowsWholeText(form->CodeField(3)));
+        harness.Navigation()->PopToRootViewController(false);
+        PumpEvents();
+
+        for (const QString& code : codes) {
+            SCOPED_TRACE(std::to_string(code.size()) + " characters");
+            // The code typed into the indoor and the outdoor field of the form on top.
+            const auto typeInto = [&](const QString& shot, int indoor, int outdoor) {
+                Enter(indoor, code);
+                Enter(outdoor, code);
+                Shot(QStringLiteral("%1-%2-%3").arg(shot).arg(code.size()).arg(height));
+                EXPECT_TRUE(ShowsWholeText(form->CodeField(indoor)));
+                EXPECT_TRUE(ShowsWholeText(form->CodeField(outdoor)));
+                harness.Navigation()->PopToRootViewController(false);
+                PumpEvents();
+            };
+            OpenUnit("WO-7401", true, 0);
+            typeInto(QStringLiteral("entry-form-codes"), 3, 5);
+            OpenLine("WO-2003", 1);
+            typeInto(QStringLiteral("exchange-codes"), 0, 2);
+        }
+    }
+}
+
 // ---- Codes and posting ----
 
 TEST_F(EntryFormTest, CodeChecksNameTheCodeAndRestoreTheUnit) {

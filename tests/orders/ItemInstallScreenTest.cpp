@@ -576,6 +576,57 @@ TEST_F(ItemInstallScreenTest, OtherStationsOrderDisablesCompleteAndChange) {
     EXPECT_EQ(ValueText(detail, Detail::OrderCaption()), "WO-2008" + Detail::OtherStationSuffix());
 }
 
+TEST_F(ItemInstallScreenTest, EveryBarTitleReadsWholeAndDisabledButtonsReadableButGreyInBothHeights) {
+    // Dispatched (two numbers in one telephone field), accepted, arrived, change requested, reopened,
+    // another station's, completed.
+    const QStringList orders = {"WO-1001", "WO-2001", "WO-2002", "WO-2007", "WO-2006", "WO-2008", "WO-3001"};
+    for (const int height : {568, 480}) {
+        harness.SetScreenHeight(height);
+        int enabled = 0;
+        int disabled = 0;
+        for (const QString& id : orders) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2 points").arg(id).arg(height).toStdString());
+            ItemInstallViewController* detail = Open(id);
+            ASSERT_TRUE(detail);
+            const QImage shot = Screenshot(&harness.Window());
+            SaveScreenshot(&harness.Window(), QStringLiteral("order-detail-bar-%1-%2").arg(id).arg(height));
+            for (ui::Button* button : {detail->AcceptButton(), detail->RefuseButton(), detail->ArriveButton(),
+                                       detail->RecordButton(), detail->CompleteButton(), detail->ChangeButton()}) {
+                if (button->IsHidden()) continue;
+                SCOPED_TRACE(button->CurrentTitle().toStdString());
+                const QRect area = AreaOf(button->Control());
+                EXPECT_LT(area.bottom(), height) << "on the screen";
+                EXPECT_EQ(button->ShownTitle(), button->CurrentTitle());
+                EXPECT_GE(button->ShownTitle().size(), 1);
+                EXPECT_GE(ContrastRatio(shot, area), 4.5);
+                // Enabled blue, disabled grey.
+                const QColor background = BackgroundColor(shot, area);
+                if (button->IsEnabled()) {
+                    ++enabled;
+                    EXPECT_GT(background.hsvSaturationF(), 0.5) << background.name().toStdString();
+                } else {
+                    ++disabled;
+                    EXPECT_LT(background.hsvSaturationF(), 0.1) << background.name().toStdString();
+                }
+            }
+            // Both numbers of a telephone row whole, clear of the customer card's edge.
+            const QList<ui::View*> cards = Cards(detail);
+            for (ui::Button* phone : PhoneButtons(detail)) {
+                if (phone->CurrentTitle().isEmpty()) continue;
+                EXPECT_EQ(phone->ShownTitle(), phone->CurrentTitle());
+                const auto card = std::find_if(cards.begin(), cards.end(), [&](ui::View* view) {
+                    return view->Frame().contains(phone->Frame().center());
+                });
+                ASSERT_NE(card, cards.end());
+                const QRect ink = InkBounds(shot, AreaOf(phone->Control()));
+                EXPECT_GE(AreaOf(*card).right() - ink.right(), 6) << phone->CurrentTitle().toStdString();
+            }
+        }
+        EXPECT_GT(enabled, 0);
+        EXPECT_GT(disabled, 0);
+    }
+}
+
 TEST_F(ItemInstallScreenTest, ArrivalWithoutLocationRelocateAndReported) {
     testsupport::ScriptedPositionSource::Scope scripted;
     app::LocationHelper::ResetForTesting();

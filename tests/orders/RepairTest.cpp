@@ -234,6 +234,47 @@ TEST_F(RepairTest, BothPickersShowEveryColumnWhetherTheListsWereCachedOrNot) {
     }
 }
 
+TEST_F(RepairTest, EachPickerColumnShadesItsChosenRowAndAPickerFieldShowsNoTextCursor) {
+    for (const int height : {568, 480}) {
+        harness.SetScreenHeight(height);
+        SCOPED_TRACE(std::to_string(height) + " points");
+        RepairViewController* repair = OpenNew();
+        ASSERT_NE(repair, nullptr);
+        for (const auto& [field, picker] : {std::pair{repair->TroubleField(), repair->TroublePicker()},
+                                             std::pair{repair->ItemField(), repair->ItemPicker()}}) {
+            Tap(field);
+            ASSERT_TRUE(field->IsFirstResponder());
+            const QImage tapped = Screenshot(&harness.Window());
+            // Nothing dark in the empty field: no cursor before its light placeholder.
+            EXPECT_TRUE(InkBounds(tapped, AreaOf(field).adjusted(3, 3, -3, -3), 4.5).isNull());
+
+            const int last = picker->NumberOfComponents() - 1;
+            PickRow(picker, 1, 0);
+            PickRow(picker, 1, last);
+            const QImage shot = Screenshot(&harness.Window());
+            SaveScreenshot(&harness.Window(),
+                           QStringLiteral("repair-picker-%1-%2").arg(field == repair->TroubleField() ? "fault" : "item").arg(height));
+            for (int column = 0; column < picker->NumberOfComponents(); ++column) {
+                SCOPED_TRACE(column);
+                QListWidget* list = picker->ComponentList(column);
+                const auto areaOfRow = [&](int row) {
+                    const QRect rect = list->visualItemRect(list->item(row));
+                    return QRect(list->viewport()->mapTo(list->window(), rect.topLeft()), rect.size()).adjusted(0, 2, 0, -2);
+                };
+                const int chosen = picker->SelectedRowInComponent(column);
+                if (list->count() < 2) continue;  // nothing unchosen beside it
+                const int other = chosen == 0 ? 1 : 0;
+                const QColor shade = BackgroundColor(shot, areaOfRow(chosen));
+                const QColor plain = BackgroundColor(shot, areaOfRow(other));
+                EXPECT_LT(shade.lightness(), plain.lightness() - 20) << shade.name().toStdString() << " on "
+                                                                     << plain.name().toStdString();
+                EXPECT_GE(ContrastRatio(shot, areaOfRow(chosen)), 4.5);
+            }
+            TapDone(field, field == repair->TroubleField() ? repair->TroubleDone() : repair->ItemDone());
+        }
+    }
+}
+
 TEST_F(RepairTest, BlankNamesShowTheNameAbove) {
     harness.Scenario().Reply(QStringLiteral("GetTroubleCodes"), CodeListFixture(QStringLiteral("codes-three-levels.xml")));
     RepairViewController* repair = OpenNew();
@@ -346,6 +387,29 @@ TEST_F(RepairTest, BarCodesFollowTheSharedRuleAndAScanIsPostedAsDecoded) {
     const SentRequest sent = LastSent(Service(), QStringLiteral("SubmitUnitRecord"));
     EXPECT_EQ(sent.Arg(QStringLiteral("unit/InnerCode")), QStringLiteral("MS30GA1000201"));
     EXPECT_EQ(sent.Arg(QStringLiteral("unit/OuterCode")), QStringLiteral("KF"));
+}
+
+TEST_F(RepairTest, TypedAndScannedCodesUpTo22CharactersShowWholeInBothHeights) {
+    const QStringList codes = {QStringLiteral("MS30GA1000201"), QStringLiteral("CC140A2019000000033B"),
+                               QStringLiteral("CC140W2024000000072A01")};
+    for (const int height : {568, 480}) {
+        harness.SetScreenHeight(height);
+        for (const QString& code : codes) {
+            SCOPED_TRACE(QStringLiteral("%1 points, %2 characters").arg(height).arg(code.size()).toStdString());
+            RepairViewController* repair = OpenNew();
+            ASSERT_NE(repair, nullptr);
+            Type(repair->InnerBarcodeField(), code);
+            // While it is typed, the code keeps the field's size.
+            EXPECT_EQ(repair->InnerBarcodeField()->ShownFont().pixelSize(), 13);
+            repair->InnerBarcodeField()->ResignFirstResponder();
+            camera.AddCode128(code);
+            Tap(repair->ScanButton(1));
+            ASSERT_TRUE(PumpUntil([&] { return repair->OuterBarcodeField()->Text() == code; }, QStringLiteral("the scan")));
+            EXPECT_TRUE(ShowsWholeText(repair->InnerBarcodeField()));
+            EXPECT_TRUE(ShowsWholeText(repair->OuterBarcodeField()));
+            SaveScreenshot(&harness.Window(), QStringLiteral("repair-codes-%1-%2").arg(code.size()).arg(height));
+        }
+    }
 }
 
 TEST_F(RepairTest, PhotographsAreAskedForStampedReviewedAndSentWithTheirSlots) {

@@ -96,15 +96,7 @@ TEST(Button, StatesFallBackToNormalAndPaintTheirOwnLook) {
 
     button.SetEnabled(false);
     EXPECT_EQ(button.CurrentTitle(), QStringLiteral("Saving"));
-    // Disabled has a title of its own, so the Normal background shows unfaded.
-    EXPECT_EQ(PaintedAt(button.Control(), QPoint(2, 2)), QColor(Qt::red));
 
-    // Without a disabled look of its own, a custom button keeps its images' look (a screen shows "busy"
-    // through them); a system button fades.
-    ui::Button custom(QRectF(0, 0, 120, 44));
-    custom.SetBackgroundImage(Solid(Qt::red), State::Normal);
-    custom.SetEnabled(false);
-    EXPECT_EQ(PaintedAt(custom.Control(), QPoint(2, 2)), QColor(Qt::red));
     ui::Button system(ui::Button::Type::System, QRectF(0, 0, 120, 44));
     system.SetBackgroundImage(Solid(Qt::red), State::Normal);
     system.SetEnabled(false);
@@ -113,6 +105,70 @@ TEST(Button, StatesFallBackToNormalAndPaintTheirOwnLook) {
     // Default title colours by type.
     EXPECT_EQ(ui::Button(ui::Button::Type::System).TitleColor(State::Normal), ui::Style::TintColor());
     EXPECT_EQ(ui::Button().TitleColor(State::Highlighted), QColor(Qt::white));
+}
+
+TEST(Button, ADisabledCustomButtonShowsItsPicturesGreyWithATitleThatReadsUnlessItHasItsOwn) {
+    const auto isGrey = [](const QColor& color) { return color.red() == color.green() && color.green() == color.blue(); };
+    enum class Shown { Grey, OwnPicture, AsEnabled };
+    struct Case {
+        const char* what;
+        bool withBackground;    // a Normal background at all
+        QImage ownBackground;   // of the disabled state
+        QColor ownTitleColor;   // of the disabled state
+        Shown background;
+        QColor title;
+    } cases[] = {
+        {"no disabled look of its own", true, {}, {}, Shown::Grey, ui::Style::DisabledTitleColor()},
+        {"its own disabled title colour", true, {}, Qt::black, Shown::Grey, Qt::black},
+        {"its own disabled picture (a busy look)", true, Solid(Qt::yellow), {}, Shown::OwnPicture, Qt::white},
+        {"no pictures at all", false, {}, {}, Shown::AsEnabled, Qt::blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::Button button(QRectF(0, 0, 120, 44));
+        button.SetTitle(QStringLiteral("Complete"), State::Normal);
+        // White on the red picture; on nothing, in a colour of its own.
+        button.SetTitleColor(c.withBackground ? Qt::white : Qt::blue, State::Normal);
+        if (c.withBackground) button.SetBackgroundImage(Solid(Qt::red), State::Normal);
+        if (!c.ownBackground.isNull()) button.SetBackgroundImage(c.ownBackground, State::Disabled);
+        if (c.ownTitleColor.isValid()) button.SetTitleColor(c.ownTitleColor, State::Disabled);
+        const QColor enabled = PaintedAt(button.Control(), QPoint(2, 2));
+        button.SetEnabled(false);
+        const QColor shown = PaintedAt(button.Control(), QPoint(2, 2));
+        switch (c.background) {
+            case Shown::Grey:
+                EXPECT_TRUE(isGrey(shown)) << shown.name().toStdString();
+                EXPECT_GT(shown.red(), qGray(QColor(Qt::red).rgb())) << "lighter";
+                break;
+            case Shown::OwnPicture: EXPECT_EQ(shown, QColor(Qt::yellow)); break;
+            case Shown::AsEnabled: EXPECT_EQ(shown, enabled); break;
+        }
+        EXPECT_TRUE(ShowsColor(button.Control(), c.title)) << c.title.name().toStdString();
+    }
+}
+
+TEST(Button, AFittedTitleIsDrawnSmallerBeforeItIsCut) {
+    Screen screen;
+    auto* button = new ui::Button(QRectF(0, 0, 80, 50), &screen.root);
+    button->SetFontSize(14);
+    const QString title = QStringLiteral("\u2713 Complete");
+    button->SetTitle(title, State::Normal);
+    const QChar cut(0x2026);
+    EXPECT_TRUE(button->ShownTitle().endsWith(cut)) << button->ShownTitle().toStdString();
+
+    button->SetAdjustsFontSizeToFitWidth(true);
+    button->SetContentEdgeInsets(QMarginsF(4, 0, 4, 0));
+    EXPECT_EQ(button->ShownTitle(), title);
+    const auto [first, last] = InkColumns(button->Control());
+    EXPECT_GE(first, 4);
+    EXPECT_LE(last, 75);
+
+    // Not below its floor: cut there.
+    button->SetMinimumFontSize(14);
+    EXPECT_TRUE(button->ShownTitle().endsWith(cut));
+    button->SetMinimumFontSize(ui::Style::kMinimumFontSize);
+    button->SetTitle(QStringLiteral("A title far too long for any bar button"), State::Normal);
+    EXPECT_TRUE(button->ShownTitle().endsWith(cut));
 }
 
 TEST(Button, TouchUpInsideRunsOncePerClickInsideAndNeverWhenDisabled) {
@@ -179,9 +235,10 @@ TEST(Button, ContentSitsWhereItIsAlignedInEveryState) {
     QTest::mousePress(control, Qt::LeftButton);
     EXPECT_EQ(PaintedAt(control, QPoint(1, 22)), QColor(Qt::green));
     QTest::mouseRelease(control, Qt::LeftButton);
-    button->SetEnabled(false);  // no look of its own: the Normal look stays at the left
+    button->SetEnabled(false);  // no look of its own: the Normal look stays at the left, dimmed
     EXPECT_EQ(InkColumns(control).first, 0);
-    EXPECT_EQ(PaintedAt(control, QPoint(1, 22)), QColor(Qt::blue));
+    const QColor dimmed = PaintedAt(control, QPoint(1, 22));
+    EXPECT_TRUE(dimmed.red() == dimmed.blue() && dimmed.red() < 255) << dimmed.name().toStdString();
     button->SetEnabled(true);
 
     button->SetContentHorizontalAlignment(Alignment::Right);

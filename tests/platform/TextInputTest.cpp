@@ -13,9 +13,11 @@
 #include <memory>
 
 #include "platform/ui/PickerView.h"
+#include "platform/ui/Style.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "support/Pump.h"
+#include "support/Screenshot.h"
 
 namespace {
 
@@ -365,6 +367,52 @@ TEST_F(TextInputTest, TappingASideViewKeepsTheKeyboardInTheField) {
     Tap(button);
     EXPECT_TRUE(field->IsFirstResponder());
     EXPECT_EQ(QApplication::focusWidget(), EditorOf(field));
+}
+
+TEST_F(TextInputTest, AFittedFieldShowsLongTextSmallerDownToItsFloorButNotWhileEdited) {
+    FieldRecorder* recorder;
+    ui::TextField* field = AddField(&recorder);
+    field->SetFrame(QRectF(20, 20, 150, 30));
+    field->SetBorderStyle(ui::TextField::BorderStyle::RoundedRect);
+    field->SetFontSize(14);
+    field->SetAdjustsFontSizeToFitWidth(true);
+    struct Case {
+        const char* text;
+        double minimum;
+        int shown;  // 0: smaller than 14, at least the minimum
+    } cases[] = {
+        {"KF35GA0800001", ui::Style::kMinimumFontSize, 14},
+        {"CC140W2024000000072A01", ui::Style::kMinimumFontSize, 0},
+        {"CC140W2024000000072A01CC140W2024000000072A01", ui::Style::kMinimumFontSize, 9},
+        {"CC140W2024000000072A01", 12, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        field->SetMinimumFontSize(c.minimum);
+        field->SetText(QString::fromLatin1(c.text));
+        testsupport::PumpEvents();
+        const int shown = field->ShownFont().pixelSize();
+        if (c.shown > 0) {
+            EXPECT_EQ(shown, c.shown);
+        } else {
+            EXPECT_LT(shown, 14);
+            EXPECT_GE(shown, c.minimum);
+            EXPECT_TRUE(testsupport::ShowsWholeText(field));
+        }
+    }
+
+    // Typing shows the text at the field's own size; leaving the field fits it again.
+    field->SetMinimumFontSize(ui::Style::kMinimumFontSize);
+    field->SetText(QStringLiteral("CC140W2024000000072A"));
+    Tap(EditorOf(field));
+    QTest::keyClick(EditorOf(field), Qt::Key_End);
+    QTest::keyClicks(EditorOf(field), QStringLiteral("01"));
+    EXPECT_EQ(field->ShownFont().pixelSize(), 14);
+    ASSERT_TRUE(field->ResignFirstResponder());
+    EXPECT_EQ(field->Text(), QStringLiteral("CC140W2024000000072A01"));
+    EXPECT_TRUE(testsupport::ShowsWholeText(field));
+    field->SetAdjustsFontSizeToFitWidth(false);
+    EXPECT_EQ(field->ShownFont().pixelSize(), 14);
 }
 
 TEST_F(TextInputTest, InputViewTakesThePlaceOfTheKeyboardWhileEditing) {

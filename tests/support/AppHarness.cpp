@@ -7,6 +7,7 @@
 #include "MainStoryboard.h"
 #include "service/RememberedSignIn.h"
 #include "platform/device/Config.h"
+#include "platform/device/Screen.h"
 #include "platform/device/UserDefaults.h"
 #include "service/ServiceManager.h"
 #include "support/Pump.h"
@@ -53,6 +54,13 @@ app::BaseNavigationController* AppHarness::Show(ui::ViewController* root) {
     window_->MakeKeyAndVisible();
     PumpEvents();
     return navigation_;
+}
+
+void AppHarness::SetScreenHeight(int height) {
+    device::Config::Instance().Set(QStringLiteral("screen-height"), QString::number(height));
+    app::GlobalData::Instance().ResetForTesting();
+    window_->setFixedSize(device::Screen::MainBounds().size().toSize());
+    PumpEvents();
 }
 
 ui::ViewController* AppHarness::Top() const { return navigation_ ? navigation_->TopViewController() : nullptr; }

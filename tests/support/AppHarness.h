@@ -31,6 +31,9 @@ public:
     app::BaseNavigationController* Show(ui::ViewController* root = nullptr);
     app::BaseNavigationController* Navigation() const { return navigation_; }
     ui::ViewController* Top() const;
+    // The main screen `height` points tall from now on, as the setting makes it: the screen class is taken
+    // afresh and the window resized. Set before the screens under test are opened.
+    void SetScreenHeight(int height);
     // Signs in through the service holder (as the sign-in screen does) and waits for the answer; false
     // unless it signed in. The reply is the script's or the scenario's.
     bool SignIn(const QString& userId, const QString& password);

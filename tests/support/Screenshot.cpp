@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 #include <QWidget>
 
+#include "platform/ui/Style.h"
+#include "platform/ui/TextField.h"
 #include "support/Pump.h"
 
 namespace testsupport {
@@ -40,23 +43,80 @@ double Luminance(QRgb rgb) {
     };
     return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
 }
+
+double Ratio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// The pixels of an area by luminance, and its background: the pixel of median luminance.
+struct AreaPixels {
+    QImage image;
+    QRect inside;
+    std::vector<std::pair<double, QRgb>> byLuminance;
+    double background = 0;
+    QRgb backgroundPixel = 0;
+
+    AreaPixels(const QImage& shot, const QRect& area)
+        : image(shot.convertToFormat(QImage::Format_RGB32)), inside(area & image.rect()) {
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                byLuminance.emplace_back(Luminance(image.pixel(x, y)), image.pixel(x, y));
+            }
+        }
+        if (byLuminance.empty()) return;
+        // The background covers most of the area: the median holds even on a gradient.
+        const auto middle = byLuminance.begin() + byLuminance.size() / 2;
+        std::nth_element(byLuminance.begin(), middle, byLuminance.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        background = middle->first;
+        backgroundPixel = middle->second;
+    }
+};
 }  // namespace
 
 double ContrastRatio(const QImage& shot, const QRect& area) {
-    const QImage image = shot.convertToFormat(QImage::Format_RGB32);
-    const QRect inside = area & image.rect();
-    std::vector<double> luminances;
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) luminances.push_back(Luminance(image.pixel(x, y)));
+    const AreaPixels pixels(shot, area);
+    if (pixels.byLuminance.empty()) return 1;
+    // The ink is what differs most from the background.
+    const auto [darkest, lightest] = std::minmax_element(pixels.byLuminance.begin(), pixels.byLuminance.end());
+    const double ink = pixels.background - darkest->first > lightest->first - pixels.background ? darkest->first
+                                                                                                 : lightest->first;
+    return Ratio(ink, pixels.background);
+}
+
+QRect InkBounds(const QImage& shot, const QRect& area, double minimumRatio) {
+    const AreaPixels pixels(shot, area);
+    QRect bounds;
+    for (int y = pixels.inside.top(); y <= pixels.inside.bottom(); ++y) {
+        for (int x = pixels.inside.left(); x <= pixels.inside.right(); ++x) {
+            if (Ratio(Luminance(pixels.image.pixel(x, y)), pixels.background) >= minimumRatio) {
+                bounds |= QRect(x, y, 1, 1);
+            }
+        }
     }
-    if (luminances.empty()) return 1;
-    // The background covers most of the area (the median holds even on a gradient); the ink is what
-    // differs most from it.
-    std::nth_element(luminances.begin(), luminances.begin() + luminances.size() / 2, luminances.end());
-    const double background = luminances[luminances.size() / 2];
-    const auto [darkest, lightest] = std::minmax_element(luminances.begin(), luminances.end());
-    const double ink = background - *darkest > *lightest - background ? *darkest : *lightest;
-    return (std::max(ink, background) + 0.05) / (std::min(ink, background) + 0.05);
+    return bounds;
+}
+
+QColor BackgroundColor(const QImage& shot, const QRect& area) {
+    const AreaPixels pixels(shot, area);
+    return pixels.byLuminance.empty() ? QColor() : QColor(pixels.backgroundPixel);
+}
+
+testing::AssertionResult ShowsWholeText(const ui::TextField* field) {
+    if (!field) return testing::AssertionFailure() << "no field";
+    const QFont font = field->ShownFont();
+    if (font.pixelSize() < ui::Style::kMinimumFontSize) {
+        return testing::AssertionFailure() << "shown at " << font.pixelSize() << " points";
+    }
+    // Inside the rounded border.
+    const QRect area = AreaOf(field).adjusted(3, 3, -3, -3);
+    const QRect ink = InkBounds(Screenshot(field->window()), area);
+    // The ink of the first and last characters starts and ends a little inside their advance.
+    const double whole = QFontMetricsF(font).horizontalAdvance(field->Text()) - 3;
+    if (ink.isNull() || ink.width() < whole || ink.right() >= area.right()) {
+        return testing::AssertionFailure() << "\"" << field->Text().toStdString() << "\" at " << font.pixelSize()
+                                           << " points: ink " << ink.width() << " wide of " << whole + 3
+                                           << ", ending at " << ink.right() << " in a field ending at " << area.right();
+    }
+    return testing::AssertionSuccess();
 }
 
 QRect AreaOf(const QWidget* widget) {

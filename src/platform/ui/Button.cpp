@@ -36,7 +36,11 @@ constexpr double kFadedDisabled = 0.4;
 Button::Button(const QRectF& frame, View* superview) : Button(Type::Custom, frame, superview) {}
 
 Button::Button(Type type, const QRectF& frame, View* superview)
-    : View(frame, superview), type_(type), font_(Style::Font(15)), control_(new ButtonControl(this)) {
+    : View(frame, superview),
+      type_(type),
+      font_(Style::Font(15)),
+      minimumFontSize_(Style::kMinimumFontSize),
+      control_(new ButtonControl(this)) {
     connect(control_, &QAbstractButton::clicked, this, [this] { Clicked(); });
     LayoutContent();
 }
@@ -103,6 +107,26 @@ void Button::SetTitleLines(int lines) {
     control_->update();
 }
 
+void Button::SetAdjustsFontSizeToFitWidth(bool adjusts) {
+    fitsWidth_ = adjusts;
+    control_->update();
+}
+
+void Button::SetMinimumFontSize(double pointSize) {
+    minimumFontSize_ = pointSize;
+    control_->update();
+}
+
+void Button::SetContentEdgeInsets(const QMarginsF& insets) {
+    insets_ = insets;
+    control_->update();
+}
+
+QString Button::ShownTitle() const {
+    const Content content = Place(CurrentState());
+    return Label::ShownText(content.title, content.font, content.titleRect.size(), titleLines_);
+}
+
 void Button::SetContentHorizontalAlignment(Alignment alignment) {
     contentAlignment_ = alignment;
     control_->update();
@@ -123,38 +147,63 @@ bool Button::HasOwnLook(State state) const {
     return !look.title.isNull() || look.titleColor.isValid() || !look.background.isNull() || !look.image.isNull();
 }
 
+bool Button::Dimmed(State state) const {
+    // A custom button's own pictures for the state say how it looks then (a busy look, say).
+    if (state != State::Disabled || type_ != Type::Custom) return false;
+    const Look& own = LookOf(state);
+    if (!own.background.isNull() || !own.image.isNull()) return false;
+    return !BackgroundImage(state).isNull() || !Image(state).isNull();
+}
+
+Button::Content Button::Place(State state) const {
+    Content content;
+    const QRectF bounds = QRectF(control_->rect()).marginsRemoved(insets_);
+    // Image and title side by side, placed together; an image larger than the button is scaled down.
+    content.image = Image(state);
+    QSizeF imageSize = content.image.isNull() ? QSizeF() : content.image.deviceIndependentSize();
+    if (imageSize.width() > bounds.width() || imageSize.height() > bounds.height()) {
+        imageSize.scale(bounds.size(), Qt::KeepAspectRatio);
+    }
+    content.title = Title(state);
+    const double titleRoom = std::max(0.0, bounds.width() - imageSize.width());
+    content.font = fitsWidth_ ? Label::FittingFont(content.title, font_, titleRoom, minimumFontSize_) : font_;
+    const double titleWidth =
+        content.title.isEmpty()
+            ? 0
+            : std::min(titleRoom, Label::MeasureText(content.title, content.font, titleRoom, titleLines_).width());
+    const double spare = bounds.width() - imageSize.width() - titleWidth;
+    const double left = bounds.left() + (contentAlignment_ == Alignment::Left    ? 0
+                                         : contentAlignment_ == Alignment::Right ? spare
+                                                                                 : spare / 2);
+    content.imageRect = QRectF(QPointF(left, bounds.top() + (bounds.height() - imageSize.height()) / 2), imageSize);
+    content.titleRect = QRectF(left + imageSize.width(), bounds.top(), titleWidth, bounds.height());
+    return content;
+}
+
 void Button::Paint(QPainter& painter) const {
     const State state = CurrentState();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (state == State::Highlighted && !HasOwnLook(state)) painter.setOpacity(kFadedHighlighted);
-    // A custom button's own images say how it looks while it cannot be tapped (a busy look, say): fading
-    // them over the screen behind would leave its title unreadable.
+    // A custom button is dimmed instead: faded over the screen behind, its title would not read.
     if (state == State::Disabled && !HasOwnLook(state) && type_ == Type::System) painter.setOpacity(kFadedDisabled);
+    const bool dimmed = Dimmed(state);
+    // Dimmed at the size drawn: a photograph's file may be far larger than its button.
+    const auto look = [&](const QImage& image, const QSizeF& size) {
+        if (!dimmed) return image;
+        const QSize pixels = (size * control_->devicePixelRatioF()).toSize();
+        return Style::DisabledImage(image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    };
 
     const QRectF bounds = control_->rect();
     const QImage background = BackgroundImage(state);
-    if (!background.isNull()) painter.drawImage(bounds, background);
-
-    // Image and title side by side, placed together; an image larger than the button is scaled down.
-    const QImage image = Image(state);
-    QSizeF imageSize = image.isNull() ? QSizeF() : image.deviceIndependentSize();
-    if (imageSize.width() > bounds.width() || imageSize.height() > bounds.height()) {
-        imageSize.scale(bounds.size(), Qt::KeepAspectRatio);
-    }
-    const QString title = Title(state);
-    const double titleRoom = std::max(0.0, bounds.width() - imageSize.width());
-    const double titleWidth =
-        title.isEmpty() ? 0 : std::min(titleRoom, Label::MeasureText(title, font_, titleRoom, titleLines_).width());
-    const double spare = bounds.width() - imageSize.width() - titleWidth;
-    const double left = contentAlignment_ == Alignment::Left    ? 0
-                        : contentAlignment_ == Alignment::Right ? spare
-                                                                : spare / 2;
-    if (!image.isNull()) {
-        painter.drawImage(QRectF(QPointF(left, (bounds.height() - imageSize.height()) / 2), imageSize), image);
-    }
-    Label::DrawText(painter, QRectF(left + imageSize.width(), 0, titleWidth, bounds.height()), title, font_,
-                    TitleColor(state), contentAlignment_, titleLines_);
+    if (!background.isNull()) painter.drawImage(bounds, look(background, bounds.size()));
+    const Content content = Place(state);
+    if (!content.image.isNull()) painter.drawImage(content.imageRect, look(content.image, content.imageRect.size()));
+    const bool ownColor = LookOf(state).titleColor.isValid();
+    Label::DrawText(painter, content.titleRect, content.title, content.font,
+                    dimmed && !ownColor ? Style::DisabledTitleColor() : TitleColor(state), contentAlignment_,
+                    titleLines_);
 }
 
 void Button::Clicked() {

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QMarginsF>
 #include <QString>
 #include <array>
 #include <functional>
@@ -21,8 +22,9 @@ class ButtonControl;
 // A button with a look per control state: title, title colour, background image (stretched over the
 // frame) and image (left of the title, the two centred together unless aligned otherwise). A state
 // without a value of its own uses the Normal state's, shown faded when the state has no look of its own
-// at all, so a press and a disabled button still show. Handlers run when a press is released inside the
-// button; a disabled button ignores taps.
+// at all, so a press and a disabled button still show; a disabled custom button without pictures of its
+// own for that state shows them dimmed, with a title that reads on them. Handlers run when a press is
+// released inside the button; a disabled button ignores taps.
 class Button : public View {
     Q_OBJECT
 public:
@@ -55,6 +57,18 @@ public:
     // 1 (the default): one line, cut with "..."; 0: word-wrapped over as many lines as fit.
     int TitleLines() const { return titleLines_; }
     void SetTitleLines(int lines);
+    // A title too wide for the button is shown smaller, down to the minimum font size (the layer's
+    // readable floor unless set), before it is cut.
+    bool AdjustsFontSizeToFitWidth() const { return fitsWidth_; }
+    void SetAdjustsFontSizeToFitWidth(bool adjusts);
+    double MinimumFontSize() const { return minimumFontSize_; }
+    void SetMinimumFontSize(double pointSize);
+    // Room kept free between the frame and its image and title, in every state.
+    QMarginsF ContentEdgeInsets() const { return insets_; }
+    void SetContentEdgeInsets(const QMarginsF& insets);
+    // The current title as it is drawn: in a smaller font where it is fitted, cut with "..." where it
+    // does not fit.
+    QString ShownTitle() const;
     // Where image and title sit across the button, in every state; Center by default.
     Alignment ContentHorizontalAlignment() const { return contentAlignment_; }
     void SetContentHorizontalAlignment(Alignment alignment);
@@ -82,7 +96,18 @@ private:
 
     const Look& LookOf(State state) const { return looks_[static_cast<size_t>(state)]; }
     Look& LookOf(State state) { return looks_[static_cast<size_t>(state)]; }
+    // Image and title of a state as they are placed in the button.
+    struct Content {
+        QImage image;
+        QRectF imageRect;
+        QString title;
+        QFont font;
+        QRectF titleRect;
+    };
+
     bool HasOwnLook(State state) const;
+    bool Dimmed(State state) const;
+    Content Place(State state) const;
     void Paint(QPainter& painter) const;
     void Clicked();
 
@@ -90,6 +115,9 @@ private:
     std::array<Look, 3> looks_;
     QFont font_;
     int titleLines_ = 1;
+    bool fitsWidth_ = false;
+    double minimumFontSize_;
+    QMarginsF insets_;
     Alignment contentAlignment_ = Alignment::Center;
     QAbstractButton* control_;
     QList<std::function<void()>> handlers_;

@@ -59,6 +59,14 @@ QList<TextLine> BreakLines(const QString& text, const QFont& font, double width,
     return result;
 }
 
+// The lines DrawText puts into a rectangle of `size`: never more than `lines` (0: no limit) nor than fit
+// in its height, and at least one, as the phone shows.
+QList<TextLine> LinesIn(const QString& text, const QFont& font, const QSizeF& size, int lines) {
+    const double spacing = QFontMetricsF(font).lineSpacing();
+    const int fit = std::max(1, int((size.height() + 0.5) / spacing));
+    return BreakLines(text, font, size.width(), lines > 0 ? std::min(lines, fit) : fit);
+}
+
 }  // namespace
 
 Label::Label(const QRectF& frame, View* superview) : View(frame, superview), font_(Style::Font(17)) {
@@ -103,15 +111,24 @@ QSizeF Label::MeasureText(const QString& text, const QFont& font, double width, 
 
 QSizeF Label::SizeThatFits(const QSizeF& size) const { return MeasureText(text_, font_, size.width(), lines_); }
 
+QFont Label::FittingFont(const QString& text, const QFont& font, double width, double minimumSize) {
+    QFont fitted = font;
+    const int floor = std::max(1, int(std::ceil(minimumSize)));
+    const int largest = font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF()));
+    for (int size = largest; size >= floor; --size) {
+        fitted.setPixelSize(size);
+        if (MeasureText(text, fitted, 0, 1).width() <= width) return fitted;
+    }
+    if (largest > floor) fitted.setPixelSize(floor);
+    return fitted;
+}
+
 void Label::DrawText(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
                      const QColor& color, Alignment alignment, int lines) {
     if (text.isEmpty() || rect.width() <= 0) return;
     const QFontMetricsF metrics(font);
     const double spacing = metrics.lineSpacing();
-    // Never more lines than the frame has room for; at least one, as the phone shows.
-    const int fit = std::max(1, int((rect.height() + 0.5) / spacing));
-    const int maxLines = lines > 0 ? std::min(lines, fit) : fit;
-    const QList<TextLine> broken = BreakLines(text, font, rect.width(), maxLines);
+    const QList<TextLine> broken = LinesIn(text, font, rect.size(), lines);
     const double top = rect.top() + (rect.height() - broken.size() * spacing) / 2;
     painter.save();
     painter.setFont(font);
@@ -124,6 +141,13 @@ void Label::DrawText(QPainter& painter, const QRectF& rect, const QString& text,
         painter.drawText(QPointF(x, top + i * spacing + metrics.ascent()), line.text);
     }
     painter.restore();
+}
+
+QString Label::ShownText(const QString& text, const QFont& font, const QSizeF& size, int lines) {
+    if (text.isEmpty() || size.width() <= 0) return QString();
+    QStringList shown;
+    for (const TextLine& line : LinesIn(text, font, size, lines)) shown.append(line.text);
+    return shown.join(QLatin1Char('\n'));
 }
 
 void Label::paintEvent(QPaintEvent* event) {

@@ -38,10 +38,16 @@ public:
     static QSizeF MeasureText(const QString& text, const QFont& font, double width, int lines = 0);
     QSizeF SizeThatFits(const QSizeF& size) const;
 
+    // `font` at the largest whole size, down to `minimumSize`, at which `text` fits on one line of
+    // `width`; at `minimumSize` when none does. Never larger than `font`.
+    static QFont FittingFont(const QString& text, const QFont& font, double width, double minimumSize);
+
     // Paints text the way a label does, into `rect`: no more lines than `lines` (0: no limit) nor than
     // fit in the rectangle's height, the last one cut with "...". Buttons draw their titles with it.
     static void DrawText(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
                          const QColor& color, Alignment alignment, int lines);
+    // What DrawText shows of `text` in a rectangle of `size`: its lines joined by line feeds.
+    static QString ShownText(const QString& text, const QFont& font, const QSizeF& size, int lines);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

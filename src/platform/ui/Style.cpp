@@ -47,12 +47,27 @@ QFont Style::BarButtonFont(bool done) { return Font(16, done); }
 
 QColor Style::SwitchOnColor() { return QColor(76, 217, 100); }
 
+QImage Style::DisabledImage(const QImage& image) {
+    QImage dimmed = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < dimmed.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(dimmed.scanLine(y));
+        for (int x = 0; x < dimmed.width(); ++x) {
+            // Half way from its grey to white; transparency kept.
+            const int grey = (qGray(line[x]) + 255) / 2;
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
+        }
+    }
+    return dimmed;
+}
+
+QColor Style::DisabledTitleColor() { return QColor(51, 51, 51); }
+
 QString Style::PickerSheet() {
     return QStringLiteral("QListWidget { border: none; background: transparent; outline: none; color: %1; }"
                           "QListWidget::item { border: none; }"
-                          "QListWidget::item:selected { background: transparent; color: black;"
+                          "QListWidget::item:selected { background: %3; color: black;"
                           " border-top: 1px solid %2; border-bottom: 1px solid %2; }")
-        .arg(GrayColor().name(), SeparatorColor().name());
+        .arg(GrayColor().name(), SeparatorColor().name(), SelectionColor().name());
 }
 
 QString Style::CalendarSheet() {

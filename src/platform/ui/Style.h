@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QString>
 
 namespace ui {
@@ -10,6 +11,8 @@ namespace ui {
 // needs. Screens never style Qt widgets; they use the controls' own API.
 struct Style {
     static QFont Font(double pointSize, bool bold = false);
+    // The smallest size text fitted to a width is shrunk to: smaller does not read at one pixel a point.
+    static constexpr double kMinimumFontSize = 9;
     static QColor TintColor();        // the system's blue for titles of plain buttons and bar items
     static QColor BarColor();         // the navigation bar without an image
     static QColor SeparatorColor();   // lines between table rows
@@ -25,7 +28,11 @@ struct Style {
     static bool IsDark(const QImage& image);
     static QFont BarButtonFont(bool done = false);  // a bar item's title; done items are bold
     static QColor SwitchOnColor();    // a switch that is on
-    static QString PickerSheet();     // the columns of a picker: rows centred, the chosen one between lines
+    // A custom button that cannot be tapped: its pictures lighter and grey, as the phone dims them, and
+    // a title that reads on them.
+    static QImage DisabledImage(const QImage& image);
+    static QColor DisabledTitleColor();
+    static QString PickerSheet();     // the columns of a picker: rows centred, the chosen one shaded
     static QString CalendarSheet();   // the date picker's calendar
 };
 

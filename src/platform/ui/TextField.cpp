@@ -8,8 +8,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <algorithm>
 
+#include "platform/ui/Label.h"
 #include "platform/ui/Style.h"
 
 namespace ui {
@@ -19,6 +22,9 @@ namespace {
 constexpr double kDefaultFontSize = 14;
 constexpr double kKeyboardHeight = 216;   // an input view without a height of its own
 constexpr double kAccessoryHeight = 44;
+// What the Qt line edit keeps of its width for itself: a margin on each side and the cursor.
+constexpr double kLineEditMargin = 2;
+constexpr double kCursorWidth = 1;
 
 bool IsTypedText(const QKeyEvent* event) {
     const QString text = event->text();
@@ -42,6 +48,23 @@ void Discard(QPointer<View>& slot) {
         slot->deleteLater();
     }
     slot = nullptr;
+}
+
+// The application's look with a text cursor of no width.
+class CaretlessStyle : public QProxyStyle {
+public:
+    CaretlessStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_TextCursorWidth) return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+// One for every field that has an input view; it lives as long as the process, as a style must outlive
+// the widgets that use it.
+QStyle* Caretless() {
+    static CaretlessStyle* style = new CaretlessStyle;
+    return style;
 }
 
 }  // namespace
@@ -84,9 +107,11 @@ private:
 
 TextField::TextField(const QRectF& frame, View* superview) : View(frame, superview),
       editor_(new Editor(this)),
-      responder_(this, editor_, delegate_, [this] { EditingBegan(); }, [this] { EditingEnded(); }) {
+      responder_(this, editor_, delegate_, [this] { EditingBegan(); }, [this] { EditingEnded(); }),
+      font_(Style::Font(kDefaultFontSize)),
+      minimumFontSize_(Style::kMinimumFontSize) {
     editor_->setFrame(false);
-    editor_->setFont(Style::Font(kDefaultFontSize));
+    editor_->setFont(font_);
     QPalette palette = editor_->palette();
     palette.setColor(QPalette::Base, Qt::transparent);  // the field draws its own background and border
     palette.setColor(QPalette::Text, Qt::black);
@@ -120,6 +145,7 @@ QString TextField::Text() const {
 void TextField::SetText(const QString& text) {
     editor_->setText(text);
     committed_ = editor_->text();
+    UpdateShownFont();
     // As on the phone, a field that is not being edited shows the start of a text too long for it.
     if (!responder_.IsEditing()) editor_->setCursorPosition(0);
 }
@@ -131,9 +157,35 @@ void TextField::SetSecureTextEntry(bool secure) {
     secure_ = secure;
     editor_->setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
     UpdateInputHints();
+    UpdateShownFont();
 }
 
-void TextField::SetFontSize(double pointSize, bool bold) { editor_->setFont(Style::Font(pointSize, bold)); }
+void TextField::SetFontSize(double pointSize, bool bold) {
+    font_ = Style::Font(pointSize, bold);
+    UpdateShownFont();
+}
+
+void TextField::SetAdjustsFontSizeToFitWidth(bool adjusts) {
+    fitsWidth_ = adjusts;
+    UpdateShownFont();
+}
+
+void TextField::SetMinimumFontSize(double pointSize) {
+    minimumFontSize_ = pointSize;
+    UpdateShownFont();
+}
+
+QFont TextField::ShownFont() const { return editor_->font(); }
+
+void TextField::UpdateShownFont() {
+    QFont shown = font_;
+    // While editing, the text keeps its size and scrolls under the cursor instead.
+    if (fitsWidth_ && !responder_.IsEditing()) {
+        const double room = editor_->contentsRect().width() - 2 * kLineEditMargin - kCursorWidth;
+        shown = Label::FittingFont(editor_->displayText(), font_, room, minimumFontSize_);
+    }
+    if (editor_->font() != shown) editor_->setFont(shown);
+}
 
 void TextField::SetTextColor(const QColor& color) {
     QPalette palette = editor_->palette();
@@ -188,6 +240,7 @@ void TextField::SetInputView(View* view) {
     Discard(inputView_);
     inputView_ = view;
     if (view) view->setParent(nullptr);
+    editor_->setStyle(view ? Caretless() : nullptr);
     if (responder_.IsEditing()) ShowInputViews(true);
 }
 
@@ -406,6 +459,8 @@ void TextField::LayoutContent() {
         rightView_->setVisible(shown);
     }
     editor_->setGeometry(QRectF(left, 0, std::max(0.0, right - left), height).toRect());
+    // The room, or whether the field is being edited, may have changed.
+    UpdateShownFont();
 }
 
 void TextField::paintEvent(QPaintEvent* event) {

@@ -66,6 +66,14 @@ public:
     bool IsSecureTextEntry() const { return secure_; }
     void SetSecureTextEntry(bool secure);
     void SetFontSize(double pointSize, bool bold = false);
+    // While the field is not being edited, a text too wide for it is shown smaller, down to the minimum
+    // font size (the layer's readable floor unless set), so that it can be read whole at a glance.
+    bool AdjustsFontSizeToFitWidth() const { return fitsWidth_; }
+    void SetAdjustsFontSizeToFitWidth(bool adjusts);
+    double MinimumFontSize() const { return minimumFontSize_; }
+    void SetMinimumFontSize(double pointSize);
+    // The font the text is shown in now.
+    QFont ShownFont() const;
     void SetTextColor(const QColor& color);
     // Horizontal alignment of the text: Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight.
     void SetTextAlignment(Qt::Alignment alignment);
@@ -91,7 +99,8 @@ public:
     void SetRightViewMode(ViewMode mode);
 
     // Shown at the bottom of the window in place of the keyboard while the field is edited (a picker),
-    // with the accessory view (a bar) just above it. The field takes them over.
+    // with the accessory view (a bar) just above it. The field takes them over. With no keyboard to type
+    // on, a field with an input view shows no text cursor.
     View* InputView() const { return inputView_; }
     void SetInputView(View* view);
     View* InputAccessoryView() const { return accessoryView_; }
@@ -143,6 +152,7 @@ private:
     void EditingBegan();
     void EditingEnded();
     void UpdateInputHints();
+    void UpdateShownFont();
     void SetSideView(QPointer<View>& slot, View* view);
     bool SideViewShown(const View* view, ViewMode mode) const;
     void ShowInputViews(bool shown);
@@ -153,6 +163,9 @@ private:
     InputResponder<TextField, TextFieldDelegate> responder_;
     QString committed_;  // the text as last allowed or set
     bool secure_ = false;
+    QFont font_;  // as set; the shown font may be smaller
+    bool fitsWidth_ = false;
+    double minimumFontSize_;
     bool editAllowed_ = false;
     BorderStyle borderStyle_ = BorderStyle::None;
     KeyboardType keyboardType_ = KeyboardType::Default;
