@@ -375,7 +375,9 @@ void ItemInstallViewController::OnCompleteButton() {
             item_->OrderId, app::Outcome(this, app::TellFailure(Texts::CompletionStartFailed(), CommonTexts::Dismiss()),
                                          [this](bool ok, const QString& message, const QString& hint, const QString& extra) {
                                              OnCompletionPrompt(ok, message, hint, extra);
-                                         }));
+                                         },
+                                         app::TellSuccess(CommonTexts::NoticeTitle(), Texts::CompletionStartedLeft(),
+                                                          CommonTexts::Dismiss())));
     }));
     alert->Show();
 }

@@ -176,6 +176,11 @@ public:
         // Also the coded completion's, once the technician has left its screen.
         static QString CompletionDone() { return tr("The order is completed."); }
         static QString CompletionStartFailed() { return tr("Cannot start the completion"); }
+        // A coded completion that started after the technician left the order: the code screen needs it.
+        static QString CompletionStartedLeft() {
+            return tr("The completion has started and the customer has a satisfaction code. Open the order again "
+                      "to enter it.");
+        }
 
         // The unit check before completion. Labels: caption, opening bracket, code, closing bracket; the
         // first two captions are the record lists' (app::AppTexts::UnitCaptions).

@@ -732,7 +732,7 @@ TEST_F(ItemInstallScreenTest, AnActionsOutcomeIsToldAfterTheTechnicianWentBack) 
         const char* why;
         QString orderId, operation;
         QByteArray reply;
-        QString title, message;  // no alert when the title is null
+        QString title, message;  // of the outcome's alert
     };
     const Case cases[] = {
         {"accepted", "WO-1001", "AcceptOrder", testsupport::TextReply("AcceptOrder", "ok"), CommonTexts::SuccessTitle(),
@@ -749,8 +749,9 @@ TEST_F(ItemInstallScreenTest, AnActionsOutcomeIsToldAfterTheTechnicianWentBack) 
          CommonTexts::FailureTitle(), locked},
         {"completion start failed", "WO-2006", "StartCompletion", prompt(false, locked), Actions::CompletionStartFailed(),
          locked},
-        // Only the code screen would follow, and it needs the detail.
-        {"completion started", "WO-2006", "StartCompletion", prompt(true, "Code sent"), QString(), QString()},
+        // The code screen would follow, and it needs the detail: the notice sends the technician back to it.
+        {"completion started", "WO-2006", "StartCompletion", prompt(true, "Code sent"), CommonTexts::NoticeTitle(),
+         Actions::CompletionStartedLeft()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -776,15 +777,9 @@ TEST_F(ItemInstallScreenTest, AnActionsOutcomeIsToldAfterTheTechnicianWentBack) 
         TapBarButton(harness.Navigation(), BarButton::Back);
         ASSERT_TRUE(PumpUntil([&] { return detail.isNull(); }, "detail released"));
         EXPECT_EQ(VisibleAlert(), nullptr) << "the reply came before the detail was left";
-        if (c.title.isNull()) {
-            QTest::qWait(900);
-            testsupport::PumpEvents();
-            EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
-        } else {
-            ASSERT_TRUE(WaitForAlert());
-            EXPECT_EQ(AlertText(), AlertTextOf(c.title, c.message));
-            TapAlertButton(0);
-        }
+        ASSERT_TRUE(WaitForAlert());
+        EXPECT_EQ(AlertText(), AlertTextOf(c.title, c.message));
+        TapAlertButton(0);
         EXPECT_EQ(Requests(c.operation), sent + 1);
         EXPECT_EQ(harness.Top(), list);
         ASSERT_TRUE(list);
