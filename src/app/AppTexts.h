@@ -5,7 +5,8 @@
 
 namespace app {
 
-// The fixed texts of start-up, the URL hand-in, the sign-in screen, the location helper and unit photographs.
+// The fixed texts of start-up, the URL hand-in, the sign-in screen, the location helper, unit photographs,
+// and what the screen folders share: the telephone alert, unit captions, hand-offs and the button image.
 struct AppTexts {
     Q_DECLARE_TR_FUNCTIONS(AppTexts)
 public:

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+#include "platform/media/MediaTexts.h"
 #include "platform/ui/TextField.h"
 
 namespace media {
@@ -55,11 +56,11 @@ public:
     // The texts of this rule; the screens add their own captions.
     static QString NotAllowedMessage() { return tr("Bar codes may only hold the letters A to Z, a to z and the digits 0 to 9."); }
     static QString RescanQuestion() { return tr("A code is already there. Scan again and replace it?"); }
-    // The scanner's prompts above and below the viewfinder, and its two buttons.
-    static QString ScanTopText() { return tr("Hold the bar code inside the frame"); }
-    static QString ScanBottomText() { return tr("It is read as soon as it is sharp"); }
-    static QString ScanCancelText() { return tr("Cancel"); }
-    static QString ScanFlashText() { return tr("Light"); }
+    // The scanner's prompts above and below the viewfinder, and its two buttons: the camera's own words.
+    static QString ScanTopText() { return media::MediaTexts::ScanTopText(); }
+    static QString ScanBottomText() { return media::MediaTexts::ScanBottomText(); }
+    static QString ScanCancelText() { return media::MediaTexts::CancelButton(); }
+    static QString ScanFlashText() { return media::MediaTexts::TorchButton(); }
 };
 
 }  // namespace app

@@ -50,8 +50,6 @@ public:
     // cancel button declines, and nothing else answers a key: an alert's cancel position on its own says
     // nothing, since a confirm text may stand there.
     void SetKeyButtons(int declines, int goesAhead);
-    int DeclineButtonIndex() const { return declineIndex_; }
-    int GoAheadButtonIndex() const { return goAheadIndex_; }
 
     bool IsVisible() const { return shown_ && !answered_; }
     // Shown, but waiting for the prompts before it to be answered.
