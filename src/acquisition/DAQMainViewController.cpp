@@ -653,6 +653,11 @@ void DAQMainViewController::PostRecord() {
         OnPostReply(false, unreadable);
         return;
     }
+    // A post that lands after the form is gone still puts the unit it sent in the order the lists count from.
+    const auto keepWhenLeft = [order = item_, position = unitPosition_, line = exchangeLine_](
+                                  const service::UnitRecord& posted) {
+        return [=](const QString& key, const QString& code) { KeepInOrder(*order, position, posted, line, key, code); };
+    };
     service::ServiceManager& manager = service::ServiceManager::Instance();
     if (app::GlobalData::Instance().AltPostEnabled() && item_->OrderType == service::OrderTypeB) {
         manager.SubmitUnitRecordWithKey(
@@ -661,7 +666,12 @@ void DAQMainViewController::PostRecord() {
                          [this](bool ok, const QString& message, const QStringList& parts) {
                              OnKeyedPostReply(ok, message, parts);
                          },
-                         &TellKeyedPostWhenLeft));
+                         [keep = keepWhenLeft(unit)](bool ok, const QString& message, const QStringList& parts) {
+                             TellKeyedPostWhenLeft(ok, message, parts);
+                             if (!ok) return;
+                             if (parts.size() < 2) return keep(QString(), QString());
+                             keep(parts[1], parts[0]);
+                         }));
         return;
     }
     // The companion's value was given for the indoor code the unit had when opened.
@@ -673,7 +683,11 @@ void DAQMainViewController::PostRecord() {
         item_->OrderId, unit, *photos,
         app::Outcome(this, app::TellFailure(Texts::PostFailedTitle()),
                      [this](bool ok, const QString& message) { OnPostReply(ok, message); },
-                     app::TellSuccess(Texts::DoneTitle(), QStringLiteral(""), app::CommonTexts::Ok())));
+                     [keep = keepWhenLeft(unit)](bool ok, const QString& message) {
+                         if (!ok) return;
+                         app::ShowMessage(Texts::DoneTitle(), QStringLiteral(""), app::CommonTexts::Ok());
+                         keep(message.isNull() ? QStringLiteral("") : message, QString());
+                     }));
 }
 
 void DAQMainViewController::OnPostFailed(const QString& message) {
@@ -682,11 +696,31 @@ void DAQMainViewController::OnPostFailed(const QString& message) {
     if (!message.isNull() && message.contains(service::ReloadMarker)) ReloadOrder();
 }
 
-void DAQMainViewController::KeepPostedUnit() {
+int DAQMainViewController::KeepInOrder(service::ItemRecord& order, int position, const service::UnitRecord& posted,
+                                       int exchangeLine, const QString& key, const QString& code) {
+    if (position < 0) {
+        order.Units.append(posted);
+        position = int(order.Units.size()) - 1;
+    }
+    if (key.isNull() || position >= order.Units.size()) return position;
+    service::UnitRecord& unit = order.Units[position];
+    if (IsBlank(unit.ServerKey)) {
+        unit.ServerKey = key;
+        if (!code.isNull()) unit.ServerCode = code;
+    }
+    if (order.OrderType == service::OrderTypeExchange && exchangeLine >= 0 && exchangeLine < order.Lines.size() &&
+        IsBlank(order.Lines[exchangeLine].LineUnitKey)) {
+        order.Lines[exchangeLine].LineUnitKey = key;
+    }
+    return position;
+}
+
+void DAQMainViewController::KeepPostedUnit(const QString& key, const QString& code) {
     if (unitPosition_ < 0) {
-        item_->Units.append(ownUnit_);
-        unitPosition_ = int(item_->Units.size()) - 1;
+        unitPosition_ = KeepInOrder(*item_, unitPosition_, ownUnit_, exchangeLine_, key, code);
         ownUnit_ = service::UnitRecord();
+    } else {
+        KeepInOrder(*item_, unitPosition_, Unit(), exchangeLine_, key, code);
     }
     openedInnerCode_ = Unit().InnerCode;
 }
@@ -698,13 +732,7 @@ void DAQMainViewController::OnPostReply(bool ok, const QString& message) {
         return;
     }
     snapshot_.reset();
-    service::UnitRecord& unit = EditedUnit();
-    if (IsBlank(unit.ServerKey)) unit.ServerKey = message;
-    if (item_->OrderType == service::OrderTypeExchange && exchangeLine_ >= 0 && exchangeLine_ < item_->Lines.size() &&
-        IsBlank(item_->Lines[exchangeLine_].LineUnitKey)) {
-        item_->Lines[exchangeLine_].LineUnitKey = message;
-    }
-    KeepPostedUnit();
+    KeepPostedUnit(message.isNull() ? QStringLiteral("") : message);
 
     const bool companion = CanLaunchCompanionApp();
     if (isNewUnit_ && unitIndex_ < TotalUnitCount() - 1) {
@@ -743,12 +771,7 @@ void DAQMainViewController::OnKeyedPostReply(bool ok, const QString& message, co
         KeepPostedUnit();
         return;
     }
-    service::UnitRecord& unit = EditedUnit();
-    if (IsBlank(unit.ServerKey)) {
-        unit.ServerKey = parts[1];
-        unit.ServerCode = parts[0];
-    }
-    KeepPostedUnit();
+    KeepPostedUnit(parts[1], parts[0]);
 
     if (isNewUnit_ && unitIndex_ < TotalUnitCount() - 1) {
         Ask(Texts::MoreUnitsTitlePrefix() + QString::number(unitIndex_ + 1) + Texts::KeyedTitleSuffix() + parts[0],

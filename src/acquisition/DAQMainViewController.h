@@ -132,9 +132,15 @@ private:
     void OnPostReply(bool ok, const QString& message);
     void OnKeyedPostReply(bool ok, const QString& message, const QStringList& parts);
     void OnPostFailed(const QString& message);
-    // After a successful post: the unit joins the order's units when it is not there yet (once), and its
-    // indoor code is the one the companion's value belongs to.
-    void KeepPostedUnit();
+    // After a successful post: the unit joins the order's units when it is not there yet (once), with the
+    // key the service gave it (a null key: none), and its indoor code is the one the companion's value
+    // belongs to.
+    void KeepPostedUnit(const QString& key = QString(), const QString& code = QString());
+    // Puts a posted unit into `order`: a new one (position -1) is appended from `posted`; a unit without a
+    // server key takes `key` and `code` (a null key sets nothing), and so does the exchange line it records.
+    // Returns the unit's position.
+    static int KeepInOrder(service::ItemRecord& order, int position, const service::UnitRecord& posted,
+                           int exchangeLine, const QString& key, const QString& code);
     void NextUnit();
     void ReloadOrder();
     void OnCompanionValueSent(bool ok, const QString& value);

@@ -420,9 +420,26 @@ void RepairViewController::PostRepair() {
         OnPostReply(false, snapshot);
         return;
     }
+    // A save that lands after the screen is gone still puts its unit in the order the lists count from.
+    const auto keepWhenLeft = [order = item_, position = isNewUnit_ ? -1 : unitIndex_, unit = unit_](bool ok,
+                                                                                                   const QString&) {
+        if (ok) KeepSavedUnit(order.get(), position, unit);
+    };
     service::ServiceManager::Instance().SubmitUnitRecord(
         item_ ? item_->OrderId : QString(), unit_, *photos,
-        app::Outcome(this, tell, [this, snapshot](bool ok, const QString&) { OnPostReply(ok, snapshot); }));
+        app::Outcome(this, tell, [this, snapshot](bool ok, const QString&) { OnPostReply(ok, snapshot); },
+                     keepWhenLeft));
+}
+
+int RepairViewController::KeepSavedUnit(service::ItemRecord* order, int position, const service::UnitRecord& unit) {
+    if (!order) return -1;
+    if (position < 0) {
+        order->Units.append(unit);
+        return int(order->Units.size()) - 1;
+    }
+    if (position >= order->Units.size()) return -1;
+    order->Units[position] = unit;
+    return position;
 }
 
 void RepairViewController::OnPostReply(bool ok, const service::UnitRecord& snapshot) {
@@ -432,15 +449,10 @@ void RepairViewController::OnPostReply(bool ok, const service::UnitRecord& snaps
         unit_.OuterCode = snapshot.OuterCode;
         return;
     }
-    if (item_) {
-        if (isNewUnit_) {
-            // From now on the screen edits the unit it appended: a later post replaces it.
-            item_->Units.append(unit_);
-            unitIndex_ = int(item_->Units.size()) - 1;
-            isNewUnit_ = false;
-        } else if (unitIndex_ >= 0 && unitIndex_ < item_->Units.size()) {
-            item_->Units[unitIndex_] = unit_;
-        }
+    // From now on the screen edits the unit it appended: a later post replaces it.
+    if (const int kept = KeepSavedUnit(item_.get(), isNewUnit_ ? -1 : unitIndex_, unit_); kept >= 0) {
+        unitIndex_ = kept;
+        isNewUnit_ = false;
     }
     BackToItem();
 }

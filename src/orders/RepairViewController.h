@@ -140,6 +140,9 @@ private:
 
     void PostRepair();
     void OnPostReply(bool ok, const service::UnitRecord& snapshot);
+    // Puts a saved unit into the order: appended when new (position -1), else in place. Returns its
+    // position, -1 when there is no order or no such unit.
+    static int KeepSavedUnit(service::ItemRecord* order, int position, const service::UnitRecord& unit);
     void SetFormLocked(bool locked);
 
     std::shared_ptr<service::ItemRecord> item_;

@@ -177,6 +177,15 @@ protected:
         Tap(view);
         PumpEvents();
     }
+    // Takes the form off the stack while its post runs (its own way back is locked meanwhile), and waits
+    // until it is released, before the reply comes.
+    void LeaveWhilePosting() {
+        QPointer<DAQMainViewController> gone(form);
+        harness.Navigation()->PopToRootViewController(false);
+        ASSERT_TRUE(PumpUntil([&] { return gone.isNull(); }, QStringLiteral("the form released")));
+        form = nullptr;
+        EXPECT_EQ(VisibleAlert(), nullptr) << "the reply came before the form was gone";
+    }
     void Enter(int field, const QString& text) {
         Reveal(form->CodeField(field));
         ReplaceText(form->CodeField(field), text);
@@ -664,6 +673,44 @@ TEST_F(EntryFormTest, AKeyedPostAnsweredWithoutACodeKeepsTheUnitOnceAndTheSummar
     EXPECT_EQ(order->Units.size(), 2);
 }
 
+// The form is taken off the stack while a new unit's post runs: the unit still joins the order once, with
+// the key the service gave it, so the summary below counts it and it is not recorded twice.
+TEST_F(EntryFormTest, ANewUnitPostedAfterTheFormIsGoneJoinsTheOrder) {
+    const struct {
+        const char* why;
+        const char* operation;
+        QByteArray reply;
+        QString title, key, code;
+    } cases[] = {
+        {"plain", "SubmitUnitRecord", TextReply("SubmitUnitRecord", "SK-LATE"), Texts::DoneTitle(), "SK-LATE", ""},
+        {"keyed", "SubmitUnitRecordWithKey", TextReply("SubmitUnitRecordWithKey", "C-9@SK-KEYED"),
+         Texts::KeyedDoneTitle() + "C-9", "SK-KEYED", "C-9"},
+        {"keyed without a code", "SubmitUnitRecordWithKey", TextReply("SubmitUnitRecordWithKey", "saved"),
+         Texts::KeyedNoCodeTitle(), "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString operation = QString::fromLatin1(c.operation);
+        app::GlobalData::Instance().SetAltPostEnabled(operation == "SubmitUnitRecordWithKey");
+        harness.Service().ClearScript();
+        harness.Scenario().Reply(operation, c.reply, 600);
+        OpenUnit("WO-2009", true, 0);
+        const qsizetype units = order->Units.size();
+        Enter(3, QStringLiteral("CC140A00007"));
+        TapOn(form->PostButton());
+        ASSERT_TRUE(WaitForRequests(harness.Service(), operation));
+        ASSERT_NO_FATAL_FAILURE(LeaveWhilePosting());
+        ASSERT_TRUE(WaitForAlert());
+        EXPECT_EQ(VisibleAlert()->Title(), c.title);
+        TapAlertButton(0);
+        ASSERT_EQ(order->Units.size(), units + 1);
+        EXPECT_EQ(order->Units.last().InnerCode, QStringLiteral("CC140A00007"));
+        EXPECT_EQ(order->Units.last().ServerKey, c.key);
+        EXPECT_EQ(order->Units.last().ServerCode, c.code);
+        harness.Service().ClearRequests();
+    }
+}
+
 // ---- Photographs ----
 
 TEST_F(EntryFormTest, TwoPhotographsGoWithTheirSlotsAndTheFormSurvivesTheReview) {
@@ -930,11 +977,7 @@ TEST_F(EntryFormTest, FailuresAreSaidAndALateReplyIsStillTold) {
         const int sent = int(Sent(harness.Service(), "SubmitUnitRecord").size());
         TapOn(form->PostButton());
         ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitUnitRecord", sent + 1));
-        QPointer<DAQMainViewController> gone(form);
-        harness.Navigation()->PopToRootViewController(false);
-        ASSERT_TRUE(PumpUntil([&] { return gone.isNull(); }, QStringLiteral("the form released")));
-        form = nullptr;
-        EXPECT_EQ(VisibleAlert(), nullptr) << "the reply came before the form was gone";
+        ASSERT_NO_FATAL_FAILURE(LeaveWhilePosting());
         ASSERT_TRUE(WaitForAlert());
         EXPECT_EQ(AlertText(), AlertTextOf(c.title, c.message));
         TapAlertButton(0);

@@ -657,7 +657,7 @@ TEST_F(RepairTest, TheFormStaysUnderOtherScreensThroughAMemoryWarning) {
 }
 
 // The screen is taken off the stack while the post runs (its own way back is locked meanwhile): the
-// reply still tells the outcome, and the order it no longer shows is left to the detail's next load.
+// reply still tells the outcome, and a saved unit still joins the order the lists count from.
 TEST_F(RepairTest, AReplyAfterTheScreenIsGoneIsStillTold) {
     const struct {
         const char* why;
@@ -684,7 +684,13 @@ TEST_F(RepairTest, AReplyAfterTheScreenIsGoneIsStillTold) {
         EXPECT_EQ(AlertText(), AlertTextOf(c.title, c.message));
         TapAlertButton(0);
         EXPECT_EQ(Requests(QStringLiteral("SubmitUnitRecord")), sent + 1);
-        EXPECT_TRUE(order_->Units.isEmpty());
+        const bool saved = c.title == Texts::SavedTitle();
+        ASSERT_EQ(order_->Units.size(), saved ? 1 : 0);
+        if (saved) {
+            EXPECT_EQ(order_->Units[0].TroubleText,
+                      LastSent(Service(), QStringLiteral("SubmitUnitRecord")).Arg(QStringLiteral("unit/TroubleText")));
+        }
+        order_->Units.clear();
     }
 }
 
