@@ -1,6 +1,7 @@
 #include "acquisition/DAQMainViewController.h"
 
 #include <QImage>
+#include <algorithm>
 
 #include "acquisition/AcquisitionTexts.h"
 #include "acquisition/Companion.h"
@@ -111,6 +112,18 @@ void CarryFormValues(const service::UnitRecord& from, service::UnitRecord& to) {
     if (IsBlank(to.LinkedRecordKey)) to.LinkedRecordKey = from.LinkedRecordKey;
 }
 
+// Whether two records of one order are the same unit: the same codes (a code is unique in an order).
+bool SameCodes(const service::UnitRecord& one, const service::UnitRecord& other) {
+    const auto ours = CodeFieldsOf(one);
+    const auto theirs = CodeFieldsOf(other);
+    bool anyCode = false;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        if (ours[i]->trimmed() != theirs[i]->trimmed()) return false;
+        anyCode = anyCode || !IsBlank(*ours[i]);
+    }
+    return anyCode;
+}
+
 // The codes and the companion's value: what a failed post puts back.
 void CopyCodes(const service::UnitRecord& from, service::UnitRecord& to) {
     CopyFields(CodeFieldsOf(to), CodeFieldsOf(from));
@@ -147,7 +160,6 @@ void DAQMainViewController::SetItem(std::shared_ptr<service::ItemRecord> order, 
     item_ = std::move(order);
     unitPosition_ = -1;
     ownUnit_ = service::UnitRecord();
-    postedWithoutKey_ = false;
     if (item_ && index >= 0 && index < item_->Units.size()) {
         unitPosition_ = index;
         openedInnerCode_ = item_->Units[index].InnerCode;
@@ -160,7 +172,6 @@ void DAQMainViewController::SetExchangeItem(std::shared_ptr<service::ItemRecord>
     item_ = std::move(order);
     unitPosition_ = -1;
     ownUnit_ = service::UnitRecord();
-    postedWithoutKey_ = false;
     exchangeLine_ = item_ && lineIndex >= 0 && lineIndex < item_->Lines.size() ? lineIndex : -1;
     if (exchangeLine_ >= 0) {
         const QString lineKey = item_->Lines[exchangeLine_].LineKey;
@@ -531,7 +542,6 @@ void DAQMainViewController::SaveForm() {
 void DAQMainViewController::NewUnit() {
     unitPosition_ = -1;
     ownUnit_ = service::UnitRecord();
-    postedWithoutKey_ = false;
     FillForm();
 }
 
@@ -617,7 +627,7 @@ void DAQMainViewController::SetLocked(bool locked) {
 
 void DAQMainViewController::PostRecord() {
     if (!item_ || !scrollView_ || IsPosting()) return;
-    if (postedWithoutKey_) {
+    if (Unit().HeldWithoutKey) {
         app::ShowMessage(app::CommonTexts::AlertTitle(), Texts::PostedWithoutKeyMessage(), app::CommonTexts::Ok());
         return;
     }
@@ -656,7 +666,7 @@ void DAQMainViewController::PostRecord() {
     // A post that lands after the form is gone still puts the unit it sent in the order the lists count from.
     const auto keepWhenLeft = [order = item_, position = unitPosition_, line = exchangeLine_](
                                   const service::UnitRecord& posted) {
-        return [=](const QString& key, const QString& code) { KeepInOrder(*order, position, posted, line, key, code); };
+        return [=](const QString& key, const QString& code) { KeepInOrder(order, position, posted, line, key, code); };
     };
     service::ServiceManager& manager = service::ServiceManager::Instance();
     if (app::GlobalData::Instance().AltPostEnabled() && item_->OrderType == service::OrderTypeB) {
@@ -696,31 +706,70 @@ void DAQMainViewController::OnPostFailed(const QString& message) {
     if (!message.isNull() && message.contains(service::ReloadMarker)) ReloadOrder();
 }
 
-int DAQMainViewController::KeepInOrder(service::ItemRecord& order, int position, const service::UnitRecord& posted,
-                                       int exchangeLine, const QString& key, const QString& code) {
+int DAQMainViewController::KeepInOrder(const std::shared_ptr<service::ItemRecord>& order, int position,
+                                       const service::UnitRecord& posted, int exchangeLine, const QString& key,
+                                       const QString& code) {
     if (position < 0) {
-        order.Units.append(posted);
-        position = int(order.Units.size()) - 1;
+        order->Units.append(posted);
+        position = int(order->Units.size()) - 1;
     }
-    if (key.isNull() || position >= order.Units.size()) return position;
-    service::UnitRecord& unit = order.Units[position];
+    if (position >= order->Units.size()) return position;
+    service::UnitRecord& unit = order->Units[position];
+    if (!key.isNull()) {
+        if (IsBlank(unit.ServerKey)) {
+            unit.ServerKey = key;
+            if (!code.isNull()) unit.ServerCode = code;
+        }
+        if (order->OrderType == service::OrderTypeExchange && exchangeLine >= 0 &&
+            exchangeLine < order->Lines.size() && IsBlank(order->Lines[exchangeLine].LineUnitKey)) {
+            order->Lines[exchangeLine].LineUnitKey = key;
+        }
+    }
     if (IsBlank(unit.ServerKey)) {
-        unit.ServerKey = key;
-        if (!code.isNull()) unit.ServerCode = code;
-    }
-    if (order.OrderType == service::OrderTypeExchange && exchangeLine >= 0 && exchangeLine < order.Lines.size() &&
-        IsBlank(order.Lines[exchangeLine].LineUnitKey)) {
-        order.Lines[exchangeLine].LineUnitKey = key;
+        // Posted again without its key, the unit would be recorded twice: it is held until the key is known.
+        unit.HeldWithoutKey = true;
+        LearnHeldKeys(order);
     }
     return position;
 }
 
+void DAQMainViewController::LearnHeldKeys(const std::shared_ptr<service::ItemRecord>& order) {
+    // The order as the service has it holds the unit under its key, found by the unit's codes (unique in an
+    // order). Until it is found, nothing changes: the unit stays held.
+    service::ServiceManager::Instance().GetOrder(
+        order->OrderId, [order](bool ok, const QString&, const std::optional<service::ItemRecord>& served) {
+            if (!ok || !served) return;
+            const auto keyTaken = [&order](const QString& key) {
+                return std::any_of(order->Units.cbegin(), order->Units.cend(),
+                                   [&key](const service::UnitRecord& unit) { return unit.ServerKey == key; });
+            };
+            for (service::UnitRecord& unit : order->Units) {
+                if (!unit.HeldWithoutKey) continue;
+                for (const service::UnitRecord& candidate : served->Units) {
+                    if (IsBlank(candidate.ServerKey) || !SameCodes(unit, candidate) || keyTaken(candidate.ServerKey)) {
+                        continue;
+                    }
+                    unit.ServerKey = candidate.ServerKey;
+                    if (IsBlank(unit.ServerCode)) unit.ServerCode = candidate.ServerCode;
+                    unit.HeldWithoutKey = false;
+                    for (service::OrderLine& line : order->Lines) {
+                        if (!IsBlank(unit.LinkedRecordKey) && line.LineKey == unit.LinkedRecordKey &&
+                            IsBlank(line.LineUnitKey)) {
+                            line.LineUnitKey = unit.ServerKey;
+                        }
+                    }
+                    break;
+                }
+            }
+        });
+}
+
 void DAQMainViewController::KeepPostedUnit(const QString& key, const QString& code) {
     if (unitPosition_ < 0) {
-        unitPosition_ = KeepInOrder(*item_, unitPosition_, ownUnit_, exchangeLine_, key, code);
+        unitPosition_ = KeepInOrder(item_, unitPosition_, ownUnit_, exchangeLine_, key, code);
         ownUnit_ = service::UnitRecord();
     } else {
-        KeepInOrder(*item_, unitPosition_, Unit(), exchangeLine_, key, code);
+        KeepInOrder(item_, unitPosition_, Unit(), exchangeLine_, key, code);
     }
     openedInnerCode_ = Unit().InnerCode;
 }
@@ -765,9 +814,7 @@ void DAQMainViewController::OnKeyedPostReply(bool ok, const QString& message, co
     }
     snapshot_.reset();
     if (parts.size() < 2) {
-        // The service has the unit now, under a key this form does not know: posting it again would
-        // record it twice.
-        postedWithoutKey_ = IsBlank(Unit().ServerKey);
+        // The service has the unit now, under a key it did not tell.
         KeepPostedUnit();
         return;
     }

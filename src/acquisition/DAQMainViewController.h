@@ -138,9 +138,14 @@ private:
     void KeepPostedUnit(const QString& key = QString(), const QString& code = QString());
     // Puts a posted unit into `order`: a new one (position -1) is appended from `posted`; a unit without a
     // server key takes `key` and `code` (a null key sets nothing), and so does the exchange line it records.
+    // A unit left without a key is held (never posted again) while its key is asked of the service.
     // Returns the unit's position.
-    static int KeepInOrder(service::ItemRecord& order, int position, const service::UnitRecord& posted,
-                           int exchangeLine, const QString& key, const QString& code);
+    static int KeepInOrder(const std::shared_ptr<service::ItemRecord>& order, int position,
+                           const service::UnitRecord& posted, int exchangeLine, const QString& key,
+                           const QString& code);
+    // Gives the held units of `order` the keys the service holds them under, where the order as the
+    // service sends it names them.
+    static void LearnHeldKeys(const std::shared_ptr<service::ItemRecord>& order);
     void NextUnit();
     void ReloadOrder();
     void OnCompanionValueSent(bool ok, const QString& value);
@@ -166,8 +171,6 @@ private:
     bool sectionAEnabled_ = false;
     bool sectionBEnabled_ = false;
     bool formFilled_ = false;
-    // The service took the form's unit without giving it a key: it is not posted again from here.
-    bool postedWithoutKey_ = false;
     // The codes as they were before the post in progress, written back when it fails.
     std::optional<service::UnitRecord> snapshot_;
 

@@ -8,7 +8,9 @@
 
 #include "MainStoryboard.h"
 #include "acquisition/AcquisitionTexts.h"
+#include "acquisition/DAQRecordedViewController.h"
 #include "acquisition/DAQSumViewController.h"
+#include "acquisition/ExchangeDAQRecord.h"
 #include "acquisition/DAQMainViewController.h"
 #include "app/AppConfig.h"
 #include "app/AppTexts.h"
@@ -142,25 +144,49 @@ protected:
         order = Load(id);
         return Open([&](app::UnitEntryScreen& screen) { screen.SetExchangeItem(order, lineIndex); }, true);
     }
-    // The real summary of the order above the detail, as the detail's record button opens it.
-    acquisition::DAQSumViewController* OpenSummary(const QString& id) {
-        ui::Storyboard::Main().Unregister(app::StoryboardIds::DAQSum());
+    // The real screen `identifier` (the summary or the exchange list) of the order above the detail, as the
+    // detail's record button opens it.
+    template <typename Screen>
+    Screen* OpenReal(const QString& identifier, const QString& id) {
+        ui::Storyboard::Main().Unregister(identifier);
         LoadMainStoryboard();
         order = Load(id);
         harness.Navigation()->PushViewController(new DetailStandIn, false);
-        app::PushRole<app::OrderScreen>(harness.Top(), app::StoryboardIds::DAQSum(),
-                                        [&](app::OrderScreen& screen) { screen.SetItem(order); });
+        app::PushRole<app::OrderScreen>(harness.Top(), identifier, [&](app::OrderScreen& screen) { screen.SetItem(order); });
         PumpEvents();
-        return qobject_cast<acquisition::DAQSumViewController*>(harness.Top());
+        return qobject_cast<Screen*>(harness.Top());
+    }
+    acquisition::DAQSumViewController* OpenSummary(const QString& id) {
+        return OpenReal<acquisition::DAQSumViewController>(app::StoryboardIds::DAQSum(), id);
+    }
+    // The form another screen opened, once it is in sight.
+    DAQMainViewController* FormOnTop() {
+        PumpUntil([&] { return qobject_cast<DAQMainViewController*>(harness.Top()) != nullptr; }, QStringLiteral("the form"));
+        form = qobject_cast<DAQMainViewController*>(harness.Top());
+        if (!form) return nullptr;
+        PumpUntil([&] { return form->IsVisible() && form->ScrollView(); }, QStringLiteral("the form in sight"));
+        PumpEvents();
+        return form;
     }
     // The summary's record button: the form on the next unit.
     DAQMainViewController* RecordFrom(acquisition::DAQSumViewController* sum) {
         Tap(sum->RecordButton());
-        PumpUntil([&] { return qobject_cast<DAQMainViewController*>(harness.Top()) != nullptr; }, QStringLiteral("the form"));
-        form = qobject_cast<DAQMainViewController*>(harness.Top());
-        PumpUntil([&] { return form->IsVisible() && form->ScrollView(); }, QStringLiteral("the form in sight"));
-        PumpEvents();
-        return form;
+        return FormOnTop();
+    }
+    // A row of a list screen: the form on that row's unit.
+    DAQMainViewController* FormFromRow(ui::TableView* table, int row) {
+        TapRow(table, row);
+        return FormOnTop();
+    }
+    // The summary's view button, then the recorded unit in `row`.
+    DAQMainViewController* ReopenRecorded(acquisition::DAQSumViewController* sum, int row) {
+        while (harness.Top() != sum && harness.Navigation()->ViewControllers().contains(sum)) {
+            TapBarButton(harness.Navigation(), BarButton::Back);
+        }
+        Tap(sum->ViewButton());
+        auto* recorded = harness.TopAs<acquisition::DAQRecordedViewController>();
+        EXPECT_TRUE(recorded);
+        return recorded ? FormFromRow(recorded->TableView(), row) : nullptr;
     }
 
     // Scrolls the form so that `view` is in sight, as the technician would.
@@ -671,6 +697,85 @@ TEST_F(EntryFormTest, AKeyedPostAnsweredWithoutACodeKeepsTheUnitOnceAndTheSummar
     EXPECT_EQ(sent.Arg("unit/InnerCode"), QStringLiteral("CC140A00002"));
     EXPECT_EQ(Sent(harness.Service(), "SubmitUnitRecordWithKey").size(), 2);
     EXPECT_EQ(order->Units.size(), 2);
+}
+
+// The service took a unit without saying under which key: however the unit is opened again, a post would
+// record it twice, so nothing is sent and the form keeps what was typed. Where the order as the service
+// has it names the unit's key, the unit takes it and is posted under it.
+TEST_F(EntryFormTest, AUnitTheServiceHoldsWithoutItsKeyIsNeverPostedAsANewUnit) {
+    const auto waitForKeyLookup = [&](qsizetype loadsBefore) {
+        ASSERT_TRUE(WaitForRequests(harness.Service(), "GetOrder", int(loadsBefore + 1)));
+        PumpEvents(20);
+    };
+    const auto refusedWithInputKept = [&](int field, const QString& typed) {
+        Enter(field, typed);
+        EXPECT_EQ(PostRefused(), Texts::PostedWithoutKeyMessage());
+        EXPECT_EQ(form->CodeField(field)->Text(), typed);
+        EXPECT_FALSE(form->IsPosting());
+    };
+
+    // A keyed post answered without a code; the unit reopened from the recorded units.
+    app::GlobalData::Instance().SetAltPostEnabled(true);
+    auto* sum = OpenSummary("WO-2009");
+    ASSERT_TRUE(sum);
+    RecordFrom(sum);
+    Enter(3, QStringLiteral("CC140A00001"));
+    harness.Scenario().Replace("SubmitUnitRecordWithKey", TextReply("SubmitUnitRecordWithKey", "saved"));
+    qsizetype loads = Sent(harness.Service(), "GetOrder").size();
+    Post("SubmitUnitRecordWithKey");
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::KeyedNoCodeTitle());
+    TapAlertButton(0);
+    waitForKeyLookup(loads);
+    ASSERT_TRUE(ReopenRecorded(sum, 0));
+    EXPECT_EQ(form->CodeField(3)->Text(), QStringLiteral("CC140A00001"));
+    refusedWithInputKept(3, QStringLiteral("CC140A00009"));
+    EXPECT_EQ(Sent(harness.Service(), "SubmitUnitRecordWithKey").size(), 1);
+    ASSERT_EQ(order->Units.size(), 1);
+    harness.Navigation()->PopToRootViewController(false);
+    PumpEvents();
+
+    // A post answered with an empty key; the unit reopened from its exchange line.
+    app::GlobalData::Instance().SetAltPostEnabled(false);
+    auto* exchange = OpenReal<acquisition::ExchangeDAQRecord>(app::StoryboardIds::ExchangeDAQRecord(), "WO-2003");
+    ASSERT_TRUE(exchange);
+    ASSERT_TRUE(FormFromRow(exchange->TableView(), 1));
+    Enter(0, QStringLiteral("CC140A2019000000099B"));
+    Enter(2, QStringLiteral("CC140W2019000000099C"));
+    harness.Scenario().Replace("SubmitUnitRecord", TextReply("SubmitUnitRecord", ""));
+    loads = Sent(harness.Service(), "GetOrder").size();
+    Post();
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::DoneTitle());
+    TapAlertButton(0);
+    waitForKeyLookup(loads);
+    ASSERT_EQ(harness.Top(), exchange);
+    ASSERT_TRUE(FormFromRow(exchange->TableView(), 1));
+    EXPECT_EQ(form->CodeField(0)->Text(), QStringLiteral("CC140A2019000000099B"));
+    refusedWithInputKept(0, QStringLiteral("CC140A2019000000098B"));
+    EXPECT_EQ(Sent(harness.Service(), "SubmitUnitRecord").size(), 1);
+    harness.Navigation()->PopToRootViewController(false);
+    PumpEvents();
+
+    // The service holds the unit under a key its order names: the unit takes it and is posted under it.
+    app::GlobalData::Instance().SetAltPostEnabled(true);
+    sum = OpenSummary("WO-2009");
+    ASSERT_TRUE(sum);
+    RecordFrom(sum);
+    Enter(3, QStringLiteral("CC140A00002"));
+    harness.Scenario().AddUnit("WO-2009", {{"InnerCode", "CC140A00002"}, {"ServerKey", "SK-HELD"}, {"ServerCode", "WC-HELD"}});
+    harness.Scenario().Replace("SubmitUnitRecordWithKey", TextReply("SubmitUnitRecordWithKey", "saved"));
+    loads = Sent(harness.Service(), "GetOrder").size();
+    Post("SubmitUnitRecordWithKey");
+    harness.Scenario().Forget("SubmitUnitRecordWithKey");
+    TapAlertButton(0);
+    waitForKeyLookup(loads);
+    ASSERT_TRUE(ReopenRecorded(sum, 0));
+    Enter(3, QStringLiteral("CC140A00003"));
+    const SentRequest sent = Post("SubmitUnitRecordWithKey");
+    EXPECT_EQ(sent.Arg("unit/ServerKey"), QStringLiteral("SK-HELD"));
+    EXPECT_EQ(sent.Arg("unit/InnerCode"), QStringLiteral("CC140A00003"));
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::KeyedDoneTitle() + "WC-HELD");
+    TapAlertButton(0);
+    EXPECT_EQ(order->Units.size(), 1);
 }
 
 // The form is taken off the stack while a new unit's post runs: the unit still joins the order once, with
