@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QUrl>
+#include <optional>
 
 namespace app {
 
@@ -36,6 +38,17 @@ public:
 
     static QUrl GetCompanionDownloadUrl();
 
+    // A coded completion whose code entry was never opened (the technician had left the order when it
+    // started): what the entry needs, kept under a key of the order's screen (`key`) until taken.
+    struct StartedCompletion {
+        QString message, hint, extra;
+    };
+    void KeepStartedCompletion(const QString& key, const StartedCompletion& started) { startedCompletions_.insert(key, started); }
+    std::optional<StartedCompletion> TakeStartedCompletion(const QString& key) {
+        if (!startedCompletions_.contains(key)) return std::nullopt;
+        return startedCompletions_.take(key);
+    }
+
     // Back to the state of a new process; for tests only.
     void ResetForTesting() { *this = GlobalData(); }
 
@@ -51,6 +64,7 @@ private:
     bool companionAppEnabled_ = false;
     int screenClass_ = 5;
     bool updateRequired_ = false;
+    QHash<QString, StartedCompletion> startedCompletions_;
 };
 
 }  // namespace app

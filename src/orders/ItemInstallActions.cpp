@@ -26,6 +26,13 @@ using Captions = app::AppTexts::UnitCaptions;
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
+// A coded completion that started after the technician left the order is kept by signed-in user and order:
+// the next "with code" opens its code entry instead of a new start, which would send a second code.
+QString StartedCompletionKey(const QString& orderId) {
+    const auto& user = service::ServiceManager::Instance().CurrentUser();
+    return (user ? user->UserId : QString()) + QLatin1Char('\n') + orderId;
+}
+
 // Keeps a title off the edges of the bar's buttons, which sit side by side.
 constexpr double kTitleInset = 4;
 
@@ -370,14 +377,26 @@ void ItemInstallViewController::OnCompleteButton() {
             return;
         }
         if (completionStarting_ || !item_) return;
+        // The customer already has a code from a start the technician did not see through: no second one.
+        const QString startedKey = StartedCompletionKey(item_->OrderId);
+        if (const auto started = app::GlobalData::Instance().TakeStartedCompletion(startedKey)) {
+            OnCompletionPrompt(true, started->message, started->hint, started->extra);
+            return;
+        }
         completionStarting_ = true;
         service::ServiceManager::Instance().StartCompletion(
-            item_->OrderId, app::Outcome(this, app::TellFailure(Texts::CompletionStartFailed(), CommonTexts::Dismiss()),
-                                         [this](bool ok, const QString& message, const QString& hint, const QString& extra) {
-                                             OnCompletionPrompt(ok, message, hint, extra);
-                                         },
-                                         app::TellSuccess(CommonTexts::NoticeTitle(), Texts::CompletionStartedLeft(),
-                                                          CommonTexts::Dismiss())));
+            item_->OrderId,
+            app::Outcome(this, app::TellFailure(Texts::CompletionStartFailed(), CommonTexts::Dismiss()),
+                         [this](bool ok, const QString& message, const QString& hint, const QString& extra) {
+                             OnCompletionPrompt(ok, message, hint, extra);
+                         },
+                         [key = startedKey](bool ok, const QString& message, const QString& hint,
+                                            const QString& extra) {
+                             if (!ok) return;
+                             app::GlobalData::Instance().KeepStartedCompletion(key, {message, hint, extra});
+                             app::ShowMessage(CommonTexts::NoticeTitle(), Texts::CompletionStartedLeft(),
+                                              CommonTexts::Dismiss());
+                         }));
     }));
     alert->Show();
 }

@@ -178,8 +178,9 @@ public:
         static QString CompletionStartFailed() { return tr("Cannot start the completion"); }
         // A coded completion that started after the technician left the order: the code screen needs it.
         static QString CompletionStartedLeft() {
-            return tr("The completion has started and the customer has a satisfaction code. Open the order again "
-                      "to enter it.");
+            return tr("The completion has started and the customer has a satisfaction code. To enter it, open the "
+                      "order again, tap %1 and choose %2: the customer gets no second code.")
+                .arg(Complete(), CodedCompletion());
         }
 
         // The unit check before completion. Labels: caption, opening bracket, code, closing bracket; the

@@ -402,6 +402,57 @@ TEST_F(OrderWalkTest, ExpressInstallationFromAcceptToCompletedWithTheSatisfactio
     ExpectCompleted(id);
 }
 
+// The technician leaves the order while its coded completion starts: the notice says how to go on, and
+// the code entry is reached from the order again without sending the customer a second code.
+TEST_F(OrderWalkTest, ACodedCompletionStartedAfterTheOrderWasLeftIsFinishedWithTheCodeAlreadySent) {
+    const QString id = QStringLiteral("WO-2006");
+    orders::ItemsViewController* submenu = OpenSubmenu();
+    ASSERT_TRUE(submenu);
+    auto* inProgress = OpenList<SubItemsViewController>(submenu, kInProgressRow);
+    ASSERT_TRUE(inProgress);
+    const auto completeWithCode = [&](ItemInstallViewController* detail) {
+        ASSERT_TRUE(PumpUntil([&] { return detail->CompleteButton()->IsEnabled(); }, QStringLiteral("complete enabled")));
+        Tap(detail->CompleteButton());
+        ASSERT_TRUE(WaitForAlert());
+        ASSERT_EQ(VisibleAlert()->Title(), Actions::ChoiceTitle()) << AlertText().toStdString();
+        TapAlertButton(0);  // with the satisfaction code
+    };
+
+    QPointer<ItemInstallViewController> detail = OpenFromGroupedList(inProgress, id);
+    ASSERT_TRUE(detail);
+    harness.Scenario().Reply(QStringLiteral("StartCompletion"),
+                             RecordReply(QStringLiteral("StartCompletion"), QStringLiteral("CompletionPrompt.xml"),
+                                         {{"Success", true},
+                                          {"Message", "A satisfaction code was sent to the customer."},
+                                          {"HintText", "Ask the customer for the code."},
+                                          {"ExtraText", "Enter the code"}}),
+                             600);
+    completeWithCode(detail);
+    ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("StartCompletion")));
+    TapBarButton(harness.Navigation(), BarButton::Back);
+    ASSERT_TRUE(PumpUntil([&] { return detail.isNull(); }, QStringLiteral("the detail released")));
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Message(), Actions::CompletionStartedLeft());
+    TapAlertButton(0);
+
+    detail = OpenFromGroupedList(inProgress, id);
+    ASSERT_TRUE(detail);
+    completeWithCode(detail);
+    ASSERT_TRUE(PumpUntil([&] { return harness.TopAs<orders::CompletItemViewController>() != nullptr; },
+                          QStringLiteral("the completion screen")));
+    auto* completion = harness.TopAs<orders::CompletItemViewController>();
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), orders::OrderTexts::Complete::HintTitle());
+    EXPECT_TRUE(VisibleAlert()->Message().contains(QStringLiteral("Ask the customer for the code.")));
+    TapAlertButton(0);
+    ReplaceText(completion->textSatisCode(), QStringLiteral("2468"));
+    Tap(completion->btPost());
+    ASSERT_TRUE(PumpUntil([&] { return harness.Top() == inProgress; }, QStringLiteral("back to the list")));
+    EXPECT_EQ(LastSent(Service(), QStringLiteral("CompleteOrderWithCode")).Arg("satisfactionCode"), QStringLiteral("2468"));
+    EXPECT_EQ(Sent(Service(), QStringLiteral("StartCompletion")).size(), 1) << "one code for the customer";
+    ExpectCompleted(id);
+}
+
 // A repair record saved without its "Repair 1" photograph: completion is refused, naming that slot; the
 // refusal opens the record on the repair screen, the photograph is added, and the order completes.
 TEST_F(OrderWalkTest, RepairRecordRefusedForAMissingPhotographIsMendedFromTheRefusal) {
