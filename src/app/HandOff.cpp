@@ -7,8 +7,13 @@
 namespace app {
 
 bool OpenAddress(const QString& address) {
-    if (device::Application::Instance().OpenUrl(address)) return true;
-    ShowMessage(AppTexts::HandOff::CannotOpenTitle(), AppTexts::HandOff::CannotOpenMessage(address));
+    // The alert belongs to the window: an opener that fails after the screen that asked is gone is still
+    // said, and touches no screen.
+    const auto cannotOpen = [address] {
+        ShowMessage(AppTexts::HandOff::CannotOpenTitle(), AppTexts::HandOff::CannotOpenMessage(address));
+    };
+    if (device::Application::Instance().OpenUrl(address, cannotOpen)) return true;
+    cannotOpen();
     return false;
 }
 

@@ -25,6 +25,7 @@
 #include "platform/device/Config.h"
 #include "platform/ui/TableView.h"
 #include "support/Attachments.h"
+#include "support/DesktopOpener.h"
 #include "support/Vocabulary.h"
 
 namespace {
@@ -198,6 +199,76 @@ TEST_F(FeedbackAboutTest, AnAboutAddressNothingOpensIsSaidWithTheAddress) {
         EXPECT_FALSE(testsupport::VisibleAlert());
     }
     EXPECT_EQ(opened_, QStringList({QStringLiteral("https://workorders.example/"), QStringLiteral("tel:400-800-1234")}));
+}
+
+// The about rows handed to the desktop's own opener rather than an in-process handler.
+class AboutDesktopOpenerTest : public FeedbackAboutTest {
+protected:
+    void SetUp() override {
+        FeedbackAboutTest::SetUp();
+        for (const char* scheme : {"tel", "sms", "https"}) {
+            device::Application::Instance().SetUrlHandler(QString::fromLatin1(scheme), nullptr);
+        }
+    }
+
+    // Taps the row and the option that hands its address over (the call for the telephone row).
+    static void OpenRow(AboutViewController* about, int row) {
+        TapRow(about->MyTable(), row);
+        ASSERT_TRUE(WaitForAlert());
+        TapAlertButton(1);
+    }
+
+    testsupport::ConfigOverride settings_{
+        {QStringLiteral("about-telephone"), QStringLiteral("400-800-1234")},
+        {QStringLiteral("about-web-address"), QStringLiteral("https://workorders.example/")}};
+};
+
+TEST_F(AboutDesktopOpenerTest, AnOpenerThatFailsIsSaidOnceAndOneThatSucceedsNot) {
+    auto* about = Push<AboutViewController>(StoryboardIds::About());
+    ASSERT_TRUE(about);
+    const struct {
+        int status;
+        int row;
+        QString address;
+    } cases[] = {
+        {3, 3, QStringLiteral("https://workorders.example/")},
+        {3, 0, QStringLiteral("tel:400-800-1234")},
+        {0, 3, QStringLiteral("https://workorders.example/")},
+        {0, 0, QStringLiteral("tel:400-800-1234")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("exit " + std::to_string(c.status) + " for " + c.address.toStdString());
+        testsupport::DesktopOpener opener(QStringLiteral("exit %1").arg(c.status));
+        OpenRow(about, c.row);
+        ASSERT_TRUE(opener.WaitUntilEnded(1));
+        EXPECT_EQ(opener.Opened(), QStringList({c.address}));
+        if (c.status != 0) {
+            ASSERT_EQ(ui::AlertView::Visible().size(), 1) << "the failed opener ended in silence";
+            EXPECT_EQ(testsupport::AlertText(),
+                      testsupport::AlertTextOf(HandOff::CannotOpenTitle(), HandOff::CannotOpenMessage(c.address)));
+            EXPECT_EQ(testsupport::AlertButtonTitles(), QStringList({CommonTexts::Dismiss()}));
+            TapAlertButton(0);
+            testsupport::PumpEvents();
+        }
+        EXPECT_FALSE(testsupport::VisibleAlert()) << testsupport::AlertText().toStdString();
+        EXPECT_EQ(harness_.Top(), about);
+    }
+}
+
+TEST_F(AboutDesktopOpenerTest, AnOpenerThatFailsAfterTheScreenIsGoneIsStillSaid) {
+    QPointer<AboutViewController> about = Push<AboutViewController>(StoryboardIds::About());
+    ASSERT_TRUE(about);
+    ui::ViewController* below = harness_.Navigation()->ViewControllers().first();
+    testsupport::DesktopOpener opener(QStringLiteral("exit 3"), 500);
+    OpenRow(about, 3);
+    testsupport::TapBarButton(harness_.Navigation(), testsupport::BarButton::Back);
+    testsupport::PumpUntil([&] { return harness_.Top() == below; }, QStringLiteral("back below the about screen"));
+    ASSERT_TRUE(opener.WaitUntilEnded(1));
+    ASSERT_TRUE(testsupport::VisibleAlert()) << "the failed opener ended in silence";
+    EXPECT_EQ(testsupport::AlertText(), testsupport::AlertTextOf(HandOff::CannotOpenTitle(),
+                                                                 HandOff::CannotOpenMessage("https://workorders.example/")));
+    TapAlertButton(0);
+    EXPECT_EQ(harness_.Top(), below);
 }
 
 TEST_F(FeedbackAboutTest, TheBarcodePageShowsTheConfiguredDownloadAddress) {

@@ -16,6 +16,7 @@
 #include "platform/device/Documents.h"
 #include "platform/device/UserDefaults.h"
 #include "support/ChildProcess.h"
+#include "support/DesktopOpener.h"
 #include "support/Pump.h"
 
 namespace {
@@ -173,6 +174,37 @@ TEST(Application, WorkAWorkerPostsRunsLaterOnTheMainThread) {
     worker.join();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return ranOn != nullptr; }, QStringLiteral("the continuation")));
     EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
+}
+
+
+TEST(Application, TheDesktopOpenerFailingSoonIsToldOnceAndOneStillRunningIsLeftAlone) {
+    const struct {
+        const char* what;
+        QString end;
+        int delayMs;
+        int failures;
+    } cases[] = {
+        {"fails", QStringLiteral("exit 3"), 0, 1},
+        {"crashes", QStringLiteral("kill -KILL $$"), 0, 1},
+        {"succeeds", QStringLiteral("exit 0"), 0, 0},
+        // Still running when the watch ends: it ends on its own, later, and its failure says nothing.
+        {"fails after the watch", QStringLiteral("exit 3"), 800, 0},
+    };
+    const int watch = device::Application::SetOpenerWatchForTesting(300);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::DesktopOpener opener(c.end, c.delayMs);
+        int failures = 0;
+        for (const QString& address : {QStringLiteral("https://workorders.example/a?b=C"),
+                                       QStringLiteral("wotestcompanion://r?u=T-1&c=A%20B")}) {
+            EXPECT_TRUE(device::Application::Instance().OpenUrl(address, [&failures] { ++failures; }));
+        }
+        ASSERT_TRUE(opener.WaitUntilEnded(2));
+        EXPECT_EQ(opener.Opened(), QStringList({QStringLiteral("https://workorders.example/a?b=C"),
+                                                QStringLiteral("wotestcompanion://r?u=T-1&c=A%20B")}));
+        EXPECT_EQ(failures, 2 * c.failures);
+    }
+    device::Application::SetOpenerWatchForTesting(watch);
 }
 
 }  // namespace

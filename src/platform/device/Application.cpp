@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <utility>
 
 namespace device {
 
@@ -25,6 +25,32 @@ QString UrlScheme(const QString& urlText) {
 }
 int backgroundWork = 0;
 QPointer<QObject> processOwner;
+
+// How long the desktop's opener is watched. One that ends in failure within it found nothing that opens
+// the URL; one still running by then runs what it opened in the foreground (a browser), so its end,
+// whenever it comes, says nothing about the hand-off.
+int openerWatchMs = 10000;
+
+// Runs the desktop's opener as a child whose end is watched on this thread; false when it did not start.
+bool StartOpener(const QString& program, const QString& urlText, Application::OpenFailed failed) {
+    // No parent: an opener still running when the application ends is let go, not killed with it.
+    auto* opener = new QProcess;
+    opener->setProgram(program);
+    opener->setArguments({urlText});
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    const QDeadlineTimer watch(openerWatchMs);
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, watch, failed = std::move(failed)](int exitCode, QProcess::ExitStatus status) {
+                         opener->deleteLater();
+                         const bool failure = status == QProcess::CrashExit || exitCode != 0;
+                         if (failure && !watch.hasExpired() && failed) failed();
+                     });
+    opener->start();
+    if (opener->waitForStarted()) return true;
+    delete opener;
+    return false;
+}
 }  // namespace
 
 Application& Application::Instance() {
@@ -32,17 +58,15 @@ Application& Application::Instance() {
     return application;
 }
 
-bool Application::OpenUrl(const QString& urlText) {
+bool Application::OpenUrl(const QString& urlText, OpenFailed failed) {
     const QString scheme = UrlScheme(urlText);
     if (scheme.isEmpty()) return false;
     const auto handler = handlers_.constFind(scheme);
     if (handler != handlers_.constEnd()) return (*handler)(urlText);
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-        return QDesktopServices::openUrl(QUrl(urlText));
-    }
-    // Another application's scheme: the desktop's handler gets the text as it is, as one argument.
+    // The desktop's opener gets the text as it is, as one argument; a web address too, so that its
+    // answer is seen.
     const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    return !xdgOpen.isEmpty() && CanOpenUrl(QUrl(urlText)) && QProcess::startDetached(xdgOpen, {urlText});
+    return !xdgOpen.isEmpty() && CanOpenUrl(QUrl(urlText)) && StartOpener(xdgOpen, urlText, std::move(failed));
 }
 
 bool Application::CanOpenUrl(const QUrl& url) const {
@@ -67,6 +91,8 @@ void Application::SetUrlHandler(const QString& scheme, UrlHandler handler) {
         handlers_.remove(scheme.toLower());
     }
 }
+
+int Application::SetOpenerWatchForTesting(int milliseconds) { return std::exchange(openerWatchMs, milliseconds); }
 
 void Application::RunOnMainThread(QObject* context, std::function<void()> work) {
     After(0, context, std::move(work));

@@ -21,7 +21,11 @@ public:
 
     // Hands the URL to the application registered for its scheme; false when none took it. The text is
     // passed on exactly as given: a parsed URL would lower-case a value that stands where a host would.
-    bool OpenUrl(const QString& urlText);
+    // The desktop's opener answers later: when it ends in failure within a short watch, `failed` runs once
+    // on the calling thread. One still running when the watch ends has handed the URL on to something in
+    // the foreground: it is left running, and its end says nothing.
+    using OpenFailed = std::function<void()>;
+    bool OpenUrl(const QString& urlText, OpenFailed failed = {});
     bool OpenUrl(const QUrl& url) { return OpenUrl(url.toString()); }
     // True when an application is registered for the URL's scheme.
     bool CanOpenUrl(const QUrl& url) const;
@@ -30,6 +34,8 @@ public:
     // precedence over the desktop's handlers. A null handler removes it.
     using UrlHandler = std::function<bool(const QString& urlText)>;
     void SetUrlHandler(const QString& scheme, UrlHandler handler);
+    // How long the desktop's opener is watched for a failure (tests shorten it); returns the time it replaces.
+    static int SetOpenerWatchForTesting(int milliseconds);
 
     // Runs `work` on the main thread on a later turn of the event loop; dropped if `context` is gone.
     static void RunOnMainThread(QObject* context, std::function<void()> work);
