@@ -260,9 +260,11 @@ void MainViewController::OnSummaryLoaded(const service::WorkSummary& summary) {
 }
 
 void MainViewController::OnReturnButton() {
-    if (!device::Application::Instance().OpenUrl(app::GlobalData::Instance().ReturnUrl())) {
+    // The caller's opener may also end in failure after it started: said the same way, once.
+    const auto returnFailed = [] {
         app::ShowMessage(Texts::ReturnFailedTitle(), Texts::ReturnFailedMessage(), app::CommonTexts::Confirm());
-    }
+    };
+    if (!device::Application::Instance().OpenUrl(app::GlobalData::Instance().ReturnUrl(), returnFailed)) returnFailed();
 }
 
 void MainViewController::OpenProfile() { app::PushFromStoryboard(this, app::StoryboardIds::Profile()); }

@@ -29,6 +29,7 @@
 #include "platform/ui/Storyboard.h"
 #include "service/ServiceManager.h"
 #include "service/ServiceTexts.h"
+#include "support/DesktopOpener.h"
 #include "support/Vocabulary.h"
 
 namespace {
@@ -393,6 +394,17 @@ TEST_F(MainMenuTest, ReturnButtonAppearsOnceAfterAHandInAndOpensTheReturnAddress
     EXPECT_EQ(AlertText(), MenuTexts::ReturnFailedTitle() + "\n" + MenuTexts::ReturnFailedMessage());
     EXPECT_EQ(VisibleAlert()->ButtonTitle(0), CommonTexts::Confirm());
     TapAlertButton(0);
+
+    // The desktop's opener takes the address and then fails: said the same way, once.
+    device::Application::Instance().SetUrlHandler(companionScheme, nullptr);
+    testsupport::DesktopOpener failing(QStringLiteral("exit 4"));
+    TapBarButton(harness.Navigation(), BarButton::Left);
+    ASSERT_TRUE(failing.WaitUntilEnded(1));
+    EXPECT_EQ(failing.Opened(), QStringList{app::GlobalData::Instance().ReturnUrl()});
+    ASSERT_TRUE(VisibleAlert());
+    EXPECT_EQ(AlertText(), MenuTexts::ReturnFailedTitle() + "\n" + MenuTexts::ReturnFailedMessage());
+    TapAlertButton(0);
+    EXPECT_EQ(VisibleAlert(), nullptr);
 }
 
 TEST_F(MainMenuTest, VersionCheckFillsTheUpdateNotice) {
