@@ -44,14 +44,15 @@ using Tap2 = std::function<void()>;
 const QString kIndoor = QStringLiteral("KF35GA0800001");
 const QString kOutdoor = QStringLiteral("KF35WA0800002");
 
-// The service answers every request of `operation` with a fault, this long after it came in.
+// How long the service holds its reply while the technician taps again.
 constexpr int kHeldMs = 1500;
 
-void HoldThenRefuse(testservice::TestService& service, const QString& operation) {
+// The service answers every request of `operation` with a fault, `delayMs` after it came in.
+void Refuse(testservice::TestService& service, const QString& operation, int delayMs) {
     testservice::Response refusal;
     refusal.status = 500;
-    refusal.body = testservice::TestService::FaultEnvelope(QStringLiteral("Refused after a while."));
-    refusal.delayMs = kHeldMs;
+    refusal.body = testservice::TestService::FaultEnvelope(QStringLiteral("Refused."));
+    refusal.delayMs = delayMs;
     service.ClearScript(operation);
     service.Script(operation, refusal);
 }
@@ -343,7 +344,7 @@ TEST_P(OneTapOneRequest, ASecondTapWhileTheReplyIsHeldSendsNothing) {
     ASSERT_FALSE(VisibleAlert()) << AlertText().toStdString();
     testservice::TestService& service = client.harness.Service();
     const qsizetype before = Sent(service, c.operation).size();
-    HoldThenRefuse(service, c.operation);
+    Refuse(service, c.operation, kHeldMs);
 
     tap();
     ASSERT_TRUE(WaitForRequests(service, c.operation, int(before) + 1));
@@ -358,6 +359,13 @@ TEST_P(OneTapOneRequest, ASecondTapWhileTheReplyIsHeldSendsNothing) {
     }
     EXPECT_EQ(Sent(service, c.operation).size() - before, 1);
     EXPECT_FALSE(VisibleAlert()) << "one outcome, told once: " << AlertText().toStdString();
+
+    // Once the refusal is told, the control sends again.
+    Refuse(service, c.operation, 0);
+    tap();
+    EXPECT_TRUE(WaitForRequests(service, c.operation, int(before) + 2));
+    ASSERT_TRUE(WaitForAlert());
+    TapAlertButton(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySendingControl, OneTapOneRequest, ::testing::ValuesIn(kCases),
