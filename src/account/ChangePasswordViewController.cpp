@@ -58,10 +58,12 @@ void ChangePasswordViewController::Submit() {
     const QString problem = CheckInput(textOldPassword_->Text(), newPassword, textConfirmPassword_->Text());
     if (!problem.isNull()) return app::ShowMessage(app::CommonTexts::AlertTitle(), problem, app::CommonTexts::Ok());
 
-    // Passwords are trimmed as at sign-in. The buttons stay enabled while the request runs.
+    // Passwords are trimmed as at sign-in. The buttons stay enabled while the request runs, but a tap
+    // then sends nothing: a second change would be refused with the old password the first one replaced.
+    if (!sending_.Start()) return;
     service::ServiceManager::Instance().ChangePassword(
         textOldPassword_->Text().trimmed(), newPassword.trimmed(),
-        Form::PasswordReplyHandler(this, Texts::Changed(), app::CommonTexts::Ok()));
+        sending_.Finishing(this, Form::PasswordReplyHandler(this, Texts::Changed(), app::CommonTexts::Ok())));
 }
 
 }  // namespace account

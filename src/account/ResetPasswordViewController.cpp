@@ -46,10 +46,11 @@ void ResetPasswordViewController::Submit() {
     const QString problem = CheckInput(textPassword_->Text(), textConfirmPassword_->Text());
     if (!problem.isNull()) return app::ShowMessage(app::CommonTexts::AlertTitle(), problem, app::CommonTexts::Ok());
 
-    // The button stays enabled while the request runs.
+    // The button stays enabled while the request runs, but a tap then sends nothing.
+    if (!sending_.Start()) return;
     service::ServiceManager::Instance().ResetPassword(
         userId_, textPassword_->Text().trimmed(),
-        Form::PasswordReplyHandler(this, Texts::Reset(), app::CommonTexts::Confirm()));
+        sending_.Finishing(this, Form::PasswordReplyHandler(this, Texts::Reset(), app::CommonTexts::Confirm())));
 }
 
 }  // namespace account

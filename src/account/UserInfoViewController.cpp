@@ -155,9 +155,12 @@ void UserInfoViewController::SignOut() {
 }
 
 void UserInfoViewController::SendOp40() {
+    // The row can still be tapped while the request runs, but a tap then sends nothing.
+    if (!sendingOp40_.Start()) return;
     // Only told: the answer changes nothing on the screen, which may be gone by then.
-    service::ServiceManager::Instance().Op40(
-        app::TellResult(CommonTexts::SuccessTitle(), Texts::Op40Done(), CommonTexts::FailureTitle(), CommonTexts::Dismiss()));
+    service::ServiceManager::Instance().Op40(sendingOp40_.Finishing(
+        this, app::TellResult(CommonTexts::SuccessTitle(), Texts::Op40Done(), CommonTexts::FailureTitle(),
+                              CommonTexts::Dismiss())));
 }
 
 QString UserInfoViewController::CacheSizeMessage(qint64 bytes) {

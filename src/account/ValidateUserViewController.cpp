@@ -49,17 +49,19 @@ void ValidateUserViewController::ViewDidLoad() {
 }
 
 void ValidateUserViewController::Submit() {
-    // No checks: the service judges the values, empty ones included.
+    // No checks: the service judges the values, empty ones included. The button stays enabled while the
+    // request runs, but a tap then sends nothing.
+    if (!sending_.Start()) return;
     const QString userId = textUserID_->Text().trimmed();
     service::ServiceManager::Instance().ValidateIdentity(
         userId, textUserName_->Text().trimmed(), textMobileNo_->Text().trimmed(), textIdCard_->Text().trimmed(),
-        app::Guarded(this, [this, userId](bool ok, const QString& message) {
+        sending_.Finishing(this, app::Guarded(this, [this, userId](bool ok, const QString& message) {
             if (!NavigationController()) return;
             if (!ok) return app::ShowMessage(app::CommonTexts::AlertTitle(), message, app::CommonTexts::Ok());
             auto* alert = new ui::AlertView(app::CommonTexts::SuccessTitle(), Texts::Validated(), app::CommonTexts::Ok());
             alert->SetClickedHandler(app::Guarded(this, [this, userId](int) { OpenReset(userId); }));
             alert->Show();
-        }));
+        })));
 }
 
 void ValidateUserViewController::OpenReset(const QString& userId) {

@@ -33,6 +33,10 @@ QStringList Companion::Values(const service::ItemRecord& order, const service::U
             order.CustomerName,                         order.Phone,      order.CompanionValue6};
 }
 
+QString Companion::HandBackKey(const QString& code, const QString& value) {
+    return code.trimmed() + QLatin1Char('@') + value;
+}
+
 bool Companion::IsInstalled() {
     return device::Application::Instance().CanOpenUrl(QUrl(app::AppConfig::CompanionUrlPrefix()));
 }

@@ -18,6 +18,10 @@ struct Companion {
     // order's third value, customer name, telephone and sixth value.
     static QStringList Values(const service::ItemRecord& order, const service::UnitRecord& unit);
 
+    // What tells one hand-back from another: the unit's indoor code, trimmed, and the value. The same
+    // hand-back coming again while its value is being sent sends nothing more.
+    static QString HandBackKey(const QString& code, const QString& value);
+
     // Whether the companion application is installed (its URL scheme has a handler).
     static bool IsInstalled();
 

@@ -899,12 +899,14 @@ void DAQMainViewController::LaunchCompanionApp() {
 void DAQMainViewController::LookupAndSubmit(const QString& code, const QString& value) {
     const QString innerCode = Unit().InnerCode;
     if (!item_ || innerCode.isNull() || code.isNull() || innerCode.trimmed() != code.trimmed()) return;
+    const QString key = Companion::HandBackKey(code, value);
+    if (!sendingValues_.Start(key)) return;
     EditedUnit().ServerCode = value;
-    service::ServiceManager::Instance().SubmitCompanionValue(
-        item_->OrderId, Unit().ServerKey, value,
-        app::Outcome(this, app::TellFailure(QStringLiteral("")),
-                     [this, value](bool ok, const QString&) { OnCompanionValueSent(ok, value); },
-                     app::TellSuccess(AcquisitionTexts::ValueSentTitle(), value)));
+    auto reply = app::Outcome(this, app::TellFailure(QStringLiteral("")),
+                              [this, value](bool ok, const QString&) { OnCompanionValueSent(ok, value); },
+                              app::TellSuccess(AcquisitionTexts::ValueSentTitle(), value));
+    service::ServiceManager::Instance().SubmitCompanionValue(item_->OrderId, Unit().ServerKey, value,
+                                                            sendingValues_.Finishing(this, std::move(reply), key));
 }
 
 void DAQMainViewController::OnCompanionValueSent(bool ok, const QString& value) {

@@ -11,6 +11,7 @@
 
 #include "acquisition/EntryFormLayout.h"
 #include "app/PhotoFiles.h"
+#include "app/RequestGate.h"
 #include "app/ScreenRoles.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -196,6 +197,7 @@ private:
     ui::Switch* outerOnlySwitch_ = nullptr;
     media::BarcodeScanner* scanner_ = nullptr;
     app::UnitPhotoSlots* photoSlots_ = nullptr;
+    app::RequestGate sendingValues_;  // the companion's values being sent
 };
 
 }  // namespace acquisition

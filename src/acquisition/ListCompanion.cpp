@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "acquisition/AcquisitionTexts.h"
+#include "acquisition/Companion.h"
 #include "app/AppTexts.h"
 #include "app/CommonTexts.h"
 #include "app/Navigation.h"
@@ -81,29 +82,30 @@ std::optional<int> ListCompanion::FindUnitByServerKey(const service::ItemRecord&
     return std::nullopt;
 }
 
-void ListCompanion::LookupAndSubmit(ui::ViewController* screen, const std::shared_ptr<service::ItemRecord>& order,
-                                    const QString& code, const QString& value, bool linkedOnly,
-                                    std::function<void()> changed) {
+void ListCompanion::LookupAndSubmit(ui::ViewController* screen, app::RequestGate& sending,
+                                    const std::shared_ptr<service::ItemRecord>& order, const QString& code,
+                                    const QString& value, bool linkedOnly, std::function<void()> changed) {
     if (!order) return;
     const std::optional<int> index = FindUnitByCode(*order, code, linkedOnly);
-    if (!index) return;
+    const QString key = Companion::HandBackKey(code, value);
+    if (!index || !sending.Start(key)) return;
     const QString serverKey = order->Units.at(*index).ServerKey;
-    service::ServiceManager::Instance().SubmitCompanionValue(
-        order->OrderId, serverKey, value,
-        app::Outcome(
-            screen,
-            [order, serverKey, value](bool ok, const QString& message) {
-                if (!ok) return app::ShowMessage(app::CommonTexts::AlertTitle(), message);
-                app::ShowMessage(AcquisitionTexts::ValueSentTitle(), value);
-                // The order outlives the list. Its units may have been reloaded meanwhile: the unit is
-                // found again by its key.
-                if (const std::optional<int> unit = FindUnitByServerKey(*order, serverKey)) {
-                    order->Units[*unit].ServerCode = value;
-                }
-            },
-            [changed = std::move(changed)](bool ok, const QString&) {
-                if (ok && changed) changed();
-            }));
+    auto reply = app::Outcome(
+        screen,
+        [order, serverKey, value](bool ok, const QString& message) {
+            if (!ok) return app::ShowMessage(app::CommonTexts::AlertTitle(), message);
+            app::ShowMessage(AcquisitionTexts::ValueSentTitle(), value);
+            // The order outlives the list. Its units may have been reloaded meanwhile: the unit is
+            // found again by its key.
+            if (const std::optional<int> unit = FindUnitByServerKey(*order, serverKey)) {
+                order->Units[*unit].ServerCode = value;
+            }
+        },
+        [changed = std::move(changed)](bool ok, const QString&) {
+            if (ok && changed) changed();
+        });
+    service::ServiceManager::Instance().SubmitCompanionValue(order->OrderId, serverKey, value,
+                                                            sending.Finishing(screen, std::move(reply), key));
 }
 
 }  // namespace acquisition

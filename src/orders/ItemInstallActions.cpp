@@ -362,6 +362,8 @@ bool ItemInstallViewController::CheckUnits() {
 void ItemInstallViewController::OnCompleteButton() {
     // A coded completion being started already answers this tap.
     if (!NavigationController() || !item_ || completionStarting_) return;
+    // So does a direct completion being sent: the button stays enabled, but one completion is sent once.
+    if (completing_.IsRunning()) return;
     if (!CheckUnits()) return;
     if (item_->OrderType == service::OrderTypeRepair) {
         ShowCompletionConfirm();
@@ -407,14 +409,14 @@ void ItemInstallViewController::ShowCompletionConfirm() {
                                     {CommonTexts::Cancel()});
     alert->SetKeyButtons(1, 0);
     alert->SetClickedHandler(app::Guarded(this, [this](int index) {
-        if (index != 0) return;
-        service::ServiceManager::Instance().CompleteOrder(
-            itemId_, app::Outcome(this,
+        if (index != 0 || !completing_.Start()) return;
+        auto reply = app::Outcome(this,
                                   app::TellResult(CommonTexts::SuccessTitle(), Texts::CompletionDone(),
                                                   CommonTexts::FailureTitle(), CommonTexts::Dismiss()),
                                   [this](bool ok, const QString&) {
                                       if (ok) BackToList();
-                                  }));
+                                  });
+        service::ServiceManager::Instance().CompleteOrder(itemId_, completing_.Finishing(this, std::move(reply)));
     }));
     alert->Show();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/RequestGate.h"
 #include "app/ScreenRoles.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -148,6 +149,7 @@ private:
     bool matchDiffers_ = false;
     bool refreshRequested_ = false;
     bool completionStarting_ = false;
+    app::RequestGate completing_;  // a direct completion being sent
     QList<Section> pageSections_;
 
     QPointer<ui::ScrollView> content_;

@@ -371,21 +371,16 @@ TEST_F(PasswordScreensTest, ValidationWithEmptyFieldsSendsFourEmptyValues) {
 
 TEST_F(PasswordScreensTest, TheResetIsForTheUserIdWhoseValidationSucceeded) {
     const QString operation = QStringLiteral("ValidateIdentity");
-    const QByteArray success = testsupport::TextReply(operation, QStringLiteral("Confirmed."));
-    const QByteArray failure = testsupport::FailedReply(operation, QStringLiteral("Unknown user."));
-    Service().Reply(QStringLiteral("ValidateIdentity"), success, 500);  // the first request: late
-    Service().Reply(QStringLiteral("ValidateIdentity"), failure);       // the second: at once
+    Service().Reply(operation, testsupport::TextReply(operation, QStringLiteral("Confirmed.")), 500);
     auto* validate = Push<ValidateUserViewController>(StoryboardIds::ValidateUser());
     ASSERT_TRUE(validate);
     Type(validate->TextUserId(), kUser);
     Tap(validate->PostButton());
-    ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("ValidateIdentity"), 1));
+    ASSERT_TRUE(WaitForRequests(Service(), operation, 1));
+    // Another id typed while the service answers, and tapped again: that tap sends nothing.
     ReplaceText(validate->TextUserId(), QStringLiteral("someone-else"));
     Tap(validate->PostButton());
 
-    ASSERT_TRUE(WaitForAlert());
-    EXPECT_TRUE(AlertText().contains(QStringLiteral("Unknown user."))) << AlertText().toStdString();
-    TapAlertButton(0);
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::SuccessTitle(), ValidateTexts::Validated()));
     TapAlertButton(0);
@@ -393,6 +388,7 @@ TEST_F(PasswordScreensTest, TheResetIsForTheUserIdWhoseValidationSucceeded) {
     ASSERT_TRUE(PumpUntil([&] { return (reset = qobject_cast<ResetPasswordViewController*>(harness_.Top())); },
                           QStringLiteral("the reset screen")));
     EXPECT_EQ(reset->UserId(), kUser);
+    EXPECT_EQ(Service().RequestsFor(operation).size(), 1);
     EXPECT_EQ(harness_.Navigation()->ViewControllers().size(), 3) << "one reset screen";
 }
 

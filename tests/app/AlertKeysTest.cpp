@@ -7,39 +7,20 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
-#include <QTest>
-#include <QUrl>
 #include <functional>
-#include <memory>
 
-#include "ReverseGeocoder.h"
+#include "SignedInClient.h"
 #include "account/AboutViewController.h"
 #include "account/AccountTexts.h"
 #include "account/AdviceViewController.h"
 #include "account/UserInfoViewController.h"
 #include "acquisition/AcquisitionTexts.h"
-#include "acquisition/DAQMainViewController.h"
-#include "app/AppConfig.h"
 #include "app/AppTexts.h"
 #include "app/CommonTexts.h"
-#include "app/GlobalData.h"
-#include "app/LocationHelper.h"
-#include "app/Navigation.h"
-#include "app/ScreenRoles.h"
-#include "app/StoryboardIds.h"
 #include "app/UnitPhotoSlots.h"
 #include "attendance/AttendanceTexts.h"
-#include "attendance/SignTableViewController.h"
-#include "orders/ItemInstallViewController.h"
-#include "orders/NewPendingItemsViewController.h"
 #include "orders/OrderTexts.h"
-#include "orders/RepairViewController.h"
-#include "platform/device/Application.h"
 #include "platform/device/Config.h"
-#include "platform/ui/Storyboard.h"
-#include "service/ServiceManager.h"
-#include "support/ScriptedPositionSource.h"
-#include "support/Vocabulary.h"
 
 namespace {
 
@@ -51,122 +32,7 @@ using Entry = acquisition::AcquisitionTexts::Entry;
 using Location = app::AppTexts::Location;
 using Phone = app::AppTexts::Phone;
 using acquisition::AcquisitionTexts;
-
-// The client as a technician starts it: a fresh local service with the default scenario, signed in,
-// a position only once the test reports one, and links to other applications caught, not opened.
-class Client {
-public:
-    Client() {
-        harness.Scenario();
-        new testservice::ReverseGeocoder(&harness.Service());
-        for (const QString& scheme : Schemes()) {
-            device::Application::Instance().SetUrlHandler(scheme, [this](const QString& url) {
-                opened << url;
-                return true;
-            });
-        }
-        harness.Show();
-        EXPECT_TRUE(harness.SignIn(harness.Scenario().UserId(), harness.Scenario().Password()));
-    }
-    ~Client() {
-        for (const QString& scheme : Schemes()) device::Application::Instance().SetUrlHandler(scheme, nullptr);
-        app::GlobalData::Instance().ResetForTesting();
-    }
-
-    static QStringList Schemes() {
-        return {QStringLiteral("https"), QStringLiteral("tel"), QStringLiteral("sms"),
-                QUrl(app::AppConfig::CompanionUrlPrefix()).scheme()};
-    }
-
-    // The requests of the service's operations so far (the geocoder's are not the service's).
-    QStringList Operations() {
-        QStringList operations;
-        for (const testservice::Request& request : harness.Service().Requests()) {
-            if (!request.operation.isEmpty()) operations << request.operation;
-        }
-        return operations;
-    }
-    // Waits until no request has come in for a while, so that what a key starts has arrived.
-    void Settle() {
-        qsizetype seen = -1;
-        while (seen != harness.Service().Requests().size()) {
-            seen = harness.Service().Requests().size();
-            QTest::qWait(150);
-        }
-    }
-
-    // A fix at the store, resolved to an address.
-    void KnowPosition() {
-        app::LocationHelper::Instance().StartUpdating();
-        ScriptedPositionSource::Current()->Report(30.2592, 120.1375);
-        PumpUntil([] { return !app::LocationHelper::Instance().Updating(); }, QStringLiteral("the address"));
-    }
-
-    ui::ViewController* Push(const QString& identifier) { return app::PushFromStoryboard(harness.Top(), identifier); }
-
-    // The order's detail, loaded.
-    orders::ItemInstallViewController* Detail(const QString& orderId) {
-        auto* detail = dynamic_cast<orders::ItemInstallViewController*>(app::PushRole<app::OrderIdScreen>(
-            harness.Top(), StoryboardIds::ItemInstall(), [&](app::OrderIdScreen& screen) { screen.SetItemId(orderId); }));
-        EXPECT_TRUE(detail);
-        if (detail) PumpUntil([&] { return detail->Item() != nullptr; }, QStringLiteral("the order loaded"));
-        return detail;
-    }
-
-    // The first card of the new orders.
-    orders::MyPendingCell* FirstNewOrder() {
-        auto* list =
-            ui::Storyboard::Main().Instantiate<orders::NewPendingItemsViewController>(StoryboardIds::NewPendingItems());
-        list->SetListMode(1);
-        harness.Navigation()->PushViewController(list, false);
-        PumpUntil([&] { return list->ItemList() && !list->ItemList()->isEmpty(); }, QStringLiteral("the new orders"));
-        return qobject_cast<orders::MyPendingCell*>(ShowRow(list->TableView(), {0, 0}));
-    }
-
-    // The repair record of the scenario's repair-record order, from its detail's record button.
-    orders::RepairViewController* Repair() {
-        if (auto* detail = Detail(QStringLiteral("WO-2005"))) Tap(detail->RecordButton());
-        return harness.TopAs<orders::RepairViewController>();
-    }
-
-    attendance::SignTableViewController* Attendance(bool checkedIn) {
-        app::PushRole<app::SignStateScreen>(harness.Top(), StoryboardIds::Attendance(),
-                                            [&](app::SignStateScreen& screen) { screen.SetSignState(false, checkedIn); });
-        return harness.TopAs<attendance::SignTableViewController>();
-    }
-
-    // The entry form on the first new unit of an accepted split-unit order of `quantity` units.
-    acquisition::DAQMainViewController* EntryForm(const QString& orderType, int quantity) {
-        const QString id = QStringLiteral("WO-7101");
-        harness.Scenario().AddOrder({{"OrderId", id}, {"OrderType", orderType}, {"status", "accepted"},
-                                     {"ProductType", "Split-type wall unit"},
-                                     {"lines", QJsonArray{QJsonObject{{"LineKey", "L1"}, {"LineKind", "Installation"},
-                                                                      {"Quantity", quantity}}}}});
-        return EntryOn(id);
-    }
-    acquisition::DAQMainViewController* EntryOn(const QString& orderId) {
-        service::ServiceManager::Instance().GetOrder(orderId, [this](bool, const QString&, const auto& record) {
-            if (record) order = std::make_shared<service::ItemRecord>(*record);
-        });
-        PumpUntil([this] { return order != nullptr; }, QStringLiteral("the order loaded"));
-        app::PushRole<app::UnitEntryScreen>(harness.Top(), StoryboardIds::DAQMain(),
-                                            [this](app::UnitEntryScreen& screen) { screen.SetItem(order, true, 0); });
-        PumpEvents();
-        return harness.TopAs<acquisition::DAQMainViewController>();
-    }
-    // Types the unit's codes into the fields shown and posts it; its answer is up when this returns.
-    void Post(acquisition::DAQMainViewController* form, const QStringList& codes) {
-        const QList<int> fields = codes.size() == 1 ? QList<int>{3} : QList<int>{3, 5};
-        for (int i = 0; i < fields.size(); ++i) ReplaceText(form->CodeField(fields[i]), codes[i]);
-        Tap(form->PostButton());
-        WaitForAlert();
-    }
-
-    ScriptedPositionSource::Scope positions;  // before the harness, whose location helper uses it
-    AppHarness harness;
-    QStringList opened;
-    std::shared_ptr<service::ItemRecord> order;
-};
+using apptest::Client;
 
 const QString kIndoor = QStringLiteral("KF35GA0800001");
 const QString kOutdoor = QStringLiteral("KF35WA0800002");
@@ -285,8 +151,7 @@ TEST(AlertKeys, EscapeDeclinesAndSendsNothingReturnGoesAheadOnEveryPromptWithMor
              app::GlobalData::Instance().SetCompanionAppEnabled(true);
              c.Post(c.EntryForm("Express installation", 2), {kIndoor, kOutdoor});
              TapAlertButton(AcquisitionTexts::CompanionButton());
-             c.harness.Delegate().OpenUrl(app::AppConfig::UrlSchemePrefix() + "x@" + kIndoor + "@V-1",
-                                          app::AppConfig::AllowedCallers().value(0));
+             c.HandBack(kIndoor, QStringLiteral("V-1"));
              PumpUntil([] { return VisibleAlert() && VisibleAlert()->Title() == AcquisitionTexts::ValueSentTitle(); },
                        QStringLiteral("the value sent"));
          },

@@ -1,0 +1,374 @@
+// One tap, one request, on every control of the client that sends one: each is brought up on its real
+// screen against the local test service, the service holds its reply, and the technician, seeing nothing
+// happen yet, taps the control again (confirming again where it asks). Exactly one request goes out, and
+// its outcome is told once.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <functional>
+#include <list>
+#include <ostream>
+
+#include "SignedInClient.h"
+#include "account/AdviceViewController.h"
+#include "account/AccountTexts.h"
+#include "account/ChangePasswordViewController.h"
+#include "account/ResetPasswordViewController.h"
+#include "account/UserInfoViewController.h"
+#include "account/ValidateUserViewController.h"
+#include "acquisition/AcquisitionTexts.h"
+#include "acquisition/DAQRecordedViewController.h"
+#include "acquisition/ExchangeDAQRecord.h"
+#include "app/AppTexts.h"
+#include "app/CommonTexts.h"
+#include "app/VeskDispatchViewController.h"
+#include "orders/ChangeItemViewController.h"
+#include "orders/CompletItemViewController.h"
+#include "orders/OrderTexts.h"
+#include "orders/RefuseItemViewController.h"
+#include "service/ServiceValues.h"
+#include "support/Settings.h"
+
+namespace {
+
+using app::CommonTexts;
+using app::StoryboardIds;
+using apptest::Client;
+using namespace testsupport;
+using Actions = orders::OrderTexts::Actions;
+using Tap2 = std::function<void()>;
+
+const QString kIndoor = QStringLiteral("KF35GA0800001");
+const QString kOutdoor = QStringLiteral("KF35WA0800002");
+
+// How long the service holds its reply while the technician taps again.
+constexpr int kHeldMs = 1500;
+
+// The service answers every request of `operation` with a fault, `delayMs` after it came in.
+void Refuse(testservice::TestService& service, const QString& operation, int delayMs) {
+    testservice::Response refusal;
+    refusal.status = 500;
+    refusal.body = testservice::TestService::FaultEnvelope(QStringLiteral("Refused."));
+    refusal.delayMs = delayMs;
+    service.ClearScript(operation);
+    service.Script(operation, refusal);
+}
+
+// Taps `view`, then answers each prompt that comes up in turn by the button of that title.
+void TapAndAnswer(ui::View* view, const QStringList& answers = {}) {
+    Tap(view);
+    for (const QString& answer : answers) {
+        if (!VisibleAlert()) return;
+        TapAlertButton(answer);
+    }
+}
+
+template <typename Screen>
+Screen* PushScreen(Client& c, const QString& identifier) {
+    auto* screen = qobject_cast<Screen*>(c.Push(identifier));
+    EXPECT_TRUE(screen) << identifier.toStdString();
+    PumpEvents();
+    return screen;
+}
+
+// The sign-in screen with `userId` typed.
+app::VeskDispatchViewController* SignInScreen(Client& c, const QString& userId) {
+    auto* screen = PushScreen<app::VeskDispatchViewController>(c, StoryboardIds::SignIn());
+    if (screen) Type(screen->tbUser(), userId);
+    return screen;
+}
+
+// The first step of a device sign-in, as the scenario answers it, and its notice acknowledged.
+void FirstStep(app::VeskDispatchViewController* screen) {
+    Tap(screen->SignInButton());
+    WaitForAlert();
+    TapAlertButton(0);
+}
+
+// The screen that the detail's button opens with the order.
+template <typename Screen>
+Screen* FromDetail(Client& c, const QString& orderId, ui::Button* (orders::ItemInstallViewController::*button)() const) {
+    orders::ItemInstallViewController* detail = c.Detail(orderId);
+    if (detail) Tap((detail->*button)());
+    return c.harness.TopAs<Screen>();
+}
+
+// A list that takes the companion's hand-back, on `orderId`, waiting for it.
+template <typename Screen>
+void HandBackList(Client& c, const QString& identifier, const QString& orderId) {
+    app::GlobalData::Instance().SetCompanionReturnScreen(identifier);
+    const auto order = c.LoadOrder(orderId);
+    app::PushRole<app::OrderScreen>(c.harness.Top(), identifier, [&](app::OrderScreen& screen) { screen.SetItem(order); });
+    PumpEvents();
+    EXPECT_TRUE(c.harness.TopAs<Screen>());
+}
+
+// The attendance row `row`, behind its confirmation, with a position known.
+Tap2 SignRow(Client& c, bool checkedIn, int row) {
+    c.KnowPosition();
+    ui::TableView* table = c.Attendance(checkedIn)->MyTable();
+    return [table, row] {
+        TapRow(table, row);
+        if (VisibleAlert()) TapAlertButton(app::AppTexts::Location::ArriveTitle());
+    };
+}
+
+struct Case {
+    const char* name;
+    QString operation;
+    // Brings the control up on its screen, ready to send; answers the one tap that sends (with what it
+    // asks on the way).
+    std::function<Tap2(Client&)> open;
+    QList<QPair<QString, QString>> settings = {};
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+// On a 480-point screen the post buttons stay enabled while they post.
+const QList<QPair<QString, QString>> kSmallScreen = {{QStringLiteral("screen-height"), QStringLiteral("480")}};
+
+const Case kCases[] = {
+    // The sign-in screen's one button, in each of its modes.
+    {"SignInWithPassword", "SignIn",
+     [](Client& c) -> Tap2 {
+         auto* screen = SignInScreen(c, QStringLiteral("li.na@hz-west"));
+         Type(screen->tbPassword(), c.harness.Scenario().Password());
+         return [screen] { Tap(screen->SignInButton()); };
+     }},
+    {"SignInByDevice", "DeviceSignIn",
+     [](Client& c) -> Tap2 {
+         auto* screen = SignInScreen(c, QStringLiteral("100231"));
+         return [screen] { Tap(screen->SignInButton()); };
+     }},
+    {"SignInWithTheChosenAccount", "DeviceSignIn",
+     [](Client& c) -> Tap2 {
+         auto* screen = SignInScreen(c, QStringLiteral("100231"));
+         FirstStep(screen);
+         Tap(screen->DropDownButton());
+         TapRow(screen->UserDropDown(), 1);
+         return [screen] { Tap(screen->SignInButton()); };
+     }},
+    {"SignInWithThePasswordTheServiceAsksFor", "PasswordSignIn",
+     [](Client& c) -> Tap2 {
+         auto* screen = SignInScreen(c, QStringLiteral("100877"));
+         FirstStep(screen);
+         Type(screen->tbPassword(), c.harness.Scenario().Password());
+         return [screen] { Tap(screen->SignInButton()); };
+     }},
+
+    // The order detail's actions, each behind its confirmation.
+    {"AcceptOnTheDetail", "AcceptOrder",
+     [](Client& c) -> Tap2 {
+         auto* detail = c.Detail("WO-1001");
+         return [detail] { TapAndAnswer(detail->AcceptButton(), {CommonTexts::Confirm()}); };
+     }},
+    {"ArrivalOnSite", "ReportArrival",
+     [](Client& c) -> Tap2 {
+         c.KnowPosition();
+         auto* detail = c.Detail("WO-2001");
+         return [detail] { TapAndAnswer(detail->ArriveButton(), {app::AppTexts::Location::ArriveTitle()}); };
+     }},
+    {"CompletionOfARepair", "CompleteOrder",
+     [](Client& c) -> Tap2 {
+         auto* detail = c.Detail("WO-2004");
+         return [detail] { TapAndAnswer(detail->CompleteButton(), {CommonTexts::Confirm()}); };
+     }},
+    {"DirectCompletion", "CompleteOrder",
+     [](Client& c) -> Tap2 {
+         auto* detail = c.Detail("WO-2006");
+         return [detail] {
+             TapAndAnswer(detail->CompleteButton(), {Actions::DirectCompletion(), CommonTexts::Confirm()});
+         };
+     }},
+    {"CodedCompletionStarted", "StartCompletion",
+     [](Client& c) -> Tap2 {
+         auto* detail = c.Detail("WO-2006");
+         return [detail] { TapAndAnswer(detail->CompleteButton(), {Actions::CodedCompletion()}); };
+     }},
+    {"AcceptOnANewOrdersCard", "AcceptOrder",
+     [](Client& c) -> Tap2 {
+         auto* card = c.FirstNewOrder();
+         return [card] { TapAndAnswer(card->AcceptButton(), {CommonTexts::Confirm()}); };
+     }},
+
+    // The screens the detail opens.
+    {"Refusal", "RefuseOrder",
+     [](Client& c) -> Tap2 {
+         auto* refusal = FromDetail<orders::RefuseItemViewController>(c, "WO-1001",
+                                                                      &orders::ItemInstallViewController::RefuseButton);
+         Tap(refusal->reason(0));
+         return [refusal] { Tap(refusal->btRefuse()); };
+     }},
+    {"ChangeRequest", "ChangeOrder",
+     [](Client& c) -> Tap2 {
+         auto* change = FromDetail<orders::ChangeItemViewController>(c, "WO-2001",
+                                                                     &orders::ItemInstallViewController::ChangeButton);
+         Tap(change->btTip());
+         Type(change->text(), QStringLiteral("Please come on Friday."));
+         return [change] { Tap(change->btRefuse()); };
+     }},
+    {"CompletionWithTheCustomersCode", "CompleteOrderWithCode",
+     [](Client& c) -> Tap2 {
+         auto* detail = c.Detail("WO-2006");
+         TapAndAnswer(detail->CompleteButton(), {Actions::CodedCompletion()});
+         PumpUntil([&] { return c.harness.TopAs<orders::CompletItemViewController>(); },
+                   QStringLiteral("the completion screen"));
+         WaitForAlert();
+         TapAlertButton(0);
+         auto* completion = c.harness.TopAs<orders::CompletItemViewController>();
+         Type(completion->textSatisCode(), QStringLiteral("482913"));
+         return [completion] { Tap(completion->btPost()); };
+     }},
+    {"RepairSaveOnASmallScreen", "SubmitUnitRecord",
+     [](Client& c) -> Tap2 {
+         // A recorded unit brings its fault and item with it.
+         c.harness.Scenario().AddOrder(
+             {{"OrderId", "WO-7105"}, {"OrderType", "Repair record"}, {"status", "accepted"},
+              {"ArrivalText", "Arrived"}, {"ProductType", "Split-type floor unit"},
+              {"units", QJsonArray{QJsonObject{{"InnerCode", kIndoor}, {"TroubleText", "T0101"},
+                                               {"ItemText", "I0101"}, {"ServerKey", "SK-1"}}}}});
+         const auto order = c.LoadOrder("WO-7105");
+         app::PushRole<app::UnitScreen>(c.harness.Top(), StoryboardIds::Repair(),
+                                        [&](app::UnitScreen& screen) { screen.SetItem(order, 0); });
+         auto* repair = c.harness.TopAs<orders::RepairViewController>();
+         PumpUntil([repair] { return !repair->ItemField()->AccessibilityHint().isEmpty(); }, QStringLiteral("the unit shown"));
+         return [repair] { Tap(repair->PostButton()); };
+     },
+     kSmallScreen},
+
+    // Data acquisition: the unit post and the companion's values.
+    {"UnitPostOnASmallScreen", "SubmitUnitRecord",
+     [](Client& c) -> Tap2 {
+         auto* form = c.EntryForm("Installation", 2);
+         Client::EnterCodes(form, {kIndoor, kOutdoor});
+         return [form] { Tap(form->PostButton()); };
+     },
+     kSmallScreen},
+    {"UnitPostForACodeOnASmallScreen", "SubmitUnitRecordWithKey",
+     [](Client& c) -> Tap2 {
+         app::GlobalData::Instance().SetAltPostEnabled(true);
+         auto* form = c.EntryOn("WO-2009");
+         Client::EnterCodes(form, {QStringLiteral("CC140A00001")});
+         return [form] { Tap(form->PostButton()); };
+     },
+     kSmallScreen},
+    {"CompanionValueOnTheEntryForm", "SubmitCompanionValue",
+     [](Client& c) -> Tap2 {
+         app::GlobalData::Instance().SetCompanionAppEnabled(true);
+         c.Post(c.EntryForm("Express installation", 2), {kIndoor, kOutdoor});
+         TapAlertButton(acquisition::AcquisitionTexts::CompanionButton());
+         return [&c] { c.HandBack(kIndoor, QStringLiteral("V-1")); };
+     }},
+    {"CompanionValueOnTheRecordedUnits", "SubmitCompanionValue",
+     [](Client& c) -> Tap2 {
+         HandBackList<acquisition::DAQRecordedViewController>(c, StoryboardIds::DAQRecorded(), "WO-2002");
+         return [&c] { c.HandBack(QStringLiteral("MS30GA1000101"), QStringLiteral("WC-1")); };
+     }},
+    {"CompanionValueOnTheExchangeLines", "SubmitCompanionValue",
+     [](Client& c) -> Tap2 {
+         c.harness.Scenario().AddOrder(
+             {{"OrderId", "WO-9102"}, {"OrderType", "Exchange"}, {"status", "accepted"}, {"ProductType", "Split-type"},
+              {"lines", QJsonArray{QJsonObject{{"LineKey", "L1"}, {"LineKind", service::LineKindA}, {"Quantity", 1},
+                                               {"LineUnitKey", "SK-B"}}}},
+              {"units", QJsonArray{QJsonObject{{"InnerCode", "EX-1"}, {"ServerKey", "SK-B"}, {"LinkedRecordKey", "L1"}}}}});
+         HandBackList<acquisition::ExchangeDAQRecord>(c, StoryboardIds::ExchangeDAQRecord(), "WO-9102");
+         return [&c] { c.HandBack(QStringLiteral("EX-1"), QStringLiteral("WC-9")); };
+     }},
+
+    // Attendance.
+    {"CheckIn", "CheckIn", [](Client& c) { return SignRow(c, false, 0); }},
+    {"CheckOut", "CheckOut", [](Client& c) { return SignRow(c, true, 1); }},
+
+    // The account screens.
+    {"ProfileTestRequest", "Op40",
+     [](Client& c) -> Tap2 {
+         auto* profile = PushScreen<account::UserInfoViewController>(c, StoryboardIds::Profile());
+         int row = 0;
+         while (row < profile->SettingsRows().size() &&
+                profile->SettingsRows()[row].Title != account::AccountTexts::Profile::Op40Row()) {
+             ++row;
+         }
+         EXPECT_LT(row, profile->SettingsRows().size()) << "the test request's row";
+         return [profile, row] { TapRow(profile->TableView(), row); };
+     },
+     {{QStringLiteral("op40-user-id"), QStringLiteral("li.na@hz-west")}}},
+    {"Feedback", "SubmitFeedback",
+     [](Client& c) -> Tap2 {
+         auto* advice = PushScreen<account::AdviceViewController>(c, StoryboardIds::Advice());
+         Tap(advice->TipButton());
+         Type(advice->Text(), QStringLiteral("The order list could show the district."));
+         return [advice] { Tap(advice->SendButton()); };
+     }},
+    {"PasswordChange", "ChangePassword",
+     [](Client& c) -> Tap2 {
+         auto* change = PushScreen<account::ChangePasswordViewController>(c, StoryboardIds::ChangePassword());
+         Type(change->TextOldPassword(), c.harness.Scenario().Password());
+         Type(change->TextNewPassword(), QStringLiteral("n3w-secret"));
+         Type(change->TextConfirmPassword(), QStringLiteral("n3w-secret"));
+         return [change] { Tap(change->PostButton()); };
+     }},
+    {"IdentityValidation", "ValidateIdentity",
+     [](Client& c) -> Tap2 {
+         auto* validate = PushScreen<account::ValidateUserViewController>(c, StoryboardIds::ValidateUser());
+         Type(validate->TextUserId(), QStringLiteral("li.na@hz-west"));
+         return [validate] { Tap(validate->PostButton()); };
+     }},
+    {"PasswordReset", "ResetPassword",
+     [](Client& c) -> Tap2 {
+         auto* reset = qobject_cast<account::ResetPasswordViewController*>(
+             app::PushFromStoryboard(c.harness.Top(), StoryboardIds::ResetPassword(), [](ui::ViewController* screen) {
+                 auto* made = qobject_cast<account::ResetPasswordViewController*>(screen);
+                 if (made) made->SetUserId(QStringLiteral("li.na@hz-west"));
+                 return made != nullptr;
+             }));
+         PumpEvents();
+         Type(reset->TextPassword(), QStringLiteral("n3w-secret"));
+         Type(reset->TextConfirmPassword(), QStringLiteral("n3w-secret"));
+         return [reset] { Tap(reset->PostButton()); };
+     }},
+};
+
+class OneTapOneRequest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(OneTapOneRequest, ASecondTapWhileTheReplyIsHeldSendsNothing) {
+    const Case& c = GetParam();
+    Client client;
+    std::list<ConfigOverride> settings;
+    for (const auto& [key, value] : c.settings) settings.emplace_back(key, value);
+    app::GlobalData::Instance().ResetForTesting();  // the screen class of the height set
+    const Tap2 tap = c.open(client);
+    ASSERT_FALSE(HasFailure()) << "the control is up";
+    ASSERT_FALSE(VisibleAlert()) << AlertText().toStdString();
+    testservice::TestService& service = client.harness.Service();
+    const qsizetype before = Sent(service, c.operation).size();
+    Refuse(service, c.operation, kHeldMs);
+
+    tap();
+    ASSERT_TRUE(WaitForRequests(service, c.operation, int(before) + 1));
+    tap();
+
+    // Every request sent is answered and its refusal told, so that nothing runs on after the case.
+    qsizetype told = 0;
+    while (told < Sent(service, c.operation).size() - before) {
+        ASSERT_TRUE(WaitForAlert());
+        TapAlertButton(0);
+        ++told;
+    }
+    EXPECT_EQ(Sent(service, c.operation).size() - before, 1);
+    EXPECT_FALSE(VisibleAlert()) << "one outcome, told once: " << AlertText().toStdString();
+
+    // Once the refusal is told, the control sends again.
+    Refuse(service, c.operation, 0);
+    tap();
+    EXPECT_TRUE(WaitForRequests(service, c.operation, int(before) + 2));
+    ASSERT_TRUE(WaitForAlert());
+    TapAlertButton(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySendingControl, OneTapOneRequest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
