@@ -405,7 +405,6 @@ void RepairViewController::PostRepair() {
         restoreCodes();
         return;
     }
-    SetFormLocked(true);
     QStringList paths;
     for (int slot = 0; slot < app::PhotoFiles::kSlotCount; ++slot) paths.append(GetPhotoPath(slot));
     // The outcome is told even when the technician has left the screen meanwhile.
@@ -420,6 +419,8 @@ void RepairViewController::PostRepair() {
         OnPostReply(false, snapshot);
         return;
     }
+    // Locked once the post is sure to go: one refused before sending took no photograph's place.
+    SetFormLocked(true);
     // A save that lands after the screen is gone still puts its unit in the order the lists count from.
     const auto keepWhenLeft = [order = item_, position = isNewUnit_ ? -1 : unitIndex_, unit = unit_](bool ok,
                                                                                                    const QString&) {

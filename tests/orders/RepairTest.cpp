@@ -3,6 +3,7 @@
 // reopened), the bar-code fields, the photographs and the post with its checks and replies.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QListWidget>
@@ -98,6 +99,18 @@ protected:
         RepairViewController* repair = Open(LoadOrder());
         WaitForLists(repair);
         return repair;
+    }
+    // A new record with its slot-3 photograph taken where the location is known; null when that failed.
+    RepairViewController* OpenNewWithPhoto() {
+        KnowLocation();
+        camera.AddJpeg(QSize(800, 600));
+        RepairViewController* repair = OpenNew();
+        Tap(repair->PhotoButton(3));
+        if (!WaitForCaptureView(media::CaptureView::Kind::Photo)) return nullptr;
+        TapTake();
+        const bool stored = PumpUntil([&] { return app::PhotoFiles::IsStoredPhoto(repair->Unit().PhotoPath4); },
+                                      QStringLiteral("the photograph stored"));
+        return stored ? repair : nullptr;
     }
     static void WaitForLists(RepairViewController* repair) {
         PumpUntil([&] { return repair->TroublePicker()->NumberOfComponents() == 3 && repair->ItemPicker()->NumberOfComponents() == 3; },
@@ -523,13 +536,8 @@ TEST_F(RepairTest, TwoFilledSlotsSendExactlyTwoAttachments) {
 }
 
 TEST_F(RepairTest, APhotographThatCannotBeReadStopsThePostAndKeepsTheForm) {
-    KnowLocation();
-    camera.AddJpeg(QSize(800, 600));
-    RepairViewController* repair = OpenNew();
-    Tap(repair->PhotoButton(3));
-    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo));
-    TapTake();
-    ASSERT_TRUE(PumpUntil([&] { return app::PhotoFiles::IsStoredPhoto(repair->Unit().PhotoPath4); }, QStringLiteral("stored")));
+    RepairViewController* repair = OpenNewWithPhoto();
+    ASSERT_TRUE(repair);
     ReplaceText(repair->InnerBarcodeField(), QStringLiteral("KF35GW01"));
     ChooseFaultAndItem(repair);
     {
@@ -553,6 +561,32 @@ TEST_F(RepairTest, APhotographThatCannotBeReadStopsThePostAndKeepsTheForm) {
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].slotIndex, 3);
     ExpectAlert(Texts::SavedTitle(), QStringLiteral(""));
+}
+
+// A folder where the photograph was is no missing photograph either; and a save refused before anything
+// was sent leaves the camera due after the location pause to open.
+TEST_F(RepairTest, AFolderInAPhotographsPlaceStopsThePostAndTheCameraDueAfterThePauseStillOpens) {
+    RepairViewController* repair = OpenNewWithPhoto();
+    ASSERT_TRUE(repair);
+    const QString path = repair->Unit().PhotoPath4;
+    ASSERT_TRUE(QFile::remove(path) && QDir().mkdir(path));
+    ChooseFaultAndItem(repair);
+
+    app::LocationHelper::Instance().CurrentLocation().Address.clear();
+    camera.AddJpeg(QSize(800, 600));
+    Tap(repair->PhotoButton(0));
+    ASSERT_TRUE(WaitForAlert());
+    TapAlertButton(1);  // continue: the camera is due in 500 ms
+    Tap(repair->PostButton());
+    ExpectAlert(Texts::FailedTitle(), app::AppTexts::UnreadablePhotoMessage() + "\n" + QFileInfo(path).fileName() +
+                                          ": " + app::AppTexts::NotAFileReason());
+    EXPECT_EQ(Requests(QStringLiteral("SubmitUnitRecord")), 0);
+    EXPECT_FALSE(FormLocked(repair));
+
+    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo)) << AlertText().toStdString();
+    TapTake();
+    EXPECT_TRUE(PumpUntil([&] { return app::PhotoFiles::IsStoredPhoto(repair->Unit().PhotoPath1); }, QStringLiteral("slot 0 stored")));
+    EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
 }
 
 TEST_F(RepairTest, PostingWithoutFaultOrItemIsRefusedAndSendsNothing) {
