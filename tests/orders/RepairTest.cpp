@@ -156,11 +156,12 @@ protected:
         EXPECT_EQ(VisibleAlert()->Message(), message);
         TapAlertButton(0);
     }
-    // Taps post and waits for the request: the photographs it carries.
+    // Taps post and waits for the request and the saved alert, which it answers: the photographs sent.
     QList<RecordedAttachment> PostForPhotos(RepairViewController* repair) {
         const int before = Requests(QStringLiteral("SubmitUnitRecord"));
         Tap(repair->PostButton());
         EXPECT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord"), before + 1));
+        ExpectAlert(Texts::SavedTitle(), QStringLiteral(""));
         return RequestAttachments(LastSent(Service(), QStringLiteral("SubmitUnitRecord")).Raw());
     }
     static bool FormLocked(RepairViewController* repair) {
@@ -400,6 +401,7 @@ TEST_F(RepairTest, BarCodesFollowTheSharedRuleAndAScanIsPostedAsDecoded) {
     const SentRequest sent = LastSent(Service(), QStringLiteral("SubmitUnitRecord"));
     EXPECT_EQ(sent.Arg(QStringLiteral("unit/InnerCode")), QStringLiteral("MS30GA1000201"));
     EXPECT_EQ(sent.Arg(QStringLiteral("unit/OuterCode")), QStringLiteral("KF"));
+    ExpectAlert(Texts::SavedTitle(), QStringLiteral(""));
 }
 
 TEST_F(RepairTest, TypedAndScannedCodesUpTo22CharactersShowWholeInBothHeights) {
@@ -560,7 +562,6 @@ TEST_F(RepairTest, APhotographThatCannotBeReadStopsThePostAndKeepsTheForm) {
     const QList<RecordedAttachment> sent = PostForPhotos(repair);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].slotIndex, 3);
-    ExpectAlert(Texts::SavedTitle(), QStringLiteral(""));
 }
 
 // A folder where the photograph was is no missing photograph either; and a save refused before anything
