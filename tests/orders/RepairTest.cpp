@@ -385,11 +385,21 @@ TEST_F(RepairTest, BarCodesFollowTheSharedRuleAndAScanIsPostedAsDecoded) {
     TapCancel();
     PumpUntil([&] { return repair->ScanButton(1)->IsEnabled(); }, QStringLiteral("the cancelled scan's button back"));
     EXPECT_EQ(repair->OuterBarcodeField()->Text(), QStringLiteral("KF"));
+    // Escape cancels as Cancel does, also while the field keeps the keyboard behind the scanner.
+    camera.AddJpeg(QSize(640, 480));
+    Tap(repair->OuterBarcodeField());
+    Tap(repair->ScanButton(1));
+    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Scan));
+    QTest::keyClick(harness.Window().windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(PumpUntil([&] { return !VisibleCaptureView() && repair->ScanButton(1)->IsEnabled(); },
+                          QStringLiteral("the scanner closed by Escape")));
+    EXPECT_EQ(repair->OuterBarcodeField()->Text(), QStringLiteral("KF"));
+    repair->OuterBarcodeField()->ResignFirstResponder();
 
     camera.AddCode128(QStringLiteral("MS30GA1000201"));
     Tap(repair->ScanButton(0));
     PumpUntil([&] { return repair->InnerBarcodeField()->Text() == QStringLiteral("MS30GA1000201"); }, QStringLiteral("the scan"));
-    EXPECT_EQ(camera.Shown(), QList<media::CaptureView::Kind>(2, media::CaptureView::Kind::Scan));
+    EXPECT_EQ(camera.Shown(), QList<media::CaptureView::Kind>(3, media::CaptureView::Kind::Scan));
     PumpUntil([&] { return repair->ScanButton(0)->IsEnabled(); }, QStringLiteral("the scan button back"));
     // A code is there now: asked first.
     Tap(repair->ScanButton(0));
