@@ -173,8 +173,9 @@ void RepairViewController::BuildForm() {
     const double scanLeft = kFieldLeft + kFullFieldWidth - kScanButtonSize;
     btScan1_ = new ui::Button(QRectF(scanLeft, 6, kScanButtonSize, kFieldHeight), view1_);
     btScan2_ = new ui::Button(QRectF(scanLeft, 6 + kRowPitch, kScanButtonSize, kFieldHeight), view1_);
+    // The icon is wider than the square button: shown whole in its proportions, not stretched.
     for (ui::Button* scan : {btScan1_.data(), btScan2_.data()}) {
-        scan->SetBackgroundImage(device::Bundle::Image(app::BarCodeInput::ScanIconImage()), ui::Button::State::Normal);
+        scan->SetImage(device::Bundle::Image(app::BarCodeInput::ScanIconImage()), ui::Button::State::Normal);
     }
 
     // The photographs block: two rows of three slots, each captioned below.

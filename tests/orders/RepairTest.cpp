@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QListWidget>
+#include <QPainter>
 #include <QTest>
 #include <memory>
 
@@ -24,6 +25,7 @@
 #include "orders/OrderTexts.h"
 #include "orders/RepairViewController.h"
 #include "orders/ShowImageViewController.h"
+#include "platform/device/Bundle.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Toolbar.h"
 #include "service/ServiceManager.h"
@@ -434,6 +436,27 @@ TEST_F(RepairTest, TypedAndScannedCodesUpTo22CharactersShowWholeInBothHeights) {
             EXPECT_TRUE(ShowsWholeText(repair->OuterBarcodeField()));
             SaveScreenshot(&harness.Window(), QStringLiteral("repair-codes-%1-%2").arg(code.size()).arg(height));
         }
+    }
+}
+
+TEST_F(RepairTest, TheScanIconKeepsItsProportionsInItsSquareButton) {
+    // The icon's own ink, over white as on the form.
+    const QImage icon = device::Bundle::Image(app::BarCodeInput::ScanIconImage());
+    QImage onWhite(icon.size(), QImage::Format_RGB32);
+    onWhite.fill(Qt::white);
+    QPainter(&onWhite).drawImage(0, 0, icon);
+    const QRect iconInk = InkBounds(onWhite, onWhite.rect());
+    ASSERT_FALSE(iconInk.isNull());
+    const double proportions = double(iconInk.width()) / iconInk.height();
+
+    RepairViewController* repair = OpenNew();
+    const QImage shot = Screenshot(&harness.Window());
+    for (int index : {0, 1}) {
+        SCOPED_TRACE(index);
+        const QRect ink = InkBounds(shot, AreaOf(repair->ScanButton(index)->Control()));
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_NEAR(double(ink.width()) / ink.height(), proportions, 0.1)
+            << ink.width() << " x " << ink.height() << " for an icon of " << iconInk.width() << " x " << iconInk.height();
     }
 }
 
