@@ -785,6 +785,43 @@ TEST_F(RepairTest, TheOrderDetailsRecordButtonOpensANewRepairRecordAndThePostCom
     EXPECT_EQ(LastSent(Service(), QStringLiteral("SubmitUnitRecord")).Arg(QStringLiteral("orderId")), QStringLiteral("WO-2005"));
 }
 
+// The unit check's refusal opens the unit it names, a later one too: saved there, that unit's record is
+// the one sent, never the first unit's.
+TEST_F(RepairTest, TheUnitChecksOpenRecordOpensTheNamedUnitNotTheFirst) {
+    harness.Scenario()
+        .AddUnit(QStringLiteral("WO-2005"), {{"InnerCode", "KFR50LW-A"}, {"OuterCode", "KFR50WW-A"}, {"ServerKey", "SK-A"},
+                                             {"PhotoPath1", "IMG_A_1.jpg"}, {"PhotoPath3", "IMG_A_3.jpg"},
+                                             {"TroubleText", "T010102"}, {"ItemText", "I020102"}})
+        .AddUnit(QStringLiteral("WO-2005"), {{"InnerCode", "KFR50LW-B"}, {"OuterCode", "KFR50WW-B"}, {"ServerKey", "SK-B"},
+                                             {"PhotoPath1", "IMG_B_1.jpg"}, {"TroubleText", "T010102"},
+                                             {"ItemText", "I020102"}});
+    harness.Show(ui::Storyboard::Main().Instantiate(StoryboardIds::SubItems()));
+    auto* detail = dynamic_cast<orders::ItemInstallViewController*>(app::PushRole<app::OrderIdScreen>(
+        harness.Top(), StoryboardIds::ItemInstall(), [](app::OrderIdScreen& screen) { screen.SetItemId(QStringLiteral("WO-2005")); }));
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return detail->Item() && detail->CompleteButton()->IsEnabled(); }, QStringLiteral("the order")));
+    ASSERT_EQ(detail->Item()->Units.size(), 2);
+
+    Tap(detail->CompleteButton());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_TRUE(VisibleAlert()->Message().contains(QStringLiteral("KFR50LW-B"))) << AlertText().toStdString();
+    TapAlertButton(orders::OrderTexts::Actions::OpenRepairRecord());
+    auto* repair = harness.TopAs<RepairViewController>();
+    ASSERT_NE(repair, nullptr);
+    EXPECT_FALSE(repair->IsNewUnit());
+    EXPECT_EQ(repair->InnerBarcodeField()->Text(), QStringLiteral("KFR50LW-B"));
+    EXPECT_EQ(repair->OuterBarcodeField()->Text(), QStringLiteral("KFR50WW-B"));
+    WaitForLists(repair);
+
+    Tap(repair->PostButton());
+    ExpectAlert(Texts::SavedTitle(), QStringLiteral(""));
+    const SentRequest sent = LastSent(Service(), QStringLiteral("SubmitUnitRecord"));
+    EXPECT_EQ(sent.Arg(QStringLiteral("orderId")), QStringLiteral("WO-2005"));
+    EXPECT_EQ(sent.Arg(QStringLiteral("unit/ServerKey")), QStringLiteral("SK-B"));
+    EXPECT_EQ(sent.Arg(QStringLiteral("unit/InnerCode")), QStringLiteral("KFR50LW-B"));
+    EXPECT_EQ(harness.Top(), detail);
+}
+
 }  // namespace
 
 #include "RepairTest.moc"
