@@ -400,7 +400,7 @@ TEST_F(EntryFormTest, ExchangeLinesOfEachKind) {
     OpenLine("WO-2003", 0);
     EXPECT_EQ(form->Title(), service::LineKindA + Texts::ExchangeTitleSuffix());
     // Each section says whose codes it holds, and the post button says what it confirms.
-    EXPECT_EQ(SectionTexts(), QStringList({Texts::SectionATitle(), Texts::SectionATip()}));
+    EXPECT_EQ(SectionTexts(), QStringList({"Codes of the old unit", "Codes of the new unit"}));
     EXPECT_EQ(form->PostButton()->Title(ui::Button::State::Normal), QStringLiteral("Confirm Installation"));
     EXPECT_EQ(form->CodeField(0)->Text(), QStringLiteral("CC140A2019000000033B"));
     EXPECT_EQ(form->CodeField(3)->Text(), QStringLiteral("CC140A2024000000071A"));
@@ -413,7 +413,7 @@ TEST_F(EntryFormTest, ExchangeLinesOfEachKind) {
 
     OpenLine("WO-2003", 1);
     EXPECT_EQ(form->Title(), service::LineKindB + Texts::ExchangeTitleSuffix());
-    EXPECT_EQ(SectionTexts(), QStringList({Texts::SectionATitle()}));
+    EXPECT_EQ(SectionTexts(), QStringList({"Codes of the old unit"}));
     EXPECT_EQ(form->PostButton()->Title(ui::Button::State::Normal), QStringLiteral("Confirm Return"));
     for (int block = Layout::SectionATipBlock; block <= Layout::MaterialsBlock; ++block) {
         EXPECT_FALSE(Shown(form->Block(block))) << block;
