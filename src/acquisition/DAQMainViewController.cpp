@@ -653,7 +653,6 @@ void DAQMainViewController::PostRecord() {
         snapshot_.reset();
         return;
     }
-    SetLocked(true);
     service::UnitRecord& unit = EditedUnit();
     QString unreadable;
     const std::optional<QList<service::ImageAttachment>> photos =
@@ -663,6 +662,8 @@ void DAQMainViewController::PostRecord() {
         OnPostReply(false, unreadable);
         return;
     }
+    // Locked once the post is sure to go: one refused before sending took no photograph's place.
+    SetLocked(true);
     // A post that lands after the form is gone still puts the unit it sent in the order the lists count from.
     const auto keepWhenLeft = [order = item_, position = unitPosition_, line = exchangeLine_](
                                   const service::UnitRecord& posted) {

@@ -24,6 +24,8 @@ public:
         return tr("A photograph of this unit cannot be read, so nothing was sent. Open it, take it again and "
                   "post once more.");
     }
+    // The reason, after the name, when a photograph's place holds a folder or anything else but a file.
+    static QString NotAFileReason() { return tr("this is not a file"); }
 
     // The sign-in screen. Its alerts' buttons and the notice title are the common ones (CommonTexts).
     struct SignIn {

@@ -15,6 +15,12 @@ namespace app {
 
 namespace {
 
+// Why a photograph of a post cannot be read: the file's name and the reason.
+QString UnreadablePhoto(const QString& path, const QString& reason) {
+    return AppTexts::UnreadablePhotoMessage() + QLatin1Char('\n') + QFileInfo(path).fileName() +
+           QStringLiteral(": ") + reason;
+}
+
 // The whole file; nothing, with the file's name and the reason in `error`, when it cannot be read.
 std::optional<QByteArray> ReadWhole(const QString& path, QString* error) {
     QFile file(path);
@@ -24,10 +30,7 @@ std::optional<QByteArray> ReadWhole(const QString& path, QString* error) {
         QByteArray bytes = file.read(size);
         if (bytes.size() == size) return bytes;
     }
-    if (error) {
-        *error = AppTexts::UnreadablePhotoMessage() + QLatin1Char('\n') + QFileInfo(path).fileName() +
-                 QStringLiteral(": ") + file.errorString();
-    }
+    if (error) *error = UnreadablePhoto(path, file.errorString());
     return std::nullopt;
 }
 
@@ -72,9 +75,17 @@ std::optional<QList<service::ImageAttachment>> PhotoFiles::CollectPhotos(const Q
     QList<service::ImageAttachment> attachments;
     media::PhotoStore::Folder folder(DirectoryName());
     for (int slot = 0; slot < kSlotCount && slot < slotPaths.size(); ++slot) {
-        // A missing file is no photograph; one that is there but cannot be read stops the post.
-        if (!folder.Contains(slotPaths.at(slot))) continue;
-        std::optional<QByteArray> bytes = ReadWhole(slotPaths.at(slot), error);
+        // A missing file is no photograph; one that is there but cannot be read stops the post, and so
+        // does a folder or any other entry where the photograph should be (never opened: a pipe would
+        // wait for a writer).
+        const QString& path = slotPaths.at(slot);
+        const media::PhotoStore::Entry entry = folder.Find(path);
+        if (entry == media::PhotoStore::Entry::None) continue;
+        if (entry == media::PhotoStore::Entry::Other) {
+            if (error) *error = UnreadablePhoto(path, AppTexts::NotAFileReason());
+            return std::nullopt;
+        }
+        std::optional<QByteArray> bytes = ReadWhole(path, error);
         if (!bytes) return std::nullopt;
         service::ImageAttachment attachment;
         attachment.Data = std::move(*bytes);

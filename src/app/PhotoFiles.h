@@ -37,8 +37,9 @@ struct PhotoFiles {
     static bool StorePhoto(const QString& path, QString* error);
 
     // One attachment per slot (index = slot, 0 to 5) whose path is a stored photograph, in slot order,
-    // each holding the whole file. Nothing, with `error`, when a stored photograph cannot be read whole:
-    // a post never leaves without a photograph the technician took.
+    // each holding the whole file. Nothing, with `error`, when a stored photograph cannot be read whole,
+    // or when a slot's path in the photo directory holds something that is no file (a folder): a post
+    // never leaves without a photograph the technician took.
     static std::optional<QList<service::ImageAttachment>> CollectPhotos(const QStringList& slotPaths, QString* error);
 };
 

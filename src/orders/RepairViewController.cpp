@@ -173,8 +173,9 @@ void RepairViewController::BuildForm() {
     const double scanLeft = kFieldLeft + kFullFieldWidth - kScanButtonSize;
     btScan1_ = new ui::Button(QRectF(scanLeft, 6, kScanButtonSize, kFieldHeight), view1_);
     btScan2_ = new ui::Button(QRectF(scanLeft, 6 + kRowPitch, kScanButtonSize, kFieldHeight), view1_);
+    // The icon is wider than the square button: shown whole in its proportions, not stretched.
     for (ui::Button* scan : {btScan1_.data(), btScan2_.data()}) {
-        scan->SetBackgroundImage(device::Bundle::Image(app::BarCodeInput::ScanIconImage()), ui::Button::State::Normal);
+        scan->SetImage(device::Bundle::Image(app::BarCodeInput::ScanIconImage()), ui::Button::State::Normal);
     }
 
     // The photographs block: two rows of three slots, each captioned below.
@@ -405,7 +406,6 @@ void RepairViewController::PostRepair() {
         restoreCodes();
         return;
     }
-    SetFormLocked(true);
     QStringList paths;
     for (int slot = 0; slot < app::PhotoFiles::kSlotCount; ++slot) paths.append(GetPhotoPath(slot));
     // The outcome is told even when the technician has left the screen meanwhile.
@@ -420,6 +420,8 @@ void RepairViewController::PostRepair() {
         OnPostReply(false, snapshot);
         return;
     }
+    // Locked once the post is sure to go: one refused before sending took no photograph's place.
+    SetFormLocked(true);
     // A save that lands after the screen is gone still puts its unit in the order the lists count from.
     const auto keepWhenLeft = [order = item_, position = isNewUnit_ ? -1 : unitIndex_, unit = unit_](bool ok,
                                                                                                    const QString&) {

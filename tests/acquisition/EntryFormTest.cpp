@@ -2,6 +2,7 @@
 // mode, codes and posting, photographs and the companion application.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QTest>
@@ -143,6 +144,23 @@ protected:
     DAQMainViewController* OpenLine(const QString& id, int lineIndex) {
         order = Load(id);
         return Open([&](app::UnitEntryScreen& screen) { screen.SetExchangeItem(order, lineIndex); }, true);
+    }
+    // The one unit of a new order `id` on the form, its first photograph taken where the location is
+    // known and both codes entered; false when that failed.
+    bool OpenUnitWithPhotoAndCodes(const QString& id) {
+        app::LocationHelper::Instance().CurrentLocation().Address = QStringLiteral("North Street 1");
+        AddOrder(id, "Installation", "Split-type wall unit", 1);
+        OpenUnit(id, true, 0);
+        camera.AddJpeg(QSize(800, 600));
+        TapOn(form->PhotoButton(0));
+        if (!WaitForCaptureView(media::CaptureView::Kind::Photo)) return false;
+        TapTake();
+        if (!PumpUntil([&] { return app::PhotoFiles::IsStoredPhoto(form->Unit().PhotoPath1); }, QStringLiteral("stored"))) {
+            return false;
+        }
+        Enter(3, kIndoor);
+        Enter(5, kOutdoor);
+        return true;
     }
     // The real screen `identifier` (the summary or the exchange list) of the order above the detail, as the
     // detail's record button opens it.
@@ -408,7 +426,7 @@ TEST_F(EntryFormTest, ExchangeLinesOfEachKind) {
     OpenLine("WO-2003", 0);
     EXPECT_EQ(form->Title(), service::LineKindA + Texts::ExchangeTitleSuffix());
     // Each section says whose codes it holds, and the post button says what it confirms.
-    EXPECT_EQ(SectionTexts(), QStringList({Texts::SectionATitle(), Texts::SectionATip()}));
+    EXPECT_EQ(SectionTexts(), QStringList({"Codes of the old unit", "Codes of the new unit"}));
     EXPECT_EQ(form->PostButton()->Title(ui::Button::State::Normal), QStringLiteral("Confirm Installation"));
     EXPECT_EQ(form->CodeField(0)->Text(), QStringLiteral("CC140A2019000000033B"));
     EXPECT_EQ(form->CodeField(3)->Text(), QStringLiteral("CC140A2024000000071A"));
@@ -421,7 +439,7 @@ TEST_F(EntryFormTest, ExchangeLinesOfEachKind) {
 
     OpenLine("WO-2003", 1);
     EXPECT_EQ(form->Title(), service::LineKindB + Texts::ExchangeTitleSuffix());
-    EXPECT_EQ(SectionTexts(), QStringList({Texts::SectionATitle()}));
+    EXPECT_EQ(SectionTexts(), QStringList({"Codes of the old unit"}));
     EXPECT_EQ(form->PostButton()->Title(ui::Button::State::Normal), QStringLiteral("Confirm Return"));
     for (int block = Layout::SectionATipBlock; block <= Layout::MaterialsBlock; ++block) {
         EXPECT_FALSE(Shown(form->Block(block))) << block;
@@ -857,16 +875,7 @@ TEST_F(EntryFormTest, TwoPhotographsGoWithTheirSlotsAndTheFormSurvivesTheReview)
 }
 
 TEST_F(EntryFormTest, APhotographThatCannotBeReadStopsThePostAndKeepsTheForm) {
-    app::LocationHelper::Instance().CurrentLocation().Address = QStringLiteral("North Street 1");
-    AddOrder("WO-7703", "Installation", "Split-type wall unit", 1);
-    OpenUnit("WO-7703", true, 0);
-    camera.AddJpeg(QSize(800, 600));
-    TapOn(form->PhotoButton(0));
-    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo));
-    TapTake();
-    ASSERT_TRUE(PumpUntil([&] { return app::PhotoFiles::IsStoredPhoto(form->Unit().PhotoPath1); }, QStringLiteral("stored")));
-    Enter(3, kIndoor);
-    Enter(5, kOutdoor);
+    ASSERT_TRUE(OpenUnitWithPhotoAndCodes("WO-7703"));
     {
         Unreadable unreadable(form->Unit().PhotoPath1);
         ASSERT_TRUE(unreadable.IsUnreadable());
@@ -887,6 +896,34 @@ TEST_F(EntryFormTest, APhotographThatCannotBeReadStopsThePostAndKeepsTheForm) {
     ASSERT_EQ(photos.size(), 1);
     EXPECT_EQ(photos[0].slotIndex, 0);
     EXPECT_EQ(VisibleAlert()->Title(), Texts::DoneTitle());
+}
+
+// A folder where the photograph was is no missing photograph either; and a post refused before anything
+// was sent leaves the camera due after the location pause to open.
+TEST_F(EntryFormTest, AFolderInAPhotographsPlaceStopsThePostAndTheCameraDueAfterThePauseStillOpens) {
+    ASSERT_TRUE(OpenUnitWithPhotoAndCodes("WO-7704"));
+    const QString path = form->Unit().PhotoPath1;
+    ASSERT_TRUE(QFile::remove(path) && QDir().mkdir(path));
+
+    app::LocationHelper::Instance().CurrentLocation().Address.clear();
+    camera.AddJpeg(QSize(800, 600));
+    TapOn(form->PhotoButton(2));
+    ASSERT_TRUE(WaitForAlert());
+    TapAlertButton(1);  // continue: the camera is due in 500 ms
+    TapOn(form->PostButton());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(AlertText(), AlertTextOf(Texts::PostFailedTitle(), app::AppTexts::UnreadablePhotoMessage() + "\n" +
+                                                                     QFileInfo(path).fileName() + ": " +
+                                                                     app::AppTexts::NotAFileReason()));
+    TapAlertButton(0);
+    EXPECT_TRUE(Sent(harness.Service(), "SubmitUnitRecord").isEmpty());
+    EXPECT_FALSE(form->IsPosting());
+    EXPECT_EQ(form->CodeField(3)->Text(), kIndoor);
+
+    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo)) << AlertText().toStdString();
+    TapTake();
+    EXPECT_TRUE(PumpUntil([&] { return app::PhotoFiles::IsStoredPhoto(form->Unit().PhotoPath3); }, QStringLiteral("slot 2 stored")));
+    EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
 }
 
 TEST_F(EntryFormTest, APostTappedDuringThePhotoPauseOpensNoCameraAndKeepsNoUnsentPhotograph) {

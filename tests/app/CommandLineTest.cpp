@@ -126,19 +126,20 @@ TEST(CommandLine, AnUnknownOptionIsRefusedBeforeAnythingStarts) {
     EXPECT_TRUE(withoutDisplay.err.contains(QStringLiteral("unknown option"))) << withoutDisplay.err.toStdString();
 }
 
-// Values of every kind a setting takes start the client (it gets as far as naming its service).
+// Values of every kind a setting takes start the client (it gets as far as naming its service), white
+// space around a value included where the setting's reader trims it.
 TEST(CommandLine, TheServiceAddressInUseIsLoggedAtStart) {
     QProcess client;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("WORKORDERS_HAND_IN_SOCKET"), QStringLiteral("wo-test-cli-log-%1").arg(QCoreApplication::applicationPid()));
-    environment.insert(QStringLiteral("WORKORDERS_LOCATION_SERVICES"), QStringLiteral("Off"));
+    environment.insert(QStringLiteral("WORKORDERS_LOCATION_SERVICES"), QStringLiteral(" Off"));
     client.setProcessEnvironment(environment);
     client.start(QStringLiteral(WO_CLIENT_BINARY),
                  {QStringLiteral("--service-url=https://orders.example/service"), QStringLiteral("--screen-height=736"),
                   QStringLiteral("--camera-source=folder:/nonexistent"), QStringLiteral("--position-source="),
-                  QStringLiteral("--http-timeout-seconds=5"),
-                  QStringLiteral("--device-id=6f1d3c52-8a3e-4b8e-9d6a-2f0c7e5b1a44")});
+                  QStringLiteral("--http-timeout-seconds= 5"),
+                  QStringLiteral("--device-id= 6f1d3c52-8a3e-4b8e-9d6a-2f0c7e5b1a44 ")});
     QByteArray log;
     for (int i = 0; i < 100 && !log.contains("orders.example"); ++i) {
         client.waitForReadyRead(100);

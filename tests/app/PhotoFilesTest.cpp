@@ -193,6 +193,33 @@ TEST(PhotoFiles, APostSendsEachStoredPhotographWholeWithItsSlot) {
     EXPECT_TRUE(error.contains(QFileInfo(paths[4]).fileName())) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("ermission"))) << error.toStdString();
 
+    // Nor is a folder where a photograph should be, or a link there that leads to one; a link to a
+    // folder elsewhere, and the photo directory itself, are none of the directory's and stay out.
+    const QString directory = QFileInfo(paths[1]).path();
+    const QString folder = directory + QStringLiteral("/folder.jpg");
+    const QString linkToFolder = directory + QStringLiteral("/link-to-folder.jpg");
+    const QString linkOut = directory + QStringLiteral("/link-out.jpg");
+    const QString elsewhere = device::Documents::Path(QStringLiteral("a-folder-elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(elsewhere));
+    QFile::remove(linkToFolder);
+    QFile::remove(linkOut);
+    ASSERT_TRUE(QFile::link(folder, linkToFolder) && QFile::link(elsewhere, linkOut));
+    const QList<QPair<QString, bool>> entries = {{folder, true}, {linkToFolder, true}, {linkOut, false}, {directory, false}};
+    for (const auto& [path, stops] : entries) {
+        SCOPED_TRACE(path.toStdString());
+        QStringList withEntry = paths;
+        withEntry[3] = path;
+        error.clear();
+        const auto collected = PhotoFiles::CollectPhotos(withEntry, &error);
+        EXPECT_EQ(collected.has_value(), !stops);
+        if (stops) {
+            EXPECT_EQ(error, app::AppTexts::UnreadablePhotoMessage() + QLatin1Char('\n') + QFileInfo(path).fileName() +
+                                 QStringLiteral(": ") + app::AppTexts::NotAFileReason());
+        } else if (collected) {
+            EXPECT_EQ(collected->size(), 2);
+        }
+    }
+
     testservice::TestService service;
     service::ServiceManager& manager = service::ServiceManager::Instance();
     manager.ResetForTesting(service.Url());

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
+#include <iostream>
 
 #include "MainStoryboard.h"
 #include "ReverseGeocoder.h"
@@ -580,6 +581,7 @@ TEST_F(ItemInstallScreenTest, EveryBarTitleReadsWholeAndDisabledButtonsReadableB
     // Dispatched (two numbers in one telephone field), accepted, arrived, change requested, reopened,
     // another station's, completed.
     const QStringList orders = {"WO-1001", "WO-2001", "WO-2002", "WO-2007", "WO-2006", "WO-2008", "WO-3001"};
+    Contrast least{QColor(), QColor(), 21};
     for (const int height : {568, 480}) {
         harness.SetScreenHeight(height);
         int enabled = 0;
@@ -604,6 +606,11 @@ TEST_F(ItemInstallScreenTest, EveryBarTitleReadsWholeAndDisabledButtonsReadableB
                 if (button->IsEnabled()) {
                     ++enabled;
                     EXPECT_GT(background.hsvSaturationF(), 0.5) << background.name().toStdString();
+                    // The title reads over the whole of its background, its lightest part included.
+                    const Contrast contrast = LeastContrast(shot, area);
+                    EXPECT_GE(contrast.ratio, 4.5) << contrast.ink.name().toStdString() << " over "
+                                                   << contrast.background.name().toStdString();
+                    if (contrast.ratio < least.ratio) least = contrast;
                 } else {
                     ++disabled;
                     EXPECT_LT(background.hsvSaturationF(), 0.1) << background.name().toStdString();
@@ -625,6 +632,8 @@ TEST_F(ItemInstallScreenTest, EveryBarTitleReadsWholeAndDisabledButtonsReadableB
         EXPECT_GT(enabled, 0);
         EXPECT_GT(disabled, 0);
     }
+    std::cout << "[contrast] enabled bar titles, over the lightest background: " << least.ratio << " : 1 ("
+              << least.ink.name().toStdString() << " over " << least.background.name().toStdString() << ")" << std::endl;
 }
 
 TEST_F(ItemInstallScreenTest, ArrivalWithoutLocationRelocateAndReported) {

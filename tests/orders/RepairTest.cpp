@@ -3,9 +3,11 @@
 // reopened), the bar-code fields, the photographs and the post with its checks and replies.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QListWidget>
+#include <QPainter>
 #include <QTest>
 #include <memory>
 
@@ -23,6 +25,7 @@
 #include "orders/OrderTexts.h"
 #include "orders/RepairViewController.h"
 #include "orders/ShowImageViewController.h"
+#include "platform/device/Bundle.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Toolbar.h"
 #include "service/ServiceManager.h"
@@ -99,6 +102,18 @@ protected:
         WaitForLists(repair);
         return repair;
     }
+    // A new record with its slot-3 photograph taken where the location is known; null when that failed.
+    RepairViewController* OpenNewWithPhoto() {
+        KnowLocation();
+        camera.AddJpeg(QSize(800, 600));
+        RepairViewController* repair = OpenNew();
+        Tap(repair->PhotoButton(3));
+        if (!WaitForCaptureView(media::CaptureView::Kind::Photo)) return nullptr;
+        TapTake();
+        const bool stored = PumpUntil([&] { return app::PhotoFiles::IsStoredPhoto(repair->Unit().PhotoPath4); },
+                                      QStringLiteral("the photograph stored"));
+        return stored ? repair : nullptr;
+    }
     static void WaitForLists(RepairViewController* repair) {
         PumpUntil([&] { return repair->TroublePicker()->NumberOfComponents() == 3 && repair->ItemPicker()->NumberOfComponents() == 3; },
                   QStringLiteral("both pickers with their lists"));
@@ -143,11 +158,12 @@ protected:
         EXPECT_EQ(VisibleAlert()->Message(), message);
         TapAlertButton(0);
     }
-    // Taps post and waits for the request: the photographs it carries.
+    // Taps post and waits for the request and the saved alert, which it answers: the photographs sent.
     QList<RecordedAttachment> PostForPhotos(RepairViewController* repair) {
         const int before = Requests(QStringLiteral("SubmitUnitRecord"));
         Tap(repair->PostButton());
         EXPECT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord"), before + 1));
+        ExpectAlert(Texts::SavedTitle(), QStringLiteral(""));
         return RequestAttachments(LastSent(Service(), QStringLiteral("SubmitUnitRecord")).Raw());
     }
     static bool FormLocked(RepairViewController* repair) {
@@ -371,11 +387,21 @@ TEST_F(RepairTest, BarCodesFollowTheSharedRuleAndAScanIsPostedAsDecoded) {
     TapCancel();
     PumpUntil([&] { return repair->ScanButton(1)->IsEnabled(); }, QStringLiteral("the cancelled scan's button back"));
     EXPECT_EQ(repair->OuterBarcodeField()->Text(), QStringLiteral("KF"));
+    // Escape cancels as Cancel does, also while the field keeps the keyboard behind the scanner.
+    camera.AddJpeg(QSize(640, 480));
+    Tap(repair->OuterBarcodeField());
+    Tap(repair->ScanButton(1));
+    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Scan));
+    QTest::keyClick(harness.Window().windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(PumpUntil([&] { return !VisibleCaptureView() && repair->ScanButton(1)->IsEnabled(); },
+                          QStringLiteral("the scanner closed by Escape")));
+    EXPECT_EQ(repair->OuterBarcodeField()->Text(), QStringLiteral("KF"));
+    repair->OuterBarcodeField()->ResignFirstResponder();
 
     camera.AddCode128(QStringLiteral("MS30GA1000201"));
     Tap(repair->ScanButton(0));
     PumpUntil([&] { return repair->InnerBarcodeField()->Text() == QStringLiteral("MS30GA1000201"); }, QStringLiteral("the scan"));
-    EXPECT_EQ(camera.Shown(), QList<media::CaptureView::Kind>(2, media::CaptureView::Kind::Scan));
+    EXPECT_EQ(camera.Shown(), QList<media::CaptureView::Kind>(3, media::CaptureView::Kind::Scan));
     PumpUntil([&] { return repair->ScanButton(0)->IsEnabled(); }, QStringLiteral("the scan button back"));
     // A code is there now: asked first.
     Tap(repair->ScanButton(0));
@@ -387,6 +413,7 @@ TEST_F(RepairTest, BarCodesFollowTheSharedRuleAndAScanIsPostedAsDecoded) {
     const SentRequest sent = LastSent(Service(), QStringLiteral("SubmitUnitRecord"));
     EXPECT_EQ(sent.Arg(QStringLiteral("unit/InnerCode")), QStringLiteral("MS30GA1000201"));
     EXPECT_EQ(sent.Arg(QStringLiteral("unit/OuterCode")), QStringLiteral("KF"));
+    ExpectAlert(Texts::SavedTitle(), QStringLiteral(""));
 }
 
 TEST_F(RepairTest, TypedAndScannedCodesUpTo22CharactersShowWholeInBothHeights) {
@@ -409,6 +436,27 @@ TEST_F(RepairTest, TypedAndScannedCodesUpTo22CharactersShowWholeInBothHeights) {
             EXPECT_TRUE(ShowsWholeText(repair->OuterBarcodeField()));
             SaveScreenshot(&harness.Window(), QStringLiteral("repair-codes-%1-%2").arg(code.size()).arg(height));
         }
+    }
+}
+
+TEST_F(RepairTest, TheScanIconKeepsItsProportionsInItsSquareButton) {
+    // The icon's own ink, over white as on the form.
+    const QImage icon = device::Bundle::Image(app::BarCodeInput::ScanIconImage());
+    QImage onWhite(icon.size(), QImage::Format_RGB32);
+    onWhite.fill(Qt::white);
+    QPainter(&onWhite).drawImage(0, 0, icon);
+    const QRect iconInk = InkBounds(onWhite, onWhite.rect());
+    ASSERT_FALSE(iconInk.isNull());
+    const double proportions = double(iconInk.width()) / iconInk.height();
+
+    RepairViewController* repair = OpenNew();
+    const QImage shot = Screenshot(&harness.Window());
+    for (int index : {0, 1}) {
+        SCOPED_TRACE(index);
+        const QRect ink = InkBounds(shot, AreaOf(repair->ScanButton(index)->Control()));
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_NEAR(double(ink.width()) / ink.height(), proportions, 0.1)
+            << ink.width() << " x " << ink.height() << " for an icon of " << iconInk.width() << " x " << iconInk.height();
     }
 }
 
@@ -523,13 +571,8 @@ TEST_F(RepairTest, TwoFilledSlotsSendExactlyTwoAttachments) {
 }
 
 TEST_F(RepairTest, APhotographThatCannotBeReadStopsThePostAndKeepsTheForm) {
-    KnowLocation();
-    camera.AddJpeg(QSize(800, 600));
-    RepairViewController* repair = OpenNew();
-    Tap(repair->PhotoButton(3));
-    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo));
-    TapTake();
-    ASSERT_TRUE(PumpUntil([&] { return app::PhotoFiles::IsStoredPhoto(repair->Unit().PhotoPath4); }, QStringLiteral("stored")));
+    RepairViewController* repair = OpenNewWithPhoto();
+    ASSERT_TRUE(repair);
     ReplaceText(repair->InnerBarcodeField(), QStringLiteral("KF35GW01"));
     ChooseFaultAndItem(repair);
     {
@@ -552,7 +595,32 @@ TEST_F(RepairTest, APhotographThatCannotBeReadStopsThePostAndKeepsTheForm) {
     const QList<RecordedAttachment> sent = PostForPhotos(repair);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].slotIndex, 3);
-    ExpectAlert(Texts::SavedTitle(), QStringLiteral(""));
+}
+
+// A folder where the photograph was is no missing photograph either; and a save refused before anything
+// was sent leaves the camera due after the location pause to open.
+TEST_F(RepairTest, AFolderInAPhotographsPlaceStopsThePostAndTheCameraDueAfterThePauseStillOpens) {
+    RepairViewController* repair = OpenNewWithPhoto();
+    ASSERT_TRUE(repair);
+    const QString path = repair->Unit().PhotoPath4;
+    ASSERT_TRUE(QFile::remove(path) && QDir().mkdir(path));
+    ChooseFaultAndItem(repair);
+
+    app::LocationHelper::Instance().CurrentLocation().Address.clear();
+    camera.AddJpeg(QSize(800, 600));
+    Tap(repair->PhotoButton(0));
+    ASSERT_TRUE(WaitForAlert());
+    TapAlertButton(1);  // continue: the camera is due in 500 ms
+    Tap(repair->PostButton());
+    ExpectAlert(Texts::FailedTitle(), app::AppTexts::UnreadablePhotoMessage() + "\n" + QFileInfo(path).fileName() +
+                                          ": " + app::AppTexts::NotAFileReason());
+    EXPECT_EQ(Requests(QStringLiteral("SubmitUnitRecord")), 0);
+    EXPECT_FALSE(FormLocked(repair));
+
+    ASSERT_TRUE(WaitForCaptureView(media::CaptureView::Kind::Photo)) << AlertText().toStdString();
+    TapTake();
+    EXPECT_TRUE(PumpUntil([&] { return app::PhotoFiles::IsStoredPhoto(repair->Unit().PhotoPath1); }, QStringLiteral("slot 0 stored")));
+    EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
 }
 
 TEST_F(RepairTest, PostingWithoutFaultOrItemIsRefusedAndSendsNothing) {
@@ -715,6 +783,43 @@ TEST_F(RepairTest, TheOrderDetailsRecordButtonOpensANewRepairRecordAndThePostCom
     ASSERT_EQ(detail->Item()->Units.size(), units + 1);
     EXPECT_EQ(detail->Item()->Units.last().InnerCode, QStringLiteral("KFR35GW"));
     EXPECT_EQ(LastSent(Service(), QStringLiteral("SubmitUnitRecord")).Arg(QStringLiteral("orderId")), QStringLiteral("WO-2005"));
+}
+
+// The unit check's refusal opens the unit it names, a later one too: saved there, that unit's record is
+// the one sent, never the first unit's.
+TEST_F(RepairTest, TheUnitChecksOpenRecordOpensTheNamedUnitNotTheFirst) {
+    harness.Scenario()
+        .AddUnit(QStringLiteral("WO-2005"), {{"InnerCode", "KFR50LW-A"}, {"OuterCode", "KFR50WW-A"}, {"ServerKey", "SK-A"},
+                                             {"PhotoPath1", "IMG_A_1.jpg"}, {"PhotoPath3", "IMG_A_3.jpg"},
+                                             {"TroubleText", "T010102"}, {"ItemText", "I020102"}})
+        .AddUnit(QStringLiteral("WO-2005"), {{"InnerCode", "KFR50LW-B"}, {"OuterCode", "KFR50WW-B"}, {"ServerKey", "SK-B"},
+                                             {"PhotoPath1", "IMG_B_1.jpg"}, {"TroubleText", "T010102"},
+                                             {"ItemText", "I020102"}});
+    harness.Show(ui::Storyboard::Main().Instantiate(StoryboardIds::SubItems()));
+    auto* detail = dynamic_cast<orders::ItemInstallViewController*>(app::PushRole<app::OrderIdScreen>(
+        harness.Top(), StoryboardIds::ItemInstall(), [](app::OrderIdScreen& screen) { screen.SetItemId(QStringLiteral("WO-2005")); }));
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return detail->Item() && detail->CompleteButton()->IsEnabled(); }, QStringLiteral("the order")));
+    ASSERT_EQ(detail->Item()->Units.size(), 2);
+
+    Tap(detail->CompleteButton());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_TRUE(VisibleAlert()->Message().contains(QStringLiteral("KFR50LW-B"))) << AlertText().toStdString();
+    TapAlertButton(orders::OrderTexts::Actions::OpenRepairRecord());
+    auto* repair = harness.TopAs<RepairViewController>();
+    ASSERT_NE(repair, nullptr);
+    EXPECT_FALSE(repair->IsNewUnit());
+    EXPECT_EQ(repair->InnerBarcodeField()->Text(), QStringLiteral("KFR50LW-B"));
+    EXPECT_EQ(repair->OuterBarcodeField()->Text(), QStringLiteral("KFR50WW-B"));
+    WaitForLists(repair);
+
+    Tap(repair->PostButton());
+    ExpectAlert(Texts::SavedTitle(), QStringLiteral(""));
+    const SentRequest sent = LastSent(Service(), QStringLiteral("SubmitUnitRecord"));
+    EXPECT_EQ(sent.Arg(QStringLiteral("orderId")), QStringLiteral("WO-2005"));
+    EXPECT_EQ(sent.Arg(QStringLiteral("unit/ServerKey")), QStringLiteral("SK-B"));
+    EXPECT_EQ(sent.Arg(QStringLiteral("unit/InnerCode")), QStringLiteral("KFR50LW-B"));
+    EXPECT_EQ(harness.Top(), detail);
 }
 
 }  // namespace

@@ -8,16 +8,21 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
+#include <functional>
 #include <thread>
 
 #include "platform/device/Application.h"
 #include "platform/device/Config.h"
 #include "platform/device/Device.h"
 #include "platform/device/Documents.h"
+#include "platform/device/Screen.h"
 #include "platform/device/UserDefaults.h"
+#include "platform/location/LocationManager.h"
+#include "platform/media/CameraSource.h"
 #include "support/ChildProcess.h"
 #include "support/DesktopOpener.h"
 #include "support/Pump.h"
+#include "support/Settings.h"
 
 namespace {
 
@@ -130,6 +135,33 @@ TEST(Device, SettingsReplaceDeviceIdAndSystemVersion) {
         EXPECT_EQ(device::Device::Current().SystemVersion(), QSysInfo::productVersion());
     }
     EXPECT_FALSE(device::Device::Current().SystemName().isEmpty());
+}
+
+// A value with white space at either end is checked as its reader reads it: trimmed, not refused.
+TEST(Settings, AValueWithWhiteSpaceAroundIsCheckedAsItsReaderReadsIt) {
+    const struct {
+        const char* key;
+        const char* value;
+        std::function<bool()> readAsMeant;
+    } cases[] = {
+        {"device-id", "  68753a44-4d6f-1226-9c60-0050e4c00067 ",
+         [] {
+             return device::Device::Current().IdentifierForVendor().Uuid() ==
+                    QUuid::fromString(QStringLiteral("68753a44-4d6f-1226-9c60-0050e4c00067"));
+         }},
+        {"location-services", " off", [] { return !location::LocationManager::LocationServicesEnabled(); }},
+        {"camera-source", " auto ", [] { return media::CameraSource::Current().GetKind() == media::CameraSource::Kind::Auto; }},
+        {"screen-height", " 480", [] { return device::Screen::MainBounds().height() == 480; }},
+        {"http-timeout-seconds", "5 ", [] { return device::HttpTimeoutSetting().IntValue() == 5; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const testsupport::ConfigOverride set(QString::fromLatin1(c.key), QString::fromLatin1(c.value));
+        const device::Setting* setting = device::Setting::Find(QString::fromLatin1(c.key));
+        ASSERT_NE(setting, nullptr);
+        EXPECT_TRUE(setting->Values().Accepts(setting->Value())) << setting->Values().Description().toStdString();
+        EXPECT_TRUE(c.readAsMeant());
+    }
 }
 
 TEST(Documents, DirectoryIsMadeOnDemandAndPathsStayInside) {

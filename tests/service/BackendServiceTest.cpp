@@ -125,16 +125,17 @@ class BackendServiceTest : public ::testing::Test {
 public:
     void SetUp() override { client_ = std::make_unique<BackendService>(service_.Url()); }
 
-    // Starts a call and waits for its completion on `event`.
+    // Starts a call and waits for its completion on `event`; `timeoutMs` only bounds a call that never
+    // completes.
     template <typename C>
-    C Complete(service::CompletionEvent<C>& event, const std::function<void()>& start) {
+    C Complete(service::CompletionEvent<C>& event, const std::function<void()>& start, int timeoutMs = 10000) {
         std::optional<C> completion;
         const int id = event.Add([&](BackendService* sender, const C& c) {
             EXPECT_EQ(sender, client_.get());
             completion = c;
         });
         start();
-        testsupport::PumpUntil([&] { return completion.has_value(); }, QStringLiteral("completion"));
+        testsupport::PumpUntil([&] { return completion.has_value(); }, QStringLiteral("completion"), timeoutMs);
         event.Remove(id);
         return completion.value_or(C{});
     }
@@ -597,16 +598,19 @@ TEST_F(BackendServiceTest, RecordsThatWouldOutgrowTheirReplyAreRefused) {
                                                    "<CustomerName>Li Na</CustomerName><Phone>13800000000</Phone>"
                                                    "<Address>12 West Road</Address></ItemRecord>"));
     service_.Reply("ListNewOrders", orders(2000, "<ItemRecord><OrderId>WO-123456</OrderId></ItemRecord>"));
-    const auto refused = Complete(client_->ListNewOrdersCompleted, [&] { client_->ListNewOrders(); });
+    // Reading 100000 records takes seconds, many more under sanitizers on a loaded machine: each call is
+    // waited for until it completes, with a bound only against one that never does.
+    const int completes = 10 * 60 * 1000;
+    const auto refused = Complete(client_->ListNewOrdersCompleted, [&] { client_->ListNewOrders(); }, completes);
     EXPECT_EQ(refused.Error, "The reply could not be read: it holds too many elements for its size (read, they "
                              "would take more than eight times its size in memory).");
     EXPECT_FALSE(refused.Reply.has_value());
 
-    const auto read = Complete(client_->ListNewOrdersCompleted, [&] { client_->ListNewOrders(); });
+    const auto read = Complete(client_->ListNewOrdersCompleted, [&] { client_->ListNewOrders(); }, completes);
     EXPECT_TRUE(read.Error.isNull()) << read.Error.toStdString();
     ASSERT_TRUE(read.Reply.has_value());
     EXPECT_EQ(read.Reply->size(), 100000);
-    const auto lean = Complete(client_->ListNewOrdersCompleted, [&] { client_->ListNewOrders(); });
+    const auto lean = Complete(client_->ListNewOrdersCompleted, [&] { client_->ListNewOrders(); }, completes);
     EXPECT_TRUE(lean.Error.isNull()) << lean.Error.toStdString();
     ASSERT_TRUE(lean.Reply.has_value());
     EXPECT_EQ(lean.Reply->size(), 2000);

@@ -444,7 +444,7 @@ TEST(SoapClient, AReplyOfUnstatedLengthIsStoppedDuringTheDownloadAtTheLimit) {
     // Elements of counted text: it compresses, but not so far that the network layer's own guard
     // against compression bombs would stop it first.
     QByteArray units;
-    for (int i = 0; units.size() < 32 * limit; ++i) units += "<u>" + QByteArray::number(i * 7919) + "</u>";
+    for (int i = 0; units.size() < 32 * limit; ++i) units += "<u>" + QByteArray::number(qint64(i) * 7919) + "</u>";
     const QByteArray body = testservice::TestService::Envelope("<OpResponse>" + units + "</OpResponse>");
     for (const bool deflate : {false, true}) {
         SCOPED_TRACE(deflate ? "deflate, chunked" : "chunked");

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 #include <QWidget>
 
@@ -80,6 +81,38 @@ double ContrastRatio(const QImage& shot, const QRect& area) {
     const double ink = pixels.background - darkest->first > lightest->first - pixels.background ? darkest->first
                                                                                                  : lightest->first;
     return Ratio(ink, pixels.background);
+}
+
+Contrast LeastContrast(const QImage& shot, const QRect& area) {
+    const AreaPixels pixels(shot, area);
+    if (pixels.byLuminance.empty()) return {};
+    const auto [darkest, lightest] = std::minmax_element(pixels.byLuminance.begin(), pixels.byLuminance.end());
+    const bool lightInk = lightest->first - pixels.background >= pixels.background - darkest->first;
+    const auto ink = lightInk ? lightest : darkest;
+    // The ink's core (near its own colour), and clear of it by its smoothed edges: the rest is background.
+    QRect inkArea;
+    for (int y = pixels.inside.top(); y <= pixels.inside.bottom(); ++y) {
+        for (int x = pixels.inside.left(); x <= pixels.inside.right(); ++x) {
+            if (Ratio(Luminance(pixels.image.pixel(x, y)), ink->first) <= 1.5) inkArea |= QRect(x, y, 1, 1);
+        }
+    }
+    inkArea.adjust(-2, -2, 2, 2);
+    Contrast contrast;
+    contrast.ink = QColor(ink->second);
+    std::optional<double> nearest;
+    for (int y = pixels.inside.top(); y <= pixels.inside.bottom(); ++y) {
+        for (int x = pixels.inside.left(); x <= pixels.inside.right(); ++x) {
+            if (inkArea.contains(x, y)) continue;
+            const QRgb pixel = pixels.image.pixel(x, y);
+            const double luminance = Luminance(pixel);
+            if (!nearest || (lightInk ? luminance > *nearest : luminance < *nearest)) {
+                nearest = luminance;
+                contrast.background = QColor(pixel);
+            }
+        }
+    }
+    contrast.ratio = nearest ? Ratio(ink->first, *nearest) : 1;
+    return contrast;
 }
 
 QRect InkBounds(const QImage& shot, const QRect& area, double minimumRatio) {

@@ -24,6 +24,15 @@ QString SaveScreenshot(QWidget* window, const QString& name);
 // luminance) and what stands out most from it there (a title's or an icon's ink). `area` is in the
 // picture's pixels; a widget's place in its window gives it (see AreaOf).
 double ContrastRatio(const QImage& shot, const QRect& area);
+// What stands out most in an area (a title's or an icon's ink, as ContrastRatio finds it) and the part
+// of the area's background nearest to it in luminance (for a light title, the lightest), outside the
+// ink's bounds: the lowest contrast the title has anywhere over a gradient or a picture behind it.
+struct Contrast {
+    QColor ink;
+    QColor background;
+    double ratio = 1;
+};
+Contrast LeastContrast(const QImage& shot, const QRect& area);
 // The smallest rectangle holding what stands out from the area's background (its median luminance) by
 // a contrast ratio of at least `minimumRatio`: a title's or a text's ink. Null when nothing does.
 QRect InkBounds(const QImage& shot, const QRect& area, double minimumRatio = 2);

@@ -94,7 +94,8 @@ SettingValues SettingValues::WholeNumber(qint64 minimum, qint64 maximum) {
         return number >= minimum && number <= maximum;
     };
     values.description_ = QStringLiteral("a whole number from %1 to %2").arg(minimum).arg(maximum);
-    return values;
+    // Read as a number, which takes no notice of white space at either end.
+    return values.Trimmed();
 }
 
 SettingValues SettingValues::WebAddress() {
@@ -112,6 +113,12 @@ SettingValues SettingValues::UuidOrEmpty() {
     SettingValues values;
     values.accepts_ = [](const QString& value) { return value.isEmpty() || !QUuid::fromString(value).isNull(); };
     values.description_ = QStringLiteral("a UUID, or empty");
+    return values;
+}
+
+SettingValues SettingValues::Trimmed() const {
+    SettingValues values = *this;
+    values.trimmed_ = true;
     return values;
 }
 

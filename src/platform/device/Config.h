@@ -47,7 +47,7 @@ public:
     // followed by some text.
     static SettingValues OneOf(const QStringList& words, const QStringList& forms = {},
                                Qt::CaseSensitivity caseSensitivity = Qt::CaseSensitive);
-    // A whole number from `minimum` to `maximum`, in decimal digits only.
+    // A whole number from `minimum` to `maximum`, in decimal digits only (trimmed, as a number is read).
     static SettingValues WholeNumber(qint64 minimum, qint64 maximum);
     // A time in whole seconds, at least one.
     static SettingValues Seconds();
@@ -56,13 +56,20 @@ public:
     // A UUID, or the empty text.
     static SettingValues UuidOrEmpty();
 
-    bool Accepts(const QString& value) const { return !accepts_ || accepts_(value); }
+    // The same values, read without white space at either end: the setting's reader trims its text, so
+    // its check does too.
+    SettingValues Trimmed() const;
+
+    // `value` as the setting's reader takes it.
+    QString Read(const QString& value) const { return trimmed_ ? value.trimmed() : value; }
+    bool Accepts(const QString& value) const { return !accepts_ || accepts_(Read(value)); }
     // Empty where any text is taken.
     QString Description() const { return description_; }
 
 private:
     std::function<bool(const QString&)> accepts_;
     QString description_;
+    bool trimmed_ = false;
 };
 
 // One deployment setting, declared once at namespace scope in the file that reads it, with its built-in
@@ -81,7 +88,8 @@ public:
     QString Help() const { return QString::fromUtf8(help_); }
     const SettingValues& Values() const { return values_; }
 
-    QString Value() const { return Config::Instance().Value(key_, environmentName_, builtIn_); }
+    // As its reader takes it (trimmed, where its values are).
+    QString Value() const { return values_.Read(Config::Instance().Value(key_, environmentName_, builtIn_)); }
     int IntValue() const;
 
     // Every declared setting, by key.

@@ -11,7 +11,7 @@ namespace device {
 namespace {
 const Setting kSystemVersion("system-version", "", "The system version the client reports; empty for this system's.");
 const Setting kDeviceId("device-id", "", "This device's identifier; empty for one made for this installation.",
-                        SettingValues::UuidOrEmpty());
+                        SettingValues::UuidOrEmpty().Trimmed());
 }  // namespace
 
 QString VendorId::Description() const {
@@ -40,7 +40,7 @@ QString Device::Model() const { return QStringLiteral("PC"); }
 VendorId Device::IdentifierForVendor() const {
     const QString configured = kDeviceId.Value();
     if (!configured.isEmpty()) {
-        const QUuid uuid = QUuid::fromString(configured.trimmed());
+        const QUuid uuid = QUuid::fromString(configured);
         if (!uuid.isNull()) return VendorId(uuid);
         qWarning() << "device-id setting is not a UUID; using this installation's identifier";
     }

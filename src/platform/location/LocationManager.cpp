@@ -15,10 +15,11 @@ namespace {
 const device::Setting kPositionSource("position-source", "",
                                       "Where positions come from: empty or \"default\" for the desktop's location "
                                       "service, \"nmea:FILE\" to replay an NMEA log.",
-                                      device::SettingValues::OneOf({"", "default"}, {"nmea:FILE"}));
+                                      device::SettingValues::OneOf({"", "default"}, {"nmea:FILE"}).Trimmed());
 const device::Setting kLocationServices("location-services", "on", "\"off\" acts as if location services were switched off.",
                                         device::SettingValues::OneOf({"on", "off", "yes", "no", "true", "false", "1", "0"},
-                                                                     {}, Qt::CaseInsensitive));
+                                                                     {}, Qt::CaseInsensitive)
+                                            .Trimmed());
 
 LocationManager::SourceFactory& TestFactory() {
     static LocationManager::SourceFactory factory;
@@ -27,7 +28,7 @@ LocationManager::SourceFactory& TestFactory() {
 
 QGeoPositionInfoSource* CreateSource(QObject* parent) {
     if (TestFactory()) return TestFactory()(parent);
-    const QString setting = kPositionSource.Value().trimmed();
+    const QString setting = kPositionSource.Value();
     const QString nmea = QStringLiteral("nmea:");
     if (setting.startsWith(nmea)) return NmeaReplaySource::Create(setting.mid(nmea.size()), parent);
     if (!setting.isEmpty() && setting != QLatin1String("default")) {
@@ -42,7 +43,7 @@ QGeoPositionInfoSource* CreateSource(QObject* parent) {
 
 // The user turned location services off: no position source may run.
 bool SwitchedOff() {
-    const QString setting = kLocationServices.Value().trimmed();
+    const QString setting = kLocationServices.Value();
     static const QStringList kOff = {QStringLiteral("off"), QStringLiteral("false"), QStringLiteral("no"),
                                      QStringLiteral("0")};
     return kOff.contains(setting, Qt::CaseInsensitive);

@@ -21,11 +21,11 @@ QHash<QString, QString>& LastTaken() {
 const device::Setting kCameraSource("camera-source", "auto",
                                     "The camera: auto (the first video input), folder:DIR (each capture or scan takes "
                                     "the next picture of DIR in name order) or none.",
-                                    device::SettingValues::OneOf({"auto", "none"}, {"folder:DIR"}));
+                                    device::SettingValues::OneOf({"auto", "none"}, {"folder:DIR"}).Trimmed());
 }  // namespace
 
 CameraSource CameraSource::Current() {
-    const QString setting = kCameraSource.Value().trimmed();
+    const QString setting = kCameraSource.Value();
     CameraSource source;
     static const QString kFolder = QStringLiteral("folder:");
     if (setting.startsWith(kFolder)) {

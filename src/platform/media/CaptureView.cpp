@@ -1,6 +1,7 @@
 #include "platform/media/CaptureView.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -107,6 +108,8 @@ CaptureView::CaptureView(Kind kind) : QWidget(HostWindow()), kind_(kind), host_(
     } else {
         resize(device::Screen::MainBounds().size().toSize());
     }
+    // Keys go to the input behind, which keeps the keyboard: Escape is taken on its way there.
+    qApp->installEventFilter(this);
     Relayout();
     show();
     raise();
@@ -114,6 +117,7 @@ CaptureView::CaptureView(Kind kind) : QWidget(HostWindow()), kind_(kind), host_(
 }
 
 CaptureView::~CaptureView() {
+    qApp->removeEventFilter(this);
     Registry().removeIf([this](const QPointer<CaptureView>& view) { return view.isNull() || view == this; });
 }
 
@@ -190,6 +194,16 @@ void CaptureView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 
 bool CaptureView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == host_ && event->type() == QEvent::Resize) setGeometry(host_->rect());
+    if (event->type() == QEvent::KeyPress && isVisible()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto* target = qobject_cast<QWidget*>(watched);
+        // Escape declines, as Cancel does: on the front-most view, for a key meant for its window.
+        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat() && target && target->window() == window() &&
+            Visible().value(Visible().size() - 1) == this) {
+            cancel_->click();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

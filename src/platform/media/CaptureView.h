@@ -10,7 +10,7 @@ namespace media {
 
 // The camera's view laid over the whole window, as the phone's camera covers the screen: the
 // viewfinder, and below it Cancel and Take (a photograph) or Cancel, the scan texts and the torch (a
-// scan). It takes every touch while shown, so nothing behind it reacts.
+// scan). It takes every touch while shown, so nothing behind it reacts; Escape declines as Cancel does.
 class CaptureView : public QWidget {
     Q_OBJECT
 public:

@@ -84,14 +84,17 @@ PhotoStore::Folder::Folder(const QString& directoryName) {
     lastCanonicalParent_ = canonical_;
 }
 
-bool PhotoStore::Folder::Contains(const QString& path) {
-    if (canonical_.isEmpty() || path.trimmed().isEmpty()) return false;
+PhotoStore::Entry PhotoStore::Folder::Find(const QString& path) {
+    if (canonical_.isEmpty() || path.trimmed().isEmpty()) return Entry::None;
     const QFileInfo file(path);
-    if (file.isSymLink()) {
-        const QFileInfo target(file.canonicalFilePath());
-        return target.isFile() && target.path() == canonical_;
+    if (file.isSymLink() || !file.isFile()) {
+        // A link, or anything but a file: where it leads decides. Missing or dangling, it is none.
+        const QString canonical = file.canonicalFilePath();
+        if (canonical.isEmpty()) return Entry::None;
+        const QFileInfo target(canonical);
+        if (target.path() != canonical_) return Entry::None;
+        return target.isFile() ? Entry::File : Entry::Other;
     }
-    if (!file.isFile()) return false;
     // A file that is no link lies where its directory leads: only the directory needs resolving, and
     // the paths of one task mostly share it. The directory part is taken as written and resolved by the
     // system: ".." after a link leads up from where the link goes, not from where it stands.
@@ -101,7 +104,7 @@ bool PhotoStore::Folder::Contains(const QString& path) {
         lastParent_ = parent;
         lastCanonicalParent_ = QFileInfo(parent).canonicalFilePath();
     }
-    return lastCanonicalParent_ == canonical_;
+    return lastCanonicalParent_ == canonical_ ? Entry::File : Entry::None;
 }
 
 }  // namespace media

@@ -21,12 +21,17 @@ public:
     // are followed). Anything else is not a stored photograph: never read, sent or rewritten.
     static bool Contains(const QString& directoryName, const QString& path);
 
+    // What a path names in the directory (after links are followed): nothing of it (missing, or
+    // elsewhere), a file, or an entry that is no file (a folder, say).
+    enum class Entry { None, File, Other };
+
     // The same check for several paths in a row (a post reads six): the directory is resolved once,
     // when the folder is made, so keep one only for the paths of one task.
     class Folder {
     public:
         explicit Folder(const QString& directoryName);
-        bool Contains(const QString& path);
+        bool Contains(const QString& path) { return Find(path) == Entry::File; }
+        Entry Find(const QString& path);
 
     private:
         QString canonical_;  // empty when the directory is not there
