@@ -39,11 +39,13 @@ public:
     static QUrl GetCompanionDownloadUrl();
 
     // A coded completion whose code entry was never opened (the technician had left the order when it
-    // started): what the entry needs, kept under a key of the order's screen (`key`) until taken.
+    // started): what the entry needs, kept under the key its caller names (user and order) until taken.
     struct StartedCompletion {
         QString message, hint, extra;
     };
-    void KeepStartedCompletion(const QString& key, const StartedCompletion& started) { startedCompletions_.insert(key, started); }
+    void KeepStartedCompletion(const QString& key, const StartedCompletion& started) {
+        startedCompletions_.insert(key, started);
+    }
     std::optional<StartedCompletion> TakeStartedCompletion(const QString& key) {
         if (!startedCompletions_.contains(key)) return std::nullopt;
         return startedCompletions_.take(key);

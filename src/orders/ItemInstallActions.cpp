@@ -360,10 +360,9 @@ bool ItemInstallViewController::CheckUnits() {
 }
 
 void ItemInstallViewController::OnCompleteButton() {
-    // A coded completion being started already answers this tap.
-    if (!NavigationController() || !item_ || completionStarting_) return;
-    // So does a direct completion being sent: the button stays enabled, but one completion is sent once.
-    if (completing_.IsRunning()) return;
+    // A completion being sent (direct, or a coded one being started) already answers this tap: the button
+    // stays enabled, but one completion is sent once.
+    if (!NavigationController() || !item_ || completing_.IsRunning()) return;
     if (!CheckUnits()) return;
     if (item_->OrderType == service::OrderTypeRepair) {
         ShowCompletionConfirm();
@@ -378,27 +377,27 @@ void ItemInstallViewController::OnCompleteButton() {
             ShowCompletionConfirm();
             return;
         }
-        if (completionStarting_ || !item_) return;
+        if (completing_.IsRunning() || !item_) return;
         // The customer already has a code from a start the technician did not see through: no second one.
         const QString startedKey = StartedCompletionKey(item_->OrderId);
         if (const auto started = app::GlobalData::Instance().TakeStartedCompletion(startedKey)) {
             OnCompletionPrompt(true, started->message, started->hint, started->extra);
             return;
         }
-        completionStarting_ = true;
-        service::ServiceManager::Instance().StartCompletion(
-            item_->OrderId,
-            app::Outcome(this, app::TellFailure(Texts::CompletionStartFailed(), CommonTexts::Dismiss()),
-                         [this](bool ok, const QString& message, const QString& hint, const QString& extra) {
-                             OnCompletionPrompt(ok, message, hint, extra);
-                         },
-                         [key = startedKey](bool ok, const QString& message, const QString& hint,
-                                            const QString& extra) {
-                             if (!ok) return;
-                             app::GlobalData::Instance().KeepStartedCompletion(key, {message, hint, extra});
-                             app::ShowMessage(CommonTexts::NoticeTitle(), Texts::CompletionStartedLeft(),
-                                              CommonTexts::Dismiss());
-                         }));
+        completing_.Start();
+        auto reply = app::Outcome(this, app::TellFailure(Texts::CompletionStartFailed(), CommonTexts::Dismiss()),
+                                  [this](bool ok, const QString& message, const QString& hint, const QString& extra) {
+                                      OnCompletionPrompt(ok, message, hint, extra);
+                                  },
+                                  [key = startedKey](bool ok, const QString& message, const QString& hint,
+                                                     const QString& extra) {
+                                      if (!ok) return;
+                                      app::GlobalData::Instance().KeepStartedCompletion(key, {message, hint, extra});
+                                      app::ShowMessage(CommonTexts::NoticeTitle(), Texts::CompletionStartedLeft(),
+                                                       CommonTexts::Dismiss());
+                                  });
+        service::ServiceManager::Instance().StartCompletion(item_->OrderId,
+                                                            completing_.Finishing(this, std::move(reply)));
     }));
     alert->Show();
 }
@@ -423,7 +422,6 @@ void ItemInstallViewController::ShowCompletionConfirm() {
 
 void ItemInstallViewController::OnCompletionPrompt(bool ok, const QString& message, const QString& hint,
                                                    const QString& extra) {
-    completionStarting_ = false;
     if (!ok) return;
     app::PushRole<app::CompletionScreen>(this, app::StoryboardIds::CompletItem(), [&](app::CompletionScreen& screen) {
         screen.SetItem(item_, hint, extra, !IsBlank(message));

@@ -148,8 +148,7 @@ private:
     int statusCode_ = 0;
     bool matchDiffers_ = false;
     bool refreshRequested_ = false;
-    bool completionStarting_ = false;
-    app::RequestGate completing_;  // a direct completion being sent
+    app::RequestGate completing_;  // a completion being sent: direct, or a coded one being started
     QList<Section> pageSections_;
 
     QPointer<ui::ScrollView> content_;
