@@ -17,6 +17,10 @@ public:
     static QString Ok() { return tr("OK"); }
     static QString Confirm() { return tr("Confirm"); }
     static QString Cancel() { return tr("Cancel"); }
+    // A control tapped while its request, sent before, still runs: nothing is sent again.
+    static QString StillSending() {
+        return tr("This request is still being sent. Its answer will be shown as soon as it arrives.");
+    }
 };
 
 }  // namespace app

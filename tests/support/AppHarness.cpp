@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/GlobalData.h"
+#include "app/RunningRequests.h"
 #include "app/LocationHelper.h"
 #include "MainStoryboard.h"
 #include "service/RememberedSignIn.h"
@@ -27,6 +28,7 @@ AppHarness::AppHarness() : service_(std::make_unique<testservice::TestService>()
     app::GlobalData::Instance().ResetForTesting();
     app::LocationHelper::ResetForTesting();
     service::ServiceManager::Instance().ResetForTesting(service_->Url());
+    app::RunningRequests::Instance().ResetForTesting();
     device::UserDefaults defaults(service::RememberedSignIn::DefaultsName());
     defaults.RemoveObject(service::RememberedSignIn::UserIdKey());
     defaults.RemoveObject(service::RememberedSignIn::RememberFlagKey());
