@@ -1,7 +1,8 @@
-// One tap, one request, on every control of the client that sends one: each is brought up on its real
-// screen against the local test service, the service holds its reply, and the technician, seeing nothing
-// happen yet, taps the control again (confirming again where it asks). Exactly one request goes out, and
-// its outcome is told once.
+// One intention, one request, on every control of the client that sends one: each is brought up on its
+// real screen against the local test service, the service holds its reply, and the technician, seeing
+// nothing happen yet, taps the control again (confirming again where it asks), or takes a second way to
+// the same action: reloads the screen, leaves it and opens it again, or goes the other way in. Exactly one
+// request goes out and its outcome is told once; once it is told, the control sends again.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -114,6 +115,15 @@ Tap2 SignRow(Client& c, bool checkedIn, int row) {
         TapRow(table, row);
         if (VisibleAlert()) TapAlertButton(app::AppTexts::Location::ArriveTitle());
     };
+}
+
+// The password change with its three fields typed.
+Tap2 PasswordChange(Client& c) {
+    auto* change = PushScreen<account::ChangePasswordViewController>(c, StoryboardIds::ChangePassword());
+    Type(change->TextOldPassword(), c.harness.Scenario().Password());
+    Type(change->TextNewPassword(), QStringLiteral("n3w-secret"));
+    Type(change->TextConfirmPassword(), QStringLiteral("n3w-secret"));
+    return [change] { Tap(change->PostButton()); };
 }
 
 struct Case {
@@ -302,14 +312,7 @@ const Case kCases[] = {
          Type(advice->Text(), QStringLiteral("The order list could show the district."));
          return [advice] { Tap(advice->SendButton()); };
      }},
-    {"PasswordChange", "ChangePassword",
-     [](Client& c) -> Tap2 {
-         auto* change = PushScreen<account::ChangePasswordViewController>(c, StoryboardIds::ChangePassword());
-         Type(change->TextOldPassword(), c.harness.Scenario().Password());
-         Type(change->TextNewPassword(), QStringLiteral("n3w-secret"));
-         Type(change->TextConfirmPassword(), QStringLiteral("n3w-secret"));
-         return [change] { Tap(change->PostButton()); };
-     }},
+    {"PasswordChange", "ChangePassword", [](Client& c) { return PasswordChange(c); }},
     {"IdentityValidation", "ValidateIdentity",
      [](Client& c) -> Tap2 {
          auto* validate = PushScreen<account::ValidateUserViewController>(c, StoryboardIds::ValidateUser());
@@ -331,44 +334,165 @@ const Case kCases[] = {
      }},
 };
 
+// Answers every alert until each request of `operation` sent since `before` has had its outcome told,
+// and counts them: a notice that the request is still being sent is no outcome.
+void TellEveryOutcome(testservice::TestService& service, const QString& operation, qsizetype before) {
+    qsizetype told = 0;
+    while (told < Sent(service, operation).size() - before) {
+        ASSERT_TRUE(WaitForAlert()) << "the outcome of request " << told + 1;
+        const bool stillSending = AlertText().contains(CommonTexts::StillSending());
+        TapAlertButton(0);
+        if (!stillSending) ++told;
+    }
+    EXPECT_FALSE(VisibleAlert()) << "one outcome, told once: " << AlertText().toStdString();
+}
+
+// Brings the case's control up with its settings; the number of its requests sent so far.
+template <typename C>
+qsizetype Prepare(const C& c, Client& client, std::list<ConfigOverride>& settings, Tap2& tap) {
+    for (const auto& [key, value] : c.settings) settings.emplace_back(key, value);
+    app::GlobalData::Instance().ResetForTesting();  // the screen class of the height set
+    tap = c.open(client);
+    EXPECT_FALSE(VisibleAlert()) << AlertText().toStdString();
+    testservice::TestService& service = client.harness.Service();
+    const qsizetype before = Sent(service, c.operation).size();
+    Refuse(service, c.operation, kHeldMs);
+    return before;
+}
+
+// Once the refusal is told, `tap` sends again.
+void SendsAgain(testservice::TestService& service, const QString& operation, qsizetype before, const Tap2& tap) {
+    Refuse(service, operation, 0);
+    tap();
+    EXPECT_TRUE(WaitForRequests(service, operation, int(before) + 2));
+    ASSERT_TRUE(WaitForAlert());
+    TapAlertButton(0);
+}
+
 class OneTapOneRequest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(OneTapOneRequest, ASecondTapWhileTheReplyIsHeldSendsNothing) {
     const Case& c = GetParam();
     Client client;
     std::list<ConfigOverride> settings;
-    for (const auto& [key, value] : c.settings) settings.emplace_back(key, value);
-    app::GlobalData::Instance().ResetForTesting();  // the screen class of the height set
-    const Tap2 tap = c.open(client);
+    Tap2 tap;
+    const qsizetype before = Prepare(c, client, settings, tap);
     ASSERT_FALSE(HasFailure()) << "the control is up";
-    ASSERT_FALSE(VisibleAlert()) << AlertText().toStdString();
     testservice::TestService& service = client.harness.Service();
-    const qsizetype before = Sent(service, c.operation).size();
-    Refuse(service, c.operation, kHeldMs);
 
     tap();
     ASSERT_TRUE(WaitForRequests(service, c.operation, int(before) + 1));
     tap();
 
-    // Every request sent is answered and its refusal told, so that nothing runs on after the case.
-    qsizetype told = 0;
-    while (told < Sent(service, c.operation).size() - before) {
-        ASSERT_TRUE(WaitForAlert());
-        TapAlertButton(0);
-        ++told;
-    }
+    TellEveryOutcome(service, c.operation, before);
     EXPECT_EQ(Sent(service, c.operation).size() - before, 1);
-    EXPECT_FALSE(VisibleAlert()) << "one outcome, told once: " << AlertText().toStdString();
-
-    // Once the refusal is told, the control sends again.
-    Refuse(service, c.operation, 0);
-    tap();
-    EXPECT_TRUE(WaitForRequests(service, c.operation, int(before) + 2));
-    ASSERT_TRUE(WaitForAlert());
-    TapAlertButton(0);
+    SendsAgain(service, c.operation, before, tap);
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySendingControl, OneTapOneRequest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A second way to a control that sends: taken while the first request's reply is held, it brings the same
+// control (or the other one for the same action) up again and answers its tap.
+struct SecondWay {
+    const char* name;
+    QString operation;
+    // The control, ready to send; answers the tap that sends.
+    std::function<Tap2(Client&)> open;
+    // The second way in, taken while the request runs; answers the tap on the control it brings up.
+    std::function<Tap2(Client&)> again;
+    QList<QPair<QString, QString>> settings = {};
+};
+
+void PrintTo(const SecondWay& c, std::ostream* out) { *out << c.name; }
+
+// Back from the top screen, as the navigation bar's back button goes.
+void GoBack(Client& c) {
+    TapBarButton(c.harness.Navigation(), BarButton::Back);
+    PumpEvents();
+}
+
+const SecondWay kSecondWays[] = {
+    // ---- The order detail and the screens it opens.
+    {"ArrivalThenRefresh", "ReportArrival",
+     [](Client& c) -> Tap2 {
+         c.KnowPosition();
+         auto* detail = c.Detail("WO-2001");
+         return [detail] { TapAndAnswer(detail->ArriveButton(), {app::AppTexts::Location::ArriveTitle()}); };
+     },
+     [](Client& c) -> Tap2 {
+         auto* detail = c.harness.TopAs<orders::ItemInstallViewController>();
+         TapBarButton(c.harness.Navigation(), BarButton::Right);
+         PumpUntil([] { return VisibleAlert() != nullptr; }, QStringLiteral("the order reloaded"));
+         TapAlertButton(0);
+         return [detail] { TapAndAnswer(detail->ArriveButton(), {app::AppTexts::Location::ArriveTitle()}); };
+     }},
+    {"CodedStartThenTheOrderOpenedAgain", "StartCompletion",
+     [](Client& c) -> Tap2 {
+         auto* detail = c.Detail("WO-2006");
+         return [detail] { TapAndAnswer(detail->CompleteButton(), {Actions::CodedCompletion()}); };
+     },
+     [](Client& c) -> Tap2 {
+         GoBack(c);
+         auto* detail = c.Detail("WO-2006");
+         return [detail] { TapAndAnswer(detail->CompleteButton(), {Actions::CodedCompletion()}); };
+     }},
+    {"CardAcceptThenTheDetailsAccept", "AcceptOrder",
+     [](Client& c) -> Tap2 {
+         auto* card = c.FirstNewOrder();
+         return [card] { TapAndAnswer(card->AcceptButton(), {CommonTexts::Confirm()}); };
+     },
+     [](Client& c) -> Tap2 {
+         auto* list = c.harness.TopAs<orders::NewPendingItemsViewController>();
+         Tap(qobject_cast<orders::MyPendingCell*>(ShowRow(list->TableView(), {0, 0}))->OpenButton());
+         auto* detail = c.harness.TopAs<orders::ItemInstallViewController>();
+         PumpUntil([&] { return detail->Item() != nullptr; }, QStringLiteral("the order loaded"));
+         return [detail] { TapAndAnswer(detail->AcceptButton(), {CommonTexts::Confirm()}); };
+     }},
+
+    // ---- Data acquisition.
+
+    // ---- Attendance.
+    {"CheckInThenAttendanceOpenedAgain", "CheckIn",
+     [](Client& c) { return SignRow(c, false, 0); },
+     [](Client& c) -> Tap2 {
+         GoBack(c);
+         return SignRow(c, false, 0);
+     }},
+
+    // ---- The sign-in and account screens.
+    {"PasswordChangeCancelledAndOpenedAgain", "ChangePassword",
+     [](Client& c) -> Tap2 { return PasswordChange(c); },
+     [](Client& c) -> Tap2 {
+         Tap(c.harness.TopAs<account::ChangePasswordViewController>()->CancelButton());
+         PumpEvents();
+         return PasswordChange(c);
+     }},
+};
+
+class SecondWayIn : public ::testing::TestWithParam<SecondWay> {};
+
+TEST_P(SecondWayIn, WhileTheReplyIsHeldSendsNothing) {
+    const SecondWay& c = GetParam();
+    Client client;
+    std::list<ConfigOverride> settings;
+    Tap2 tap;
+    const qsizetype before = Prepare(c, client, settings, tap);
+    ASSERT_FALSE(HasFailure()) << "the control is up";
+    testservice::TestService& service = client.harness.Service();
+
+    tap();
+    ASSERT_TRUE(WaitForRequests(service, c.operation, int(before) + 1));
+    const Tap2 again = c.again(client);
+    ASSERT_FALSE(HasFailure()) << "the second way in";
+    again();
+
+    TellEveryOutcome(service, c.operation, before);
+    EXPECT_EQ(Sent(service, c.operation).size() - before, 1);
+    SendsAgain(service, c.operation, before, again);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySecondWayIn, SecondWayIn, ::testing::ValuesIn(kSecondWays),
+                         [](const ::testing::TestParamInfo<SecondWay>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include "app/RunningRequests.h"
+
+namespace app {
+
+// The intention of every request a technician starts, one function each, so that every screen and every
+// way in to an action names it alike. Each is the signed-in user's, unless it says otherwise.
+struct Intentions {
+    // Signing in, by any of its ways: one at a time on this device, whoever signs in.
+    static Intention SignIn() { return {QStringLiteral("SignIn"), QString(), QString()}; }
+
+    // The order's actions. One completion of an order runs at a time, whichever way it goes: directly,
+    // by starting a coded one, or by sending the customer's code.
+    static Intention Accept(const QString& orderId) { return Intention::Of(QStringLiteral("AcceptOrder"), orderId); }
+    static Intention Arrive(const QString& orderId) { return Intention::Of(QStringLiteral("ReportArrival"), orderId); }
+    static Intention Refuse(const QString& orderId) { return Intention::Of(QStringLiteral("RefuseOrder"), orderId); }
+    static Intention Change(const QString& orderId) { return Intention::Of(QStringLiteral("ChangeOrder"), orderId); }
+    static Intention Complete(const QString& orderId) { return Intention::Of(QStringLiteral("Complete"), orderId); }
+
+    // Recording one unit of an order, installed or repaired: `unit` is its server key, or for a unit the
+    // service has not keyed yet its codes, which are unique in an order.
+    static Intention PostUnit(const QString& orderId, const QString& unit) {
+        return Intention::Of(QStringLiteral("PostUnit"), orderId + QLatin1Char('\n') + unit);
+    }
+    // A value the companion handed back for one unit.
+    static Intention CompanionValue(const QString& orderId, const QString& serverKey, const QString& value) {
+        return Intention::Of(QStringLiteral("SubmitCompanionValue"),
+                             orderId + QLatin1Char('\n') + serverKey + QLatin1Char('\n') + value);
+    }
+
+    static Intention CheckIn() { return Intention::Of(QStringLiteral("CheckIn")); }
+    static Intention CheckOut() { return Intention::Of(QStringLiteral("CheckOut")); }
+
+    static Intention Feedback() { return Intention::Of(QStringLiteral("SubmitFeedback")); }
+    static Intention TestRequest() { return Intention::Of(QStringLiteral("Op40")); }
+    static Intention ChangePassword() { return Intention::Of(QStringLiteral("ChangePassword")); }
+    // One identity validation at a time, also before anyone is signed in.
+    static Intention ValidateIdentity() { return Intention::Of(QStringLiteral("ValidateIdentity")); }
+    // Resetting the password of `userId`.
+    static Intention ResetPassword(const QString& userId) {
+        return Intention::Of(QStringLiteral("ResetPassword"), userId.trimmed());
+    }
+};
+
+}  // namespace app
