@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <optional>
 
+#include "app/RunningRequests.h"
+
 namespace app {
 
 // The few values screens hand to one another outside the navigation stack. Nothing here is saved; all
@@ -39,16 +41,17 @@ public:
     static QUrl GetCompanionDownloadUrl();
 
     // A coded completion whose code entry was never opened (the technician had left the order when it
-    // started): what the entry needs, kept under the key its caller names (user and order) until taken.
+    // started): what the entry needs, kept under the completion's intention (user and order). It is used
+    // once, and dropped once no longer true (the entry opened, the order completed).
     struct StartedCompletion {
         QString message, hint, extra;
     };
-    void KeepStartedCompletion(const QString& key, const StartedCompletion& started) {
-        startedCompletions_.insert(key, started);
+    void KeepStartedCompletion(const Intention& completion, const StartedCompletion& started) {
+        startedCompletions_.insert(completion, started);
     }
-    std::optional<StartedCompletion> TakeStartedCompletion(const QString& key) {
-        if (!startedCompletions_.contains(key)) return std::nullopt;
-        return startedCompletions_.take(key);
+    std::optional<StartedCompletion> TakeStartedCompletion(const Intention& completion) {
+        if (!startedCompletions_.contains(completion)) return std::nullopt;
+        return startedCompletions_.take(completion);
     }
 
     // Back to the state of a new process; for tests only.
@@ -66,7 +69,7 @@ private:
     bool companionAppEnabled_ = false;
     int screenClass_ = 5;
     bool updateRequired_ = false;
-    QHash<QString, StartedCompletion> startedCompletions_;
+    QHash<Intention, StartedCompletion> startedCompletions_;
 };
 
 }  // namespace app

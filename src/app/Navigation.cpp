@@ -1,8 +1,10 @@
 #include "app/Navigation.h"
 
 #include "app/CommonTexts.h"
+#include "platform/device/Application.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
 
 namespace app {
 
@@ -32,6 +34,12 @@ ui::ViewController* FindFromBottom(const ui::ViewController* from, const QString
         if (IsOfIdentifier(identifier, screen)) return screen;
     }
     return nullptr;
+}
+
+ui::ViewController* TopScreen() {
+    auto* window = qobject_cast<ui::Window*>(device::Application::Instance().KeyWindow());
+    auto* navigation = window ? qobject_cast<ui::NavigationController*>(window->RootViewController()) : nullptr;
+    return navigation ? navigation->TopViewController() : nullptr;
 }
 
 bool PopTo(ui::ViewController* from, ui::ViewController* target) {

@@ -53,6 +53,9 @@ Role* FindRoleFromBottom(const ui::ViewController* from) {
     return FindRoleFromBottom<Role>(from, QString());
 }
 
+// The screen the technician sees: the top of the window's navigation stack; null without one.
+ui::ViewController* TopScreen();
+
 // Pops `from`'s stack down to `target` (animated). False when either is gone or not on one stack.
 bool PopTo(ui::ViewController* from, ui::ViewController* target);
 

@@ -33,9 +33,13 @@ RequestMark RunningRequests::Start(const Intention& intention) {
 }
 
 RequestMark RunningRequests::StartOrTell(const Intention& intention) {
-    RequestMark mark = Start(intention);
-    if (!mark) ShowMessage(CommonTexts::NoticeTitle(), CommonTexts::StillSending(), CommonTexts::Dismiss());
-    return mark;
+    return TellIfRunning(intention) ? nullptr : Start(intention);
+}
+
+bool RunningRequests::TellIfRunning(const Intention& intention) const {
+    if (!IsRunning(intention)) return false;
+    ShowMessage(CommonTexts::NoticeTitle(), CommonTexts::StillSending(), CommonTexts::Dismiss());
+    return true;
 }
 
 void RunningRequests::Ended(const Intention& intention, quint64 serial) {

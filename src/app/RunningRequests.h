@@ -65,6 +65,10 @@ public:
     // As Start; while `intention` already runs, the technician is told so in a notice.
     RequestMark StartOrTell(const Intention& intention);
 
+    // True, and the technician is told so in a notice, while `intention` runs: a control that stays
+    // enabled answers a tap with it before asking anything.
+    bool TellIfRunning(const Intention& intention) const;
+
     // Forgets every mark; the marks handed out end without touching a later one. For tests only.
     void ResetForTesting();
 

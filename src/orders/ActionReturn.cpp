@@ -1,6 +1,8 @@
 #include "orders/ActionReturn.h"
 
 #include "app/CommonTexts.h"
+#include "app/GlobalData.h"
+#include "app/Intentions.h"
 #include "app/Navigation.h"
 #include "app/Outcome.h"
 #include "app/ScreenRoles.h"
@@ -42,6 +44,10 @@ bool ReturnToItem(ui::ViewController* from, bool orPendingList) {
     ui::ViewController* target = app::FindFromBottom(from, StoryboardIds::ItemInstall());
     if (!target && orPendingList) target = app::FindFromBottom(from, StoryboardIds::NewPendingItems());
     return target && app::PopTo(from, target);
+}
+
+void DropStartedCompletion(const QString& orderId) {
+    app::GlobalData::Instance().TakeStartedCompletion(app::Intentions::Complete(orderId));
 }
 
 service::ServiceManager::ResultCallback AcceptReply(ui::ViewController* from, std::function<void(bool ok)> update) {

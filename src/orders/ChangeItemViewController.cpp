@@ -3,6 +3,7 @@
 #include "app/CommonFiles.h"
 #include "app/CommonTexts.h"
 #include "app/Guarded.h"
+#include "app/Intentions.h"
 #include "app/Navigation.h"
 #include "app/Outcome.h"
 #include "orders/ActionReturn.h"
@@ -19,7 +20,9 @@ using Texts = OrderTexts::Change;
 
 }  // namespace
 
-ChangeItemViewController::ChangeItemViewController(QObject* parent) : ui::ViewController(parent) {}
+ChangeItemViewController::ChangeItemViewController(QObject* parent) : ui::ViewController(parent) {
+    connect(&app::RunningRequests::Instance(), &app::RunningRequests::Changed, this, [this] { ShowSending(); });
+}
 
 void ChangeItemViewController::ViewDidLoad() {
     ui::View* root = RootView();
@@ -49,6 +52,7 @@ void ChangeItemViewController::ViewDidLoad() {
     root->AddTapGesture(app::Guarded(this, [this] {
         if (text_) text_->ResignFirstResponder();
     }));
+    ShowSending();
     ui::ViewController::ViewDidLoad();
 }
 
@@ -58,16 +62,25 @@ void ChangeItemViewController::OnSend() {
         app::ShowMessage(app::CommonTexts::NoticeTitle(), Texts::EmptyRequest(), app::CommonTexts::Dismiss());
         return;
     }
-    btRefuse_->SetEnabled(false);
+    app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(ChangeRequest());
+    if (!mark) return;
     service::ServiceManager::Instance().ChangeOrder(
         item_ ? item_->OrderId : QString(), request,
-        app::Outcome(this, app::TellResult(app::CommonTexts::NoticeTitle(), Texts::Done(), app::CommonTexts::NoticeTitle()),
-                     [this](bool ok, const QString&) { OnSent(ok); }));
+        app::Ending(std::move(mark),
+                    app::Outcome(this,
+                                 app::TellResult(app::CommonTexts::NoticeTitle(), Texts::Done(), app::CommonTexts::NoticeTitle()),
+                                 [this](bool ok, const QString&) {
+                                     if (ok) BackToList();
+                                 })));
 }
 
-void ChangeItemViewController::OnSent(bool ok) {
-    if (btRefuse_) btRefuse_->SetEnabled(true);
-    if (ok) BackToList();
+app::Intention ChangeItemViewController::ChangeRequest() const {
+    return app::Intentions::Change(item_ ? item_->OrderId : QString());
+}
+
+void ChangeItemViewController::ShowSending() {
+    // A change of this order being sent, from this screen or one opened before it, is answered first.
+    if (btRefuse_) btRefuse_->SetEnabled(!app::RunningRequests::Instance().IsRunning(ChangeRequest()));
 }
 
 void ChangeItemViewController::BackToList() { ReturnToGroupedList(this, item_ ? item_->OrderId : QString()); }

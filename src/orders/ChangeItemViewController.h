@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+#include "app/RunningRequests.h"
 #include "app/ScreenRoles.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextView.h"
@@ -35,7 +36,8 @@ public:
 
 private:
     void OnSend();
-    void OnSent(bool ok);
+    app::Intention ChangeRequest() const;
+    void ShowSending();
 
     std::shared_ptr<service::ItemRecord> item_;
     QPointer<ui::Button> btCancel_;

@@ -3,6 +3,7 @@
 #include "app/CommonFiles.h"
 #include "app/CommonTexts.h"
 #include "app/Guarded.h"
+#include "app/Intentions.h"
 #include "app/Navigation.h"
 #include "app/Outcome.h"
 #include "orders/ActionReturn.h"
@@ -18,7 +19,9 @@ using Texts = OrderTexts::Complete;
 
 }  // namespace
 
-CompletItemViewController::CompletItemViewController(QObject* parent) : ui::ViewController(parent) {}
+CompletItemViewController::CompletItemViewController(QObject* parent) : ui::ViewController(parent) {
+    connect(&app::RunningRequests::Instance(), &app::RunningRequests::Changed, this, [this] { ShowSending(); });
+}
 
 QString CompletItemViewController::HintMessage(const QString& hintText, bool messagePresent) {
     return (messagePresent ? Texts::LeadWithMessage() : Texts::LeadWithoutMessage()) + Texts::HintSeparator() +
@@ -51,27 +54,38 @@ void CompletItemViewController::ViewDidLoad() {
         if (textSatisCode_) textSatisCode_->ResignFirstResponder();
     }));
     textSatisCode_->SetDelegate(std::make_unique<app::CommonFiles::TextFieldDele>());
+    ShowSending();
     ui::ViewController::ViewDidLoad();
 }
 
-void CompletItemViewController::SetBusy(bool busy) {
+app::Intention CompletItemViewController::Completion() const {
+    return app::Intentions::Complete(item_ ? item_->OrderId : QString());
+}
+
+void CompletItemViewController::ShowSending() {
+    // The order's completion being sent, by its code or otherwise, holds the screen until its answer.
+    const bool busy = app::RunningRequests::Instance().IsRunning(Completion());
     if (btPost_) btPost_->SetEnabled(!busy);
     if (btCancel_) btCancel_->SetEnabled(!busy);
     NavigationItem()->SetHidesBackButton(busy);
 }
 
 void CompletItemViewController::OnPost() {
-    SetBusy(true);
-    const QString code = textSatisCode_->Text().trimmed();
+    app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(Completion());
+    if (!mark) return;
+    const QString orderId = item_ ? item_->OrderId : QString();
+    const auto tell = [orderId](bool ok, const QString& message) {
+        if (ok) DropStartedCompletion(orderId);
+        app::TellFailure(Texts::FailureTitle())(ok, message);
+    };
     service::ServiceManager::Instance().CompleteOrderWithCode(
-        item_ ? item_->OrderId : QString(), code,
-        app::Outcome(this, app::TellFailure(Texts::FailureTitle()), [this](bool ok, const QString&) { OnPosted(ok); },
-                     app::TellSuccess(app::CommonTexts::SuccessTitle(), OrderTexts::Actions::CompletionDone())));
-}
-
-void CompletItemViewController::OnPosted(bool ok) {
-    SetBusy(false);
-    if (ok) BackToList();
+        orderId, textSatisCode_->Text().trimmed(),
+        app::Ending(std::move(mark), app::Outcome(this, tell,
+                                                  [this](bool ok, const QString&) {
+                                                      if (ok) BackToList();
+                                                  },
+                                                  app::TellSuccess(app::CommonTexts::SuccessTitle(),
+                                                                   OrderTexts::Actions::CompletionDone()))));
 }
 
 void CompletItemViewController::BackToList() { ReturnToGroupedList(this, item_ ? item_->OrderId : QString()); }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+#include "app/RunningRequests.h"
 #include "app/ScreenRoles.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
@@ -41,8 +42,8 @@ public:
 
 private:
     void OnPost();
-    void OnPosted(bool ok);
-    void SetBusy(bool busy);
+    app::Intention Completion() const;
+    void ShowSending();
 
     std::shared_ptr<service::ItemRecord> item_;
     QString hintText_;

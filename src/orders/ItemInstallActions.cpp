@@ -26,12 +26,9 @@ using Captions = app::AppTexts::UnitCaptions;
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
-// A coded completion that started after the technician left the order is kept by signed-in user and order:
-// the next "with code" opens its code entry instead of a new start, which would send a second code.
-QString StartedCompletionKey(const QString& orderId) {
-    const auto& user = service::ServiceManager::Instance().CurrentUser();
-    return (user ? user->UserId : QString()) + QLatin1Char('\n') + orderId;
-}
+using app::Intentions;
+
+app::RunningRequests& Running() { return app::RunningRequests::Instance(); }
 
 // Keeps a title off the edges of the bar's buttons, which sit side by side.
 constexpr double kTitleInset = 4;
@@ -172,6 +169,33 @@ void ItemInstallViewController::ApplyStatus() {
     apply(btnChange_, rules.change);
     if (!rules.arriveTitle.isNull()) btnArrive_->SetTitle(rules.arriveTitle, ui::Button::State::Normal);
     if (!rules.completeTitle.isNull()) btnComplete_->SetTitle(rules.completeTitle, ui::Button::State::Normal);
+    ApplyRunning();
+}
+
+void ItemInstallViewController::ApplyRunning() {
+    if (!btnAccept_ || IsBlank(itemId_)) return;
+    // Sent from here, from a card or from an earlier showing of this order: the bar reads them alike.
+    if (Running().IsRunning(Intentions::Accept(itemId_))) {
+        btnAccept_->SetEnabled(false);
+    } else if (statusCode_ == 1) {
+        btnAccept_->SetEnabled(true);
+    }
+    if (Running().IsRunning(Intentions::Arrive(itemId_))) {
+        btnArrive_->SetTitle(Texts::Reporting(), ui::Button::State::Disabled);
+        btnArrive_->SetEnabled(false);
+    } else if (btnArrive_->Title(ui::Button::State::Disabled) == Texts::Reporting()) {
+        btnArrive_->SetTitle(Texts::Reported(), ui::Button::State::Disabled);
+    }
+}
+
+void ItemInstallViewController::OnRequestsChanged(const app::Intention& intention) {
+    if (IsBlank(itemId_) || intention.subject != itemId_) return;
+    ApplyRunning();
+    if (Running().IsRunning(intention) || !IsVisible()) return;
+    // An action on this order ended: what it did shows once the order is loaded again (on coming back, the
+    // showing loads it). Until then an arrival reported stays reported.
+    if (intention == Intentions::Arrive(itemId_) && btnArrive_) btnArrive_->SetEnabled(false);
+    LoadItem(itemId_);
 }
 
 bool ItemInstallViewController::ShouldPerformSegue(const QString& /*identifier*/, const QObject* sender) {
@@ -190,15 +214,11 @@ bool ItemInstallViewController::ShouldPerformSegue(const QString& /*identifier*/
 
 void ItemInstallViewController::OnAcceptButton() {
     app::ShowQuestion(CommonTexts::AlertTitle(), Texts::AcceptQuestion(), CommonTexts::Confirm(), app::Guarded(this, [this] {
-        if (!btnAccept_) return;
-        btnAccept_->SetEnabled(false);
-        service::ServiceManager::Instance().AcceptOrder(itemId_, AcceptReply(this, [this](bool ok) {
-            if (ok) {
-                BackToList();
-            } else if (btnAccept_) {
-                btnAccept_->SetEnabled(true);
-            }
-        }));
+        app::RequestMark mark = Running().StartOrTell(Intentions::Accept(itemId_));
+        if (!mark) return;
+        service::ServiceManager::Instance().AcceptOrder(itemId_, app::Ending(std::move(mark), AcceptReply(this, [this](bool ok) {
+                                                            if (ok) BackToList();
+                                                        })));
     }));
 }
 
@@ -246,14 +266,15 @@ void ItemInstallViewController::OnArrivalConfirm(int index) {
             ShowArrivalConfirm();
             return;
         }
-        btnArrive_->SetTitle(Texts::Reporting(), ui::Button::State::Disabled);
-        btnArrive_->SetEnabled(false);
+        app::RequestMark mark = Running().StartOrTell(Intentions::Arrive(item_->OrderId));
+        if (!mark) return;
         service::ServiceManager::Instance().ReportArrival(
             item_->OrderId, location.CopyLocation(),
-            app::Outcome(this,
-                         app::TellResult(CommonTexts::SuccessTitle(), Texts::ArrivalDone(), CommonTexts::FailureTitle(),
-                                         CommonTexts::Ok()),
-                         [this](bool ok, const QString&) { OnArrivalReply(ok); }));
+            app::Ending(std::move(mark),
+                        app::Outcome(this,
+                                     app::TellResult(CommonTexts::SuccessTitle(), Texts::ArrivalDone(),
+                                                     CommonTexts::FailureTitle(), CommonTexts::Ok()),
+                                     [this](bool ok, const QString&) { OnArrivalReply(ok); })));
         return;
     }
     location.StartUpdating();
@@ -261,12 +282,8 @@ void ItemInstallViewController::OnArrivalConfirm(int index) {
 }
 
 void ItemInstallViewController::OnArrivalReply(bool ok) {
-    if (btnArrive_) btnArrive_->SetTitle(Texts::Reported(), ui::Button::State::Disabled);
-    if (ok) {
-        LoadItem(itemId_);
-    } else if (btnArrive_) {
-        btnArrive_->SetEnabled(true);
-    }
+    // A success shows once the order is loaded again; a failure leaves the report to be tried again at once.
+    if (!ok && btnArrive_) btnArrive_->SetEnabled(true);
 }
 
 // ---- Completion ----
@@ -360,9 +377,9 @@ bool ItemInstallViewController::CheckUnits() {
 }
 
 void ItemInstallViewController::OnCompleteButton() {
-    // A completion being sent (direct, or a coded one being started) already answers this tap: the button
-    // stays enabled, but one completion is sent once.
-    if (!NavigationController() || !item_ || completing_.IsRunning()) return;
+    // A completion being sent (direct, a coded one being started, or the customer's code) already answers
+    // this tap, from whichever screen it went: the button stays enabled, and tells so.
+    if (!NavigationController() || !item_ || Running().TellIfRunning(Intentions::Complete(item_->OrderId))) return;
     if (!CheckUnits()) return;
     if (item_->OrderType == service::OrderTypeRepair) {
         ShowCompletionConfirm();
@@ -377,27 +394,25 @@ void ItemInstallViewController::OnCompleteButton() {
             ShowCompletionConfirm();
             return;
         }
-        if (completing_.IsRunning() || !item_) return;
+        if (!item_) return;
+        const QString orderId = item_->OrderId;
+        const app::Intention completion = Intentions::Complete(orderId);
         // The customer already has a code from a start the technician did not see through: no second one.
-        const QString startedKey = StartedCompletionKey(item_->OrderId);
-        if (const auto started = app::GlobalData::Instance().TakeStartedCompletion(startedKey)) {
+        if (const auto started = app::GlobalData::Instance().TakeStartedCompletion(completion)) {
             OnCompletionPrompt(true, started->message, started->hint, started->extra);
             return;
         }
-        completing_.Start();
+        app::RequestMark mark = Running().StartOrTell(completion);
+        if (!mark) return;
         auto reply = app::Outcome(this, app::TellFailure(Texts::CompletionStartFailed(), CommonTexts::Dismiss()),
                                   [this](bool ok, const QString& message, const QString& hint, const QString& extra) {
                                       OnCompletionPrompt(ok, message, hint, extra);
                                   },
-                                  [key = startedKey](bool ok, const QString& message, const QString& hint,
-                                                     const QString& extra) {
-                                      if (!ok) return;
-                                      app::GlobalData::Instance().KeepStartedCompletion(key, {message, hint, extra});
-                                      app::ShowMessage(CommonTexts::NoticeTitle(), Texts::CompletionStartedLeft(),
-                                                       CommonTexts::Dismiss());
+                                  [completion](bool ok, const QString& message, const QString& hint,
+                                               const QString& extra) {
+                                      if (ok) OnCompletionStartedElsewhere(completion, {message, hint, extra});
                                   });
-        service::ServiceManager::Instance().StartCompletion(item_->OrderId,
-                                                            completing_.Finishing(this, std::move(reply)));
+        service::ServiceManager::Instance().StartCompletion(orderId, app::Ending(std::move(mark), std::move(reply)));
     }));
     alert->Show();
 }
@@ -408,21 +423,38 @@ void ItemInstallViewController::ShowCompletionConfirm() {
                                     {CommonTexts::Cancel()});
     alert->SetKeyButtons(1, 0);
     alert->SetClickedHandler(app::Guarded(this, [this](int index) {
-        if (index != 0 || !completing_.Start()) return;
-        auto reply = app::Outcome(this,
-                                  app::TellResult(CommonTexts::SuccessTitle(), Texts::CompletionDone(),
-                                                  CommonTexts::FailureTitle(), CommonTexts::Dismiss()),
-                                  [this](bool ok, const QString&) {
-                                      if (ok) BackToList();
-                                  });
-        service::ServiceManager::Instance().CompleteOrder(itemId_, completing_.Finishing(this, std::move(reply)));
+        if (index != 0) return;
+        app::RequestMark mark = Running().StartOrTell(Intentions::Complete(itemId_));
+        if (!mark) return;
+        const auto tell = [orderId = itemId_](bool ok, const QString& message) {
+            if (ok) DropStartedCompletion(orderId);
+            app::TellResult(CommonTexts::SuccessTitle(), Texts::CompletionDone(), CommonTexts::FailureTitle(),
+                            CommonTexts::Dismiss())(ok, message);
+        };
+        auto reply = app::Outcome(this, tell, [this](bool ok, const QString&) {
+            if (ok) BackToList();
+        });
+        service::ServiceManager::Instance().CompleteOrder(itemId_, app::Ending(std::move(mark), std::move(reply)));
     }));
     alert->Show();
 }
 
+void ItemInstallViewController::OnCompletionStartedElsewhere(const app::Intention& completion,
+                                                            const app::GlobalData::StartedCompletion& started) {
+    // The technician came back to the order while its start ran: its code entry opens there.
+    auto* detail = qobject_cast<ItemInstallViewController*>(app::TopScreen());
+    if (detail && detail->item_ && Intentions::Complete(detail->itemId_) == completion) {
+        detail->OnCompletionPrompt(true, started.message, started.hint, started.extra);
+        return;
+    }
+    app::GlobalData::Instance().KeepStartedCompletion(completion, started);
+    app::ShowMessage(CommonTexts::NoticeTitle(), Texts::CompletionStartedLeft(), CommonTexts::Dismiss());
+}
+
 void ItemInstallViewController::OnCompletionPrompt(bool ok, const QString& message, const QString& hint,
                                                    const QString& extra) {
-    if (!ok) return;
+    if (!ok || !item_) return;
+    DropStartedCompletion(item_->OrderId);
     app::PushRole<app::CompletionScreen>(this, app::StoryboardIds::CompletItem(), [&](app::CompletionScreen& screen) {
         screen.SetItem(item_, hint, extra, !IsBlank(message));
     });

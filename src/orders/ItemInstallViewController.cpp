@@ -11,6 +11,7 @@
 #include "app/Guarded.h"
 #include "app/Navigation.h"
 #include "app/PhoneAlert.h"
+#include "orders/ActionReturn.h"
 #include "orders/OrderTexts.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Style.h"
@@ -46,7 +47,10 @@ QString DisplayText(const QString& value) {
 
 }  // namespace
 
-ItemInstallViewController::ItemInstallViewController(QObject* parent) : ui::ViewController(parent) {}
+ItemInstallViewController::ItemInstallViewController(QObject* parent) : ui::ViewController(parent) {
+    connect(&app::RunningRequests::Instance(), &app::RunningRequests::Changed, this,
+            [this](const app::Intention& intention) { OnRequestsChanged(intention); });
+}
 
 QList<ItemInstallViewController::Section> ItemInstallViewController::PageDefinition() {
     using T = Texts;
@@ -196,11 +200,13 @@ void ItemInstallViewController::OnItemLoaded(bool ok, const QString& message,
     if (loadingLabel_) loadingLabel_->SetText(QString());
     if (!ok || !record) {
         app::ShowMessage(CommonTexts::FailureTitle(), message, CommonTexts::Dismiss());
+        ApplyStatus();  // the bar as it was, not left waiting for this load
         return;
     }
     // A new record each time: a screen opened on the previous load keeps the one it was given.
     item_ = std::make_shared<service::ItemRecord>(*record);
     statusCode_ = KindCodes::FromText(item_->StatusText);
+    if (statusCode_ == 4) DropStartedCompletion(item_->OrderId);  // no code is awaited any more
     if (IsViewLoaded()) {
         ApplyStatus();
         ShowItem(*item_);

@@ -8,7 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/RequestGate.h"
+#include "app/GlobalData.h"
+#include "app/Intentions.h"
 #include "app/ScreenRoles.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -70,6 +71,7 @@ public:
     void RefreshItem();
     // Lays the page out afresh for `record`.
     void ShowItem(const service::ItemRecord& record);
+    // The status rules, then what the requests running on this order leave of them.
     void ApplyStatus();
     // True when the order may be completed; otherwise the alert naming the first offending unit is shown.
     // On a repair-record order it also offers that unit on the repair screen, where it can be completed.
@@ -141,6 +143,13 @@ private:
     void OnCompleteButton();
     void ShowCompletionConfirm();
     void OnCompletionPrompt(bool ok, const QString& message, const QString& hint, const QString& extra);
+    // A coded start that landed after its detail was gone: opened on the same order's detail if that is
+    // where the technician is, else kept for the next "with code" and the technician told.
+    static void OnCompletionStartedElsewhere(const app::Intention& completion,
+                                             const app::GlobalData::StartedCompletion& started);
+    // The accept and arrive buttons as the requests running on this order leave them.
+    void ApplyRunning();
+    void OnRequestsChanged(const app::Intention& intention);
     void OpenWithItem(const QString& identifier);
 
     QString itemId_;
@@ -148,7 +157,6 @@ private:
     int statusCode_ = 0;
     bool matchDiffers_ = false;
     bool refreshRequested_ = false;
-    app::RequestGate completing_;  // a completion being sent: direct, or a coded one being started
     QList<Section> pageSections_;
 
     QPointer<ui::ScrollView> content_;

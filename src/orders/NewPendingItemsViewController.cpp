@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/CommonTexts.h"
+#include "app/Intentions.h"
 #include "app/Navigation.h"
 #include "app/PhoneAlert.h"
 #include "app/ScreenRoles.h"
@@ -87,7 +88,7 @@ void MyPendingCell::FillCell(const service::ItemRecord& item) {
 }
 
 void MyPendingCell::ShowAcceptState() {
-    const bool accepting = owner_ && owner_->IsAccepting(item_.OrderId);
+    const bool accepting = NewPendingItemsViewController::IsAccepting(item_.OrderId);
     acceptButton_->SetEnabled(!accepting);
     refuseButton_->SetEnabled(!accepting);
 }
@@ -142,7 +143,9 @@ void MyPedingItemViewDataSource::RowSelected(ui::TableView* /*tableView*/, const
 
 // ---- NewPendingItemsViewController ----
 
-NewPendingItemsViewController::NewPendingItemsViewController(QObject* parent) : OrderListViewController(parent) {}
+NewPendingItemsViewController::NewPendingItemsViewController(QObject* parent) : OrderListViewController(parent) {
+    connect(&app::RunningRequests::Instance(), &app::RunningRequests::Changed, this, [this] { ShowAcceptStates(); });
+}
 
 bool NewPendingItemsViewController::OpensOnSelection(const QString& orderType) {
     return orderType == service::OrderTypeB || orderType == service::OrderTypeA ||
@@ -162,6 +165,10 @@ void NewPendingItemsViewController::ViewDidLoad() {
     TableView()->RegisterCellClass(cellId_, [cellId] { return new MyPendingCell(cellId); });
 }
 
+bool NewPendingItemsViewController::IsAccepting(const QString& orderId) {
+    return app::RunningRequests::Instance().IsRunning(app::Intentions::Accept(orderId));
+}
+
 QString NewPendingItemsViewController::TitleFor(int mode) const {
     if (mode == 1) return Texts::PendingMode1Title();
     if (mode == 2) return Texts::PendingMode2Title();
@@ -173,20 +180,11 @@ std::shared_ptr<ui::TableViewSource> NewPendingItemsViewController::MakeSource()
 }
 
 void NewPendingItemsViewController::AcceptOrder(const QString& orderId) {
-    if (accepting_.contains(orderId)) return;
-    accepting_.insert(orderId);
-    ShowAcceptStates();
-    service::ServiceManager::Instance().AcceptOrder(
-        orderId, AcceptReply(this, [this, orderId](bool ok) { OnAcceptDone(orderId, ok); }));
-}
-
-void NewPendingItemsViewController::OnAcceptDone(const QString& orderId, bool ok) {
-    accepting_.remove(orderId);
-    if (ok) {
-        RefreshList(orderId);
-        return;
-    }
-    ShowAcceptStates();
+    app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(app::Intentions::Accept(orderId));
+    if (!mark) return;
+    service::ServiceManager::Instance().AcceptOrder(orderId, app::Ending(std::move(mark), AcceptReply(this, [this, orderId](bool ok) {
+                                                                if (ok) RefreshList(orderId);
+                                                            })));
 }
 
 void NewPendingItemsViewController::ShowAcceptStates() {

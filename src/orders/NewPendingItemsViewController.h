@@ -74,8 +74,9 @@ private:
     QPointer<NewPendingItemsViewController> owner_;
 };
 
-// The flat list of new orders as cards. Accepting from a card is tracked by order id, so that a card
-// reused for another order while an accept runs shows that other order's buttons as they are.
+// The flat list of new orders as cards. A card shows the accept of its order as running while it runs,
+// sent from a card or from the order's detail, so that a card reused for another order shows that
+// order's buttons as they are.
 class NewPendingItemsViewController : public OrderListViewController {
     Q_OBJECT
 public:
@@ -86,7 +87,7 @@ public:
     // Accepts the order (after the card's confirmation): its cards are disabled until the reply, and on
     // success its row goes.
     void AcceptOrder(const QString& orderId);
-    bool IsAccepting(const QString& orderId) const { return accepting_.contains(orderId); }
+    static bool IsAccepting(const QString& orderId);
 
     // Whether a tap on a row of this order type opens it.
     static bool OpensOnSelection(const QString& orderType);
@@ -101,11 +102,9 @@ protected:
     std::shared_ptr<ui::TableViewSource> MakeSource() override;
 
 private:
-    void OnAcceptDone(const QString& orderId, bool ok);
     void ShowAcceptStates();
 
     QString cellId_;
-    QSet<QString> accepting_;
 };
 
 }  // namespace orders

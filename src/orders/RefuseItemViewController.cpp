@@ -3,6 +3,7 @@
 #include "app/CommonFiles.h"
 #include "app/CommonTexts.h"
 #include "app/Guarded.h"
+#include "app/Intentions.h"
 #include "app/Navigation.h"
 #include "app/Outcome.h"
 #include "orders/ActionReturn.h"
@@ -26,7 +27,9 @@ QImage Box(bool ticked) { return device::Bundle::Image(ticked ? Texts::CheckedIm
 
 }  // namespace
 
-RefuseItemViewController::RefuseItemViewController(QObject* parent) : ui::ViewController(parent) {}
+RefuseItemViewController::RefuseItemViewController(QObject* parent) : ui::ViewController(parent) {
+    connect(&app::RunningRequests::Instance(), &app::RunningRequests::Changed, this, [this] { ShowSending(); });
+}
 
 void RefuseItemViewController::ViewDidLoad() {
     ui::View* root = RootView();
@@ -63,7 +66,17 @@ void RefuseItemViewController::ViewDidLoad() {
     btCancel_->AddTouchUpInside(app::Guarded(this, [this] { BackToItem(); }));
     myText_->SetDelegate(std::make_unique<app::CommonFiles::TextViewDele>());
     app::CommonFiles::AddGrayBorder(myText_);
+    ShowSending();
     ui::ViewController::ViewDidLoad();
+}
+
+app::Intention RefuseItemViewController::Refusal() const {
+    return app::Intentions::Refuse(item_ ? item_->OrderId : QString());
+}
+
+void RefuseItemViewController::ShowSending() {
+    // A refusal of this order being sent, from this screen or one opened before it, is answered first.
+    if (btRefuse_) btRefuse_->SetEnabled(!app::RunningRequests::Instance().IsRunning(Refusal()));
 }
 
 void RefuseItemViewController::WireReasonButton(ui::Button* button, ui::ImageView* mark, int index) {
@@ -101,22 +114,21 @@ void RefuseItemViewController::ViewDidLayoutSubviews() {
 }
 
 void RefuseItemViewController::OnRefuse() {
-    btRefuse_->SetEnabled(false);
     const QString reason = reasonIndex_ == kTypedReason ? myText_->Text() : reasonText_;
     if (reason.trimmed().isEmpty()) {
         app::ShowMessage(app::CommonTexts::NoticeTitle(), Texts::NoReason(), app::CommonTexts::Dismiss());
-        btRefuse_->SetEnabled(true);
         return;
     }
+    app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(Refusal());
+    if (!mark) return;
     service::ServiceManager::Instance().RefuseOrder(
         item_ ? item_->OrderId : QString(), reason,
-        app::Outcome(this, app::TellResult(app::CommonTexts::NoticeTitle(), Texts::Done(), app::CommonTexts::NoticeTitle()),
-                     [this](bool ok, const QString&) { OnRefused(ok); }));
-}
-
-void RefuseItemViewController::OnRefused(bool ok) {
-    if (btRefuse_) btRefuse_->SetEnabled(true);
-    if (ok) BackToList();
+        app::Ending(std::move(mark),
+                    app::Outcome(this,
+                                 app::TellResult(app::CommonTexts::NoticeTitle(), Texts::Done(), app::CommonTexts::NoticeTitle()),
+                                 [this](bool ok, const QString&) {
+                                     if (ok) BackToList();
+                                 })));
 }
 
 void RefuseItemViewController::BackToList() { ReturnAfterRefusal(this, item_ ? item_->OrderId : QString()); }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+#include "app/RunningRequests.h"
 #include "app/ScreenRoles.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -48,7 +49,8 @@ private:
     void WireReasonButton(ui::Button* button, ui::ImageView* mark, int index);
     void OnReason(int index);
     void OnRefuse();
-    void OnRefused(bool ok);
+    app::Intention Refusal() const;
+    void ShowSending();
 
     std::shared_ptr<service::ItemRecord> item_;
     QString reasonText_ = QStringLiteral("");

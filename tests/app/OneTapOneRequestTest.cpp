@@ -58,11 +58,12 @@ void Refuse(testservice::TestService& service, const QString& operation, int del
     service.Script(operation, refusal);
 }
 
-// Taps `view`, then answers each prompt that comes up in turn by the button of that title.
+// Taps `view`, then answers each prompt that comes up in turn by the button of that title, until one
+// says that the request is still being sent (it is dismissed with the outcomes).
 void TapAndAnswer(ui::View* view, const QStringList& answers = {}) {
     Tap(view);
     for (const QString& answer : answers) {
-        if (!VisibleAlert()) return;
+        if (!VisibleAlert() || AlertText().contains(CommonTexts::StillSending())) return;
         TapAlertButton(answer);
     }
 }
@@ -412,20 +413,87 @@ void GoBack(Client& c) {
     PumpEvents();
 }
 
+// The detail's arrival, once the order on it has loaded, as a technician waits for the page.
+Tap2 ArriveOn(orders::ItemInstallViewController* detail) {
+    return [detail] {
+        PumpUntil([detail] { return detail->LoadingLabel()->Text().isEmpty(); }, QStringLiteral("the order loaded"));
+        TapAndAnswer(detail->ArriveButton(), {app::AppTexts::Location::ArriveTitle()});
+    };
+}
+
+// The first card of the new orders on top.
+orders::MyPendingCell* TheFirstCard(Client& c) {
+    auto* list = c.harness.TopAs<orders::NewPendingItemsViewController>();
+    return list ? qobject_cast<orders::MyPendingCell*>(ShowRow(list->TableView(), {0, 0})) : nullptr;
+}
+
+// The order of the first card of the new orders on top, opened from the card and loaded.
+orders::ItemInstallViewController* OpenFromTheCard(Client& c) {
+    Tap(TheFirstCard(c)->OpenButton());
+    auto* detail = c.harness.TopAs<orders::ItemInstallViewController>();
+    PumpUntil([&] { return detail->Item() != nullptr; }, QStringLiteral("the order loaded"));
+    return detail;
+}
+
+Tap2 AcceptOn(orders::ItemInstallViewController* detail) {
+    return [detail] { TapAndAnswer(detail->AcceptButton(), {CommonTexts::Confirm()}); };
+}
+
+// The detail's direct completion.
+Tap2 CompleteDirectly(orders::ItemInstallViewController* detail) {
+    return [detail] { TapAndAnswer(detail->CompleteButton(), {Actions::DirectCompletion(), CommonTexts::Confirm()}); };
+}
+
+// The refusal screen from the detail, a reason chosen; answers its send button.
+Tap2 RefusalFromTheDetail(orders::ItemInstallViewController* detail, Client& c) {
+    Tap(detail->RefuseButton());
+    auto* refusal = c.harness.TopAs<orders::RefuseItemViewController>();
+    Tap(refusal->reason(0));
+    return [refusal] { Tap(refusal->btRefuse()); };
+}
+
+// The change request from the detail, typed; answers its send button.
+Tap2 ChangeFromTheDetail(orders::ItemInstallViewController* detail, Client& c) {
+    Tap(detail->ChangeButton());
+    auto* change = c.harness.TopAs<orders::ChangeItemViewController>();
+    Tap(change->btTip());
+    Type(change->text(), QStringLiteral("Please come on Friday."));
+    return [change] { Tap(change->btRefuse()); };
+}
+
 const SecondWay kSecondWays[] = {
     // ---- The order detail and the screens it opens.
     {"ArrivalThenRefresh", "ReportArrival",
      [](Client& c) -> Tap2 {
          c.KnowPosition();
-         auto* detail = c.Detail("WO-2001");
-         return [detail] { TapAndAnswer(detail->ArriveButton(), {app::AppTexts::Location::ArriveTitle()}); };
+         return ArriveOn(c.Detail("WO-2001"));
      },
      [](Client& c) -> Tap2 {
          auto* detail = c.harness.TopAs<orders::ItemInstallViewController>();
          TapBarButton(c.harness.Navigation(), BarButton::Right);
          PumpUntil([] { return VisibleAlert() != nullptr; }, QStringLiteral("the order reloaded"));
          TapAlertButton(0);
-         return [detail] { TapAndAnswer(detail->ArriveButton(), {app::AppTexts::Location::ArriveTitle()}); };
+         return ArriveOn(detail);
+     }},
+    {"ArrivalThenTheChangeScreenAndBack", "ReportArrival",
+     [](Client& c) -> Tap2 {
+         c.KnowPosition();
+         return ArriveOn(c.Detail("WO-2001"));
+     },
+     [](Client& c) -> Tap2 {
+         auto* detail = c.harness.TopAs<orders::ItemInstallViewController>();
+         Tap(detail->ChangeButton());
+         GoBack(c);
+         return ArriveOn(detail);
+     }},
+    {"ArrivalThenTheOrderOpenedAgain", "ReportArrival",
+     [](Client& c) -> Tap2 {
+         c.KnowPosition();
+         return ArriveOn(c.Detail("WO-2001"));
+     },
+     [](Client& c) -> Tap2 {
+         GoBack(c);
+         return ArriveOn(c.Detail("WO-2001"));
      }},
     {"CodedStartThenTheOrderOpenedAgain", "StartCompletion",
      [](Client& c) -> Tap2 {
@@ -437,17 +505,40 @@ const SecondWay kSecondWays[] = {
          auto* detail = c.Detail("WO-2006");
          return [detail] { TapAndAnswer(detail->CompleteButton(), {Actions::CodedCompletion()}); };
      }},
+    {"DirectCompletionThenTheOrderOpenedAgain", "CompleteOrder",
+     [](Client& c) -> Tap2 { return CompleteDirectly(c.Detail("WO-2006")); },
+     [](Client& c) -> Tap2 {
+         GoBack(c);
+         return CompleteDirectly(c.Detail("WO-2006"));
+     }},
     {"CardAcceptThenTheDetailsAccept", "AcceptOrder",
      [](Client& c) -> Tap2 {
          auto* card = c.FirstNewOrder();
          return [card] { TapAndAnswer(card->AcceptButton(), {CommonTexts::Confirm()}); };
      },
+     [](Client& c) -> Tap2 { return AcceptOn(OpenFromTheCard(c)); }},
+    {"DetailAcceptThenTheCardsAccept", "AcceptOrder",
      [](Client& c) -> Tap2 {
-         auto* list = c.harness.TopAs<orders::NewPendingItemsViewController>();
-         Tap(qobject_cast<orders::MyPendingCell*>(ShowRow(list->TableView(), {0, 0}))->OpenButton());
-         auto* detail = c.harness.TopAs<orders::ItemInstallViewController>();
-         PumpUntil([&] { return detail->Item() != nullptr; }, QStringLiteral("the order loaded"));
-         return [detail] { TapAndAnswer(detail->AcceptButton(), {CommonTexts::Confirm()}); };
+         c.FirstNewOrder();
+         return AcceptOn(OpenFromTheCard(c));
+     },
+     [](Client& c) -> Tap2 {
+         GoBack(c);
+         auto* card = TheFirstCard(c);
+         return [card] { TapAndAnswer(card->AcceptButton(), {CommonTexts::Confirm()}); };
+     }},
+    {"RefusalCancelledAndOpenedAgain", "RefuseOrder",
+     [](Client& c) -> Tap2 { return RefusalFromTheDetail(c.Detail("WO-1001"), c); },
+     [](Client& c) -> Tap2 {
+         Tap(c.harness.TopAs<orders::RefuseItemViewController>()->btCancel());
+         PumpEvents();
+         return RefusalFromTheDetail(c.harness.TopAs<orders::ItemInstallViewController>(), c);
+     }},
+    {"ChangeLeftAndOpenedAgain", "ChangeOrder",
+     [](Client& c) -> Tap2 { return ChangeFromTheDetail(c.Detail("WO-2001"), c); },
+     [](Client& c) -> Tap2 {
+         GoBack(c);
+         return ChangeFromTheDetail(c.harness.TopAs<orders::ItemInstallViewController>(), c);
      }},
 
     // ---- Data acquisition.

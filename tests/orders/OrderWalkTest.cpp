@@ -402,55 +402,158 @@ TEST_F(OrderWalkTest, ExpressInstallationFromAcceptToCompletedWithTheSatisfactio
     ExpectCompleted(id);
 }
 
+// Complete, then "with the satisfaction code", on `detail`.
+void CompleteWithCode(ItemInstallViewController* detail) {
+    ASSERT_TRUE(PumpUntil([&] { return detail->CompleteButton()->IsEnabled(); }, QStringLiteral("complete enabled")));
+    Tap(detail->CompleteButton());
+    ASSERT_TRUE(WaitForAlert());
+    ASSERT_EQ(VisibleAlert()->Title(), Actions::ChoiceTitle()) << AlertText().toStdString();
+    TapAlertButton(0);  // with the satisfaction code
+}
+
+// A coded completion of the reopened order, whose start the service answers after a while.
+class CodedCompletionWalkTest : public OrderWalkTest {
+protected:
+    void SetUp() override {
+        OrderWalkTest::SetUp();
+        harness.Scenario().Reply(QStringLiteral("StartCompletion"),
+                                 RecordReply(QStringLiteral("StartCompletion"), QStringLiteral("CompletionPrompt.xml"),
+                                             {{"Success", true},
+                                              {"Message", "A satisfaction code was sent to the customer."},
+                                              {"HintText", "Ask the customer for the code."},
+                                              {"ExtraText", "Enter the code"}}),
+                                 600);
+        orders::ItemsViewController* submenu = OpenSubmenu();
+        ASSERT_TRUE(submenu);
+        inProgress = OpenList<SubItemsViewController>(submenu, kInProgressRow);
+        ASSERT_TRUE(inProgress);
+    }
+
+    int Starts() { return int(Sent(Service(), QStringLiteral("StartCompletion")).size()); }
+
+    // With code on the order, and the order left before its start lands: the notice says how to go on.
+    void LeaveWhileTheStartRuns() {
+        QPointer<ItemInstallViewController> detail = OpenFromGroupedList(inProgress, id);
+        ASSERT_TRUE(detail);
+        const int before = Starts();
+        CompleteWithCode(detail);
+        ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("StartCompletion"), before + 1));
+        TapBarButton(harness.Navigation(), BarButton::Back);
+        ASSERT_TRUE(PumpUntil([&] { return detail.isNull(); }, QStringLiteral("the detail released")));
+        ASSERT_TRUE(WaitForAlert());
+        // It names the way back to the code entry in the words of its buttons.
+        EXPECT_TRUE(VisibleAlert()->Message().contains(QStringLiteral("With code"))) << AlertText().toStdString();
+        TapAlertButton(0);
+    }
+
+    // With code on the order opened again: the code entry, after its hint, once the start (if one is sent)
+    // has landed.
+    orders::CompletItemViewController* CodeEntryFromTheOrder() {
+        ItemInstallViewController* detail = OpenFromGroupedList(inProgress, id);
+        if (!detail) return nullptr;
+        CompleteWithCode(detail);
+        return CodeEntry();
+    }
+
+    orders::CompletItemViewController* CodeEntry() {
+        PumpUntil([&] { return harness.TopAs<orders::CompletItemViewController>() != nullptr; },
+                  QStringLiteral("the completion screen"));
+        auto* completion = harness.TopAs<orders::CompletItemViewController>();
+        EXPECT_TRUE(WaitForAlert());
+        EXPECT_EQ(VisibleAlert()->Title(), orders::OrderTexts::Complete::HintTitle()) << AlertText().toStdString();
+        EXPECT_TRUE(VisibleAlert()->Message().contains(QStringLiteral("Ask the customer for the code.")));
+        TapAlertButton(0);
+        return completion;
+    }
+
+    const QString id = QStringLiteral("WO-2006");
+    SubItemsViewController* inProgress = nullptr;
+};
+
 // The technician leaves the order while its coded completion starts: the notice says how to go on, and
 // the code entry is reached from the order again without sending the customer a second code.
-TEST_F(OrderWalkTest, ACodedCompletionStartedAfterTheOrderWasLeftIsFinishedWithTheCodeAlreadySent) {
-    const QString id = QStringLiteral("WO-2006");
-    orders::ItemsViewController* submenu = OpenSubmenu();
-    ASSERT_TRUE(submenu);
-    auto* inProgress = OpenList<SubItemsViewController>(submenu, kInProgressRow);
-    ASSERT_TRUE(inProgress);
-    const auto completeWithCode = [&](ItemInstallViewController* detail) {
-        ASSERT_TRUE(PumpUntil([&] { return detail->CompleteButton()->IsEnabled(); }, QStringLiteral("complete enabled")));
-        Tap(detail->CompleteButton());
-        ASSERT_TRUE(WaitForAlert());
-        ASSERT_EQ(VisibleAlert()->Title(), Actions::ChoiceTitle()) << AlertText().toStdString();
-        TapAlertButton(0);  // with the satisfaction code
-    };
-
-    QPointer<ItemInstallViewController> detail = OpenFromGroupedList(inProgress, id);
-    ASSERT_TRUE(detail);
-    harness.Scenario().Reply(QStringLiteral("StartCompletion"),
-                             RecordReply(QStringLiteral("StartCompletion"), QStringLiteral("CompletionPrompt.xml"),
-                                         {{"Success", true},
-                                          {"Message", "A satisfaction code was sent to the customer."},
-                                          {"HintText", "Ask the customer for the code."},
-                                          {"ExtraText", "Enter the code"}}),
-                             600);
-    completeWithCode(detail);
-    ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("StartCompletion")));
-    TapBarButton(harness.Navigation(), BarButton::Back);
-    ASSERT_TRUE(PumpUntil([&] { return detail.isNull(); }, QStringLiteral("the detail released")));
-    ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(VisibleAlert()->Message(), Actions::CompletionStartedLeft());
-    TapAlertButton(0);
-
-    detail = OpenFromGroupedList(inProgress, id);
-    ASSERT_TRUE(detail);
-    completeWithCode(detail);
-    ASSERT_TRUE(PumpUntil([&] { return harness.TopAs<orders::CompletItemViewController>() != nullptr; },
-                          QStringLiteral("the completion screen")));
-    auto* completion = harness.TopAs<orders::CompletItemViewController>();
-    ASSERT_TRUE(WaitForAlert());
-    EXPECT_EQ(VisibleAlert()->Title(), orders::OrderTexts::Complete::HintTitle());
-    EXPECT_TRUE(VisibleAlert()->Message().contains(QStringLiteral("Ask the customer for the code.")));
-    TapAlertButton(0);
+TEST_F(CodedCompletionWalkTest, ACodedCompletionStartedAfterTheOrderWasLeftIsFinishedWithTheCodeAlreadySent) {
+    LeaveWhileTheStartRuns();
+    auto* completion = CodeEntryFromTheOrder();
+    ASSERT_TRUE(completion);
     ReplaceText(completion->textSatisCode(), QStringLiteral("2468"));
     Tap(completion->btPost());
     ASSERT_TRUE(PumpUntil([&] { return harness.Top() == inProgress; }, QStringLiteral("back to the list")));
     EXPECT_EQ(LastSent(Service(), QStringLiteral("CompleteOrderWithCode")).Arg("satisfactionCode"), QStringLiteral("2468"));
-    EXPECT_EQ(Sent(Service(), QStringLiteral("StartCompletion")).size(), 1) << "one code for the customer";
+    EXPECT_EQ(Starts(), 1) << "one code for the customer";
     ExpectCompleted(id);
+}
+
+// Back on the order while its start still runs: the complete button says so, and the code entry opens on
+// the order once the start lands, with no notice to open the order again.
+TEST_F(CodedCompletionWalkTest, AStartLandingWhileTheOrderIsOpenAgainOpensItsCodeEntryThere) {
+    QPointer<ItemInstallViewController> detail = OpenFromGroupedList(inProgress, id);
+    ASSERT_TRUE(detail);
+    CompleteWithCode(detail);
+    ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("StartCompletion")));
+    TapBarButton(harness.Navigation(), BarButton::Back);
+    ASSERT_TRUE(PumpUntil([&] { return detail.isNull(); }, QStringLiteral("the detail released")));
+    detail = OpenFromGroupedList(inProgress, id);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
+
+    Tap(detail->CompleteButton());
+    ASSERT_TRUE(VisibleAlert());
+    EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::NoticeTitle(), CommonTexts::StillSending()));
+    TapAlertButton(0);
+
+    auto* completion = CodeEntry();
+    ASSERT_TRUE(completion);
+    EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
+    EXPECT_EQ(harness.Navigation()->ViewControllers().at(harness.Navigation()->ViewControllers().size() - 2),
+              detail.data())
+        << "opened on the order";
+    EXPECT_EQ(Starts(), 1);
+}
+
+// A kept start is used once, by the technician it was started for: another technician on this phone gets
+// a start of their own, and after the code entry was left, With code starts again.
+TEST_F(CodedCompletionWalkTest, AKeptStartIsUsedOnceAndOnlyByItsTechnician) {
+    LeaveWhileTheStartRuns();
+    ASSERT_EQ(Starts(), 1);
+
+    const QString colleague = harness.Scenario().UserId(QStringLiteral("usePassword"));
+    ASSERT_TRUE(harness.SignIn(colleague, harness.Scenario().Password()));
+    ASSERT_TRUE(CodeEntryFromTheOrder());
+    EXPECT_EQ(Starts(), 2) << "a start of the colleague's own";
+    TapBarButton(harness.Navigation(), BarButton::Back);
+    TapBarButton(harness.Navigation(), BarButton::Back);
+
+    ASSERT_TRUE(harness.SignIn(harness.Scenario().UserId(), harness.Scenario().Password()));
+    auto* completion = CodeEntryFromTheOrder();
+    ASSERT_TRUE(completion);
+    EXPECT_EQ(Starts(), 2) << "the kept start";
+    Tap(completion->btCancel());
+    ASSERT_TRUE(PumpUntil([&] { return harness.TopAs<ItemInstallViewController>() != nullptr; },
+                          QStringLiteral("back on the order")));
+    CompleteWithCode(harness.TopAs<ItemInstallViewController>());
+    ASSERT_TRUE(CodeEntry());
+    EXPECT_EQ(Starts(), 3) << "used once";
+}
+
+// An order completed directly after a start was kept: the start is no longer true, and a coded
+// completion of the order reopened later starts afresh.
+TEST_F(CodedCompletionWalkTest, ACompletionByAnotherPathDropsTheKeptStart) {
+    LeaveWhileTheStartRuns();
+    // The service completes it and, for this test, keeps it open.
+    harness.Scenario().Replace(QStringLiteral("CompleteOrder"), TextReply(QStringLiteral("CompleteOrder"), QStringLiteral("ok")));
+    ItemInstallViewController* detail = OpenFromGroupedList(inProgress, id);
+    ASSERT_TRUE(detail);
+    Tap(detail->CompleteButton());
+    TapAlertButton(Actions::DirectCompletion());
+    TapAlertButton(CommonTexts::Confirm());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::SuccessTitle(), Actions::CompletionDone()));
+    TapAlertButton(0);
+    ASSERT_TRUE(PumpUntil([&] { return harness.Top() == inProgress; }, QStringLiteral("back to the list")));
+
+    ASSERT_TRUE(CodeEntryFromTheOrder());
+    EXPECT_EQ(Starts(), 2) << "a new code for this completion";
 }
 
 // A repair record saved without its "Repair 1" photograph: completion is refused, naming that slot; the
