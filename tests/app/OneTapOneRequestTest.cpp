@@ -31,6 +31,7 @@
 #include "orders/OrderTexts.h"
 #include "orders/RefuseItemViewController.h"
 #include "service/ServiceValues.h"
+#include "support/Screenshot.h"
 #include "support/Settings.h"
 
 namespace {
@@ -493,7 +494,12 @@ const SecondWay kSecondWays[] = {
      },
      [](Client& c) -> Tap2 {
          GoBack(c);
-         return ArriveOn(c.Detail("WO-2001"));
+         auto* detail = c.Detail("WO-2001");
+         // The order opened again shows its report running.
+         EXPECT_FALSE(detail->ArriveButton()->IsEnabled());
+         EXPECT_EQ(detail->ArriveButton()->ShownTitle(), Actions::Reporting());
+         SaveScreenshot(&c.harness.Window(), QStringLiteral("order-detail-arrival-running"));
+         return ArriveOn(detail);
      }},
     {"CodedStartThenTheOrderOpenedAgain", "StartCompletion",
      [](Client& c) -> Tap2 {
