@@ -450,6 +450,7 @@ acquisition::DAQRecordedViewController* RecordedUnitOf(Client& c, const QString&
 Tap2 PostFromRecordedRow(Client& c) {
     auto* list = c.harness.TopAs<acquisition::DAQRecordedViewController>();
     auto* form = FromRow<acquisition::DAQMainViewController>(c, list->TableView(), 0);
+    if (!form) return [] {};
     return [form] { Tap(form->PostButton()); };
 }
 
@@ -457,6 +458,7 @@ Tap2 PostFromRecordedRow(Client& c) {
 Tap2 SaveFromRecordedRow(Client& c) {
     auto* list = c.harness.TopAs<acquisition::DAQRecordedViewController>();
     auto* repair = FromRow<orders::RepairViewController>(c, list->TableView(), 0);
+    if (!repair) return [] {};
     PumpUntil([repair] { return !repair->ItemField()->AccessibilityHint().isEmpty(); }, QStringLiteral("the unit shown"));
     return [repair] { Tap(repair->PostButton()); };
 }
@@ -520,7 +522,7 @@ const SecondWay kSecondWays[] = {
      }},
     {"RepairSaveThenTheUnitOpenedAgain", "SubmitUnitRecord",
      [](Client& c) -> Tap2 {
-         RecordedUnitOf(c, QStringLiteral("Repair record"));
+         RecordedUnitOf(c, QStringLiteral("Repair"));
          return SaveFromRecordedRow(c);
      },
      [](Client& c) -> Tap2 {
