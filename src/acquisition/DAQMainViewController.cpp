@@ -699,18 +699,16 @@ void DAQMainViewController::PostRecord() {
     };
     service::ServiceManager& manager = service::ServiceManager::Instance();
     if (app::GlobalData::Instance().AltPostEnabled() && item_->OrderType == service::OrderTypeB) {
-        manager.SubmitUnitRecordWithKey(
-            item_->OrderId, unit, *photos,
-            app::Ending(std::move(mark), app::Outcome(this, &TellKeyedPost,
-                         [this](bool ok, const QString& message, const QStringList& parts) {
-                             OnKeyedPostReply(ok, message, parts);
-                         },
-                         [keep = keepWhenLeft(unit)](bool ok, const QString& message, const QStringList& parts) {
-                             TellKeyedPostWhenLeft(ok, message, parts);
-                             if (!ok) return;
-                             if (parts.size() < 2) return keep(QString(), QString());
-                             keep(parts[1], parts[0]);
-                         })));
+        auto reply = app::Outcome(
+            this, &TellKeyedPost,
+            [this](bool ok, const QString& message, const QStringList& parts) { OnKeyedPostReply(ok, message, parts); },
+            [keep = keepWhenLeft(unit)](bool ok, const QString& message, const QStringList& parts) {
+                TellKeyedPostWhenLeft(ok, message, parts);
+                if (!ok) return;
+                if (parts.size() < 2) return keep(QString(), QString());
+                keep(parts[1], parts[0]);
+            });
+        manager.SubmitUnitRecordWithKey(item_->OrderId, unit, *photos, app::Ending(std::move(mark), std::move(reply)));
         return;
     }
     // The companion's value was given for the indoor code the unit had when opened.
@@ -718,15 +716,14 @@ void DAQMainViewController::PostRecord() {
         openedInnerCode_.trimmed() != unit.InnerCode.trimmed()) {
         unit.ServerCode = QStringLiteral("");
     }
-    manager.SubmitUnitRecord(
-        item_->OrderId, unit, *photos,
-        app::Ending(std::move(mark), app::Outcome(this, app::TellFailure(Texts::PostFailedTitle()),
-                     [this](bool ok, const QString& message) { OnPostReply(ok, message); },
-                     [keep = keepWhenLeft(unit)](bool ok, const QString& message) {
-                         if (!ok) return;
-                         app::ShowMessage(Texts::DoneTitle(), QStringLiteral(""), app::CommonTexts::Ok());
-                         keep(message.isNull() ? QStringLiteral("") : message, QString());
-                     })));
+    auto reply = app::Outcome(this, app::TellFailure(Texts::PostFailedTitle()),
+                              [this](bool ok, const QString& message) { OnPostReply(ok, message); },
+                              [keep = keepWhenLeft(unit)](bool ok, const QString& message) {
+                                  if (!ok) return;
+                                  app::ShowMessage(Texts::DoneTitle(), QStringLiteral(""), app::CommonTexts::Ok());
+                                  keep(message.isNull() ? QStringLiteral("") : message, QString());
+                              });
+    manager.SubmitUnitRecord(item_->OrderId, unit, *photos, app::Ending(std::move(mark), std::move(reply)));
 }
 
 void DAQMainViewController::OnPostFailed(const QString& message) {
