@@ -16,6 +16,11 @@ public:
     static QString ValueSentTitle() { return tr("Value sent"); }
     // The button that goes on to the next unit of the order.
     static QString NextUnitButton() { return tr("Next unit"); }
+    // A value handed back for a unit the service has not told its key: it would reach no unit.
+    static QString ValueWithoutKeyMessage() {
+        return tr("The service has not said under which key it holds this unit, so the value cannot be sent for "
+                  "it. Open the order again, then open the companion on this unit once more.");
+    }
 
     // The summary's recorded units and the exchange lines: what their rows and companion buttons share.
     struct RecordLists {

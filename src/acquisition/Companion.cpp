@@ -2,9 +2,13 @@
 
 #include <QUrl>
 
+#include "acquisition/AcquisitionTexts.h"
 #include "app/AppConfig.h"
+#include "app/CommonTexts.h"
 #include "app/GlobalData.h"
 #include "app/HandOff.h"
+#include "app/Intentions.h"
+#include "app/Navigation.h"
 #include "platform/device/Application.h"
 #include "service/ServiceManager.h"
 
@@ -33,8 +37,14 @@ QStringList Companion::Values(const service::ItemRecord& order, const service::U
             order.CustomerName,                         order.Phone,      order.CompanionValue6};
 }
 
-QString Companion::HandBackKey(const QString& code, const QString& value) {
-    return code.trimmed() + QLatin1Char('@') + value;
+app::RequestMark Companion::StartSending(const QString& orderId, const service::UnitRecord& unit,
+                                        const QString& value) {
+    if (unit.ServerKey.trimmed().isEmpty()) {
+        app::ShowMessage(app::CommonTexts::AlertTitle(), AcquisitionTexts::ValueWithoutKeyMessage(),
+                         app::CommonTexts::Ok());
+        return nullptr;
+    }
+    return app::RunningRequests::Instance().StartOrTell(app::Intentions::CompanionValue(orderId, unit.ServerKey, value));
 }
 
 bool Companion::IsInstalled() {

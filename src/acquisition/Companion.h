@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/RunningRequests.h"
 #include "service/Records.h"
 
 namespace acquisition {
@@ -18,9 +19,10 @@ struct Companion {
     // order's third value, customer name, telephone and sixth value.
     static QStringList Values(const service::ItemRecord& order, const service::UnitRecord& unit);
 
-    // What tells one hand-back from another: the unit's indoor code, trimmed, and the value. The same
-    // hand-back coming again while its value is being sent sends nothing more.
-    static QString HandBackKey(const QString& code, const QString& value);
+    // Marks `value` for `unit` of the order `orderId` as being sent; null, and nothing is to be sent, for a
+    // unit the service has not told its key (the technician is told why: the value would reach no unit),
+    // or while the same value for it is being sent already, from any screen.
+    static app::RequestMark StartSending(const QString& orderId, const service::UnitRecord& unit, const QString& value);
 
     // Whether the companion application is installed (its URL scheme has a handler).
     static bool IsInstalled();

@@ -5,6 +5,7 @@
 
 #include "acquisition/AcquisitionTexts.h"
 #include "acquisition/Companion.h"
+#include "acquisition/ExchangeDAQRecord.h"
 #include "acquisition/UnitCounters.h"
 #include "app/AppTexts.h"
 #include "app/BarCodeInput.h"
@@ -12,6 +13,7 @@
 #include "app/CommonTexts.h"
 #include "app/GlobalData.h"
 #include "app/Guarded.h"
+#include "app/Intentions.h"
 #include "app/LocationHelper.h"
 #include "app/Navigation.h"
 #include "app/Outcome.h"
@@ -174,15 +176,21 @@ void DAQMainViewController::SetExchangeItem(std::shared_ptr<service::ItemRecord>
     ownUnit_ = service::UnitRecord();
     exchangeLine_ = item_ && lineIndex >= 0 && lineIndex < item_->Lines.size() ? lineIndex : -1;
     if (exchangeLine_ >= 0) {
-        const QString lineKey = item_->Lines[exchangeLine_].LineKey;
-        // A blank line key links to no unit.
-        if (!IsBlank(lineKey)) {
+        const service::OrderLine& line = item_->Lines[exchangeLine_];
+        // The unit the line's row shows, found as the row finds it; else the unit recorded for the line's
+        // key (a blank line key links to no unit).
+        if (const std::optional<int> shown = MyExchangeDAQListDataSource::FindUnitForLine(*item_, line.LineUnitKey)) {
+            unitPosition_ = *shown;
+        } else if (!IsBlank(line.LineKey)) {
             for (int i = 0; i < item_->Units.size(); ++i) {
-                if (item_->Units[i].LinkedRecordKey == lineKey) unitPosition_ = i;
+                if (item_->Units[i].LinkedRecordKey == line.LineKey) unitPosition_ = i;
             }
         }
-        if (unitPosition_ >= 0) openedInnerCode_ = item_->Units[unitPosition_].InnerCode;
-        EditedUnit().LinkedRecordKey = lineKey;
+        if (unitPosition_ >= 0) {
+            openedInnerCode_ = item_->Units[unitPosition_].InnerCode;
+        } else {
+            ownUnit_.LinkedRecordKey = line.LineKey;
+        }
     }
     ApplyProductTypeFlags();
 }
@@ -221,6 +229,8 @@ void DAQMainViewController::ViewDidLoad() {
     app::CommonFiles::AddGrayBorder(btPost_);
 
     BuildForm();
+    // A post of this unit from another form, started or ended, shows here too.
+    connect(&app::RunningRequests::Instance(), &app::RunningRequests::Changed, this, [this] { ShowPostState(); });
     NavigationItem()->SetBackBarButtonItem(new ui::BarButtonItem(QStringLiteral(""), ui::BarButtonItem::Style::Plain, {}));
     app::LocationHelper& location = app::LocationHelper::Instance();
     if (location.LocationDisabled()) {
@@ -237,6 +247,7 @@ void DAQMainViewController::ViewWillAppear(bool animated) {
         formFilled_ = true;
         FillForm();
     }
+    ShowPostState();
     // Laid out again for its modes on every appearance.
     RelayoutForm();
 }
@@ -618,8 +629,16 @@ bool DAQMainViewController::ValidateCodes() {
     return false;
 }
 
+app::Intention DAQMainViewController::PostIntention() const {
+    return app::Intentions::PostUnit(item_ ? item_->OrderId : QString(), Unit());
+}
+
+void DAQMainViewController::ShowPostState() {
+    if (btPost_ && !IsSmallScreen()) btPost_->SetEnabled(!app::RunningRequests::Instance().IsRunning(PostIntention()));
+}
+
 void DAQMainViewController::SetLocked(bool locked) {
-    if (!IsSmallScreen()) btPost_->SetEnabled(!locked);
+    ShowPostState();
     NavigationItem()->SetHidesBackButton(locked);
     for (ui::Button* scan : scanButtons_) scan->SetEnabled(!locked);
     photoSlots_->SetPosting(locked);
@@ -627,7 +646,9 @@ void DAQMainViewController::SetLocked(bool locked) {
 
 void DAQMainViewController::PostRecord() {
     if (!item_ || !scrollView_ || IsPosting()) return;
-    if (Unit().HeldWithoutKey) {
+    // A unit in the order is there because the service has it: without its key, posted as new it would be
+    // recorded twice.
+    if (unitPosition_ >= 0 && IsBlank(Unit().ServerKey)) {
         app::ShowMessage(app::CommonTexts::AlertTitle(), Texts::PostedWithoutKeyMessage(), app::CommonTexts::Ok());
         return;
     }
@@ -662,6 +683,13 @@ void DAQMainViewController::PostRecord() {
         OnPostReply(false, unreadable);
         return;
     }
+    // Another form may be posting this unit already.
+    app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(PostIntention());
+    if (!mark) {
+        CopyCodes(*snapshot_, EditedUnit());
+        snapshot_.reset();
+        return;
+    }
     // Locked once the post is sure to go: one refused before sending took no photograph's place.
     SetLocked(true);
     // A post that lands after the form is gone still puts the unit it sent in the order the lists count from.
@@ -671,18 +699,16 @@ void DAQMainViewController::PostRecord() {
     };
     service::ServiceManager& manager = service::ServiceManager::Instance();
     if (app::GlobalData::Instance().AltPostEnabled() && item_->OrderType == service::OrderTypeB) {
-        manager.SubmitUnitRecordWithKey(
-            item_->OrderId, unit, *photos,
-            app::Outcome(this, &TellKeyedPost,
-                         [this](bool ok, const QString& message, const QStringList& parts) {
-                             OnKeyedPostReply(ok, message, parts);
-                         },
-                         [keep = keepWhenLeft(unit)](bool ok, const QString& message, const QStringList& parts) {
-                             TellKeyedPostWhenLeft(ok, message, parts);
-                             if (!ok) return;
-                             if (parts.size() < 2) return keep(QString(), QString());
-                             keep(parts[1], parts[0]);
-                         }));
+        auto reply = app::Outcome(
+            this, &TellKeyedPost,
+            [this](bool ok, const QString& message, const QStringList& parts) { OnKeyedPostReply(ok, message, parts); },
+            [keep = keepWhenLeft(unit)](bool ok, const QString& message, const QStringList& parts) {
+                TellKeyedPostWhenLeft(ok, message, parts);
+                if (!ok) return;
+                if (parts.size() < 2) return keep(QString(), QString());
+                keep(parts[1], parts[0]);
+            });
+        manager.SubmitUnitRecordWithKey(item_->OrderId, unit, *photos, app::Ending(std::move(mark), std::move(reply)));
         return;
     }
     // The companion's value was given for the indoor code the unit had when opened.
@@ -690,15 +716,14 @@ void DAQMainViewController::PostRecord() {
         openedInnerCode_.trimmed() != unit.InnerCode.trimmed()) {
         unit.ServerCode = QStringLiteral("");
     }
-    manager.SubmitUnitRecord(
-        item_->OrderId, unit, *photos,
-        app::Outcome(this, app::TellFailure(Texts::PostFailedTitle()),
-                     [this](bool ok, const QString& message) { OnPostReply(ok, message); },
-                     [keep = keepWhenLeft(unit)](bool ok, const QString& message) {
-                         if (!ok) return;
-                         app::ShowMessage(Texts::DoneTitle(), QStringLiteral(""), app::CommonTexts::Ok());
-                         keep(message.isNull() ? QStringLiteral("") : message, QString());
-                     }));
+    auto reply = app::Outcome(this, app::TellFailure(Texts::PostFailedTitle()),
+                              [this](bool ok, const QString& message) { OnPostReply(ok, message); },
+                              [keep = keepWhenLeft(unit)](bool ok, const QString& message) {
+                                  if (!ok) return;
+                                  app::ShowMessage(Texts::DoneTitle(), QStringLiteral(""), app::CommonTexts::Ok());
+                                  keep(message.isNull() ? QStringLiteral("") : message, QString());
+                              });
+    manager.SubmitUnitRecord(item_->OrderId, unit, *photos, app::Ending(std::move(mark), std::move(reply)));
 }
 
 void DAQMainViewController::OnPostFailed(const QString& message) {
@@ -729,16 +754,18 @@ int DAQMainViewController::KeepInOrder(const std::shared_ptr<service::ItemRecord
     if (IsBlank(unit.ServerKey)) {
         // Posted again without its key, the unit would be recorded twice: it is held until the key is known.
         unit.HeldWithoutKey = true;
-        LearnHeldKeys(order);
+        LearnHeldKeys(order, posted, order->OrderType == service::OrderTypeExchange ? exchangeLine : -1);
     }
     return position;
 }
 
-void DAQMainViewController::LearnHeldKeys(const std::shared_ptr<service::ItemRecord>& order) {
+void DAQMainViewController::LearnHeldKeys(const std::shared_ptr<service::ItemRecord>& order,
+                                          const service::UnitRecord& posted, int exchangeLine) {
     // The order as the service has it holds the unit under its key, found by the unit's codes (unique in an
     // order). Until it is found, nothing changes: the unit stays held.
     service::ServiceManager::Instance().GetOrder(
-        order->OrderId, [order](bool ok, const QString&, const std::optional<service::ItemRecord>& served) {
+        order->OrderId, [order, posted, exchangeLine](bool ok, const QString&,
+                                                      const std::optional<service::ItemRecord>& served) {
             if (!ok || !served) return;
             const auto keyTaken = [&order](const QString& key) {
                 return std::any_of(order->Units.cbegin(), order->Units.cend(),
@@ -758,6 +785,11 @@ void DAQMainViewController::LearnHeldKeys(const std::shared_ptr<service::ItemRec
                             IsBlank(line.LineUnitKey)) {
                             line.LineUnitKey = unit.ServerKey;
                         }
+                    }
+                    // A line without a key of its own knows its unit only by the unit's key.
+                    if (exchangeLine >= 0 && exchangeLine < order->Lines.size() && SameCodes(unit, posted) &&
+                        IsBlank(order->Lines[exchangeLine].LineUnitKey)) {
+                        order->Lines[exchangeLine].LineUnitKey = unit.ServerKey;
                     }
                     break;
                 }
@@ -900,14 +932,14 @@ void DAQMainViewController::LaunchCompanionApp() {
 void DAQMainViewController::LookupAndSubmit(const QString& code, const QString& value) {
     const QString innerCode = Unit().InnerCode;
     if (!item_ || innerCode.isNull() || code.isNull() || innerCode.trimmed() != code.trimmed()) return;
-    const QString key = Companion::HandBackKey(code, value);
-    if (!sendingValues_.Start(key)) return;
+    app::RequestMark mark = Companion::StartSending(item_->OrderId, Unit(), value);
+    if (!mark) return;
     EditedUnit().ServerCode = value;
     auto reply = app::Outcome(this, app::TellFailure(QStringLiteral("")),
                               [this, value](bool ok, const QString&) { OnCompanionValueSent(ok, value); },
                               app::TellSuccess(AcquisitionTexts::ValueSentTitle(), value));
     service::ServiceManager::Instance().SubmitCompanionValue(item_->OrderId, Unit().ServerKey, value,
-                                                            sendingValues_.Finishing(this, std::move(reply), key));
+                                                            app::Ending(std::move(mark), std::move(reply)));
 }
 
 void DAQMainViewController::OnCompanionValueSent(bool ok, const QString& value) {

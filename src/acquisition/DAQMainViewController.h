@@ -11,7 +11,7 @@
 
 #include "acquisition/EntryFormLayout.h"
 #include "app/PhotoFiles.h"
-#include "app/RequestGate.h"
+#include "app/RunningRequests.h"
 #include "app/ScreenRoles.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -74,7 +74,7 @@ public:
     std::shared_ptr<service::ItemRecord> Item() const { return item_; }
     int UnitIndex() const { return unitIndex_; }
     bool IsNewUnit() const { return isNewUnit_; }
-    // A post is under way (the back button is hidden meanwhile).
+    // This form's post is under way (the back button is hidden meanwhile).
     bool IsPosting();
 
     // Codes that must be unique in the order, each with its number of occurrences, in the order first
@@ -129,6 +129,10 @@ private:
     void Ask(const QString& title, const QString& message, const QString& cancel, const QStringList& others,
              int goesAhead, std::function<void(int index)> handler);
     bool ValidateCodes();
+    // Posting the unit as it is now, from this form or any other.
+    app::Intention PostIntention() const;
+    // The post button, disabled while the unit posts on a larger screen (a smaller one keeps it enabled).
+    void ShowPostState();
     void SetLocked(bool locked);
     void OnPostReply(bool ok, const QString& message);
     void OnKeyedPostReply(bool ok, const QString& message, const QStringList& parts);
@@ -145,8 +149,9 @@ private:
                            const service::UnitRecord& posted, int exchangeLine, const QString& key,
                            const QString& code);
     // Gives the held units of `order` the keys the service holds them under, where the order as the
-    // service sends it names them.
-    static void LearnHeldKeys(const std::shared_ptr<service::ItemRecord>& order);
+    // service sends it names them; the exchange line `posted` was recorded for takes its key too.
+    static void LearnHeldKeys(const std::shared_ptr<service::ItemRecord>& order, const service::UnitRecord& posted,
+                              int exchangeLine);
     void NextUnit();
     void ReloadOrder();
     void OnCompanionValueSent(bool ok, const QString& value);
@@ -197,7 +202,6 @@ private:
     ui::Switch* outerOnlySwitch_ = nullptr;
     media::BarcodeScanner* scanner_ = nullptr;
     app::UnitPhotoSlots* photoSlots_ = nullptr;
-    app::RequestGate sendingValues_;  // the companion's values being sent
 };
 
 }  // namespace acquisition

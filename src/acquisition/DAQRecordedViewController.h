@@ -64,7 +64,6 @@ public:
 private:
     QString cellId_;
     std::shared_ptr<service::ItemRecord> item_;
-    app::RequestGate sendingValues_;  // the companion's values being sent
 };
 
 }  // namespace acquisition

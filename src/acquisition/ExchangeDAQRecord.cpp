@@ -218,7 +218,7 @@ void ExchangeDAQRecord::ViewWillAppear(bool animated) {
 
 void ExchangeDAQRecord::LookupAndSubmit(const QString& code, const QString& value) {
     // Only units recorded for one of the order's lines belong on this list.
-    ListCompanion::LookupAndSubmit(this, sendingValues_, item_, code, value, true, app::Guarded(this, [this] {
+    ListCompanion::LookupAndSubmit(this, item_, code, value, true, app::Guarded(this, [this] {
         if (tableView_) tableView_->ReloadData();
     }));
 }

@@ -83,7 +83,6 @@ private:
     QString cellId_;
     std::shared_ptr<service::ItemRecord> item_;
     QPointer<ui::TableView> tableView_;
-    app::RequestGate sendingValues_;  // the companion's values being sent
 };
 
 }  // namespace acquisition

@@ -82,13 +82,14 @@ std::optional<int> ListCompanion::FindUnitByServerKey(const service::ItemRecord&
     return std::nullopt;
 }
 
-void ListCompanion::LookupAndSubmit(ui::ViewController* screen, app::RequestGate& sending,
-                                    const std::shared_ptr<service::ItemRecord>& order, const QString& code,
-                                    const QString& value, bool linkedOnly, std::function<void()> changed) {
+void ListCompanion::LookupAndSubmit(ui::ViewController* screen, const std::shared_ptr<service::ItemRecord>& order,
+                                    const QString& code, const QString& value, bool linkedOnly,
+                                    std::function<void()> changed) {
     if (!order) return;
     const std::optional<int> index = FindUnitByCode(*order, code, linkedOnly);
-    const QString key = Companion::HandBackKey(code, value);
-    if (!index || !sending.Start(key)) return;
+    if (!index) return;
+    app::RequestMark mark = Companion::StartSending(order->OrderId, order->Units.at(*index), value);
+    if (!mark) return;
     const QString serverKey = order->Units.at(*index).ServerKey;
     auto reply = app::Outcome(
         screen,
@@ -105,7 +106,7 @@ void ListCompanion::LookupAndSubmit(ui::ViewController* screen, app::RequestGate
             if (ok && changed) changed();
         });
     service::ServiceManager::Instance().SubmitCompanionValue(order->OrderId, serverKey, value,
-                                                            sending.Finishing(screen, std::move(reply), key));
+                                                            app::Ending(std::move(mark), std::move(reply)));
 }
 
 }  // namespace acquisition

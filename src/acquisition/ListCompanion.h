@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 
-#include "app/RequestGate.h"
 #include "service/Records.h"
 
 namespace ui {
@@ -46,13 +45,13 @@ struct ListCompanion {
     static std::optional<int> FindUnitByServerKey(const service::ItemRecord& order, const QString& key);
 
     // The hand-back of the companion on a list: sends `value` for the unit whose indoor code is `code`
-    // (nothing when no unit has it, or while `sending`, the gate of `screen`, still sends the same
-    // hand-back); on success tells the technician, stores the value on that unit, found again by its
-    // server key, and calls `changed` while `screen` still exists. The outcome is told, and the value
-    // stored, also after the technician has left `screen`.
-    static void LookupAndSubmit(ui::ViewController* screen, app::RequestGate& sending,
-                                const std::shared_ptr<service::ItemRecord>& order, const QString& code,
-                                const QString& value, bool linkedOnly, std::function<void()> changed);
+    // (nothing when no unit has it, and nothing as Companion::StartSending says); on success tells the
+    // technician, stores the value on that unit, found again by its server key, and calls `changed` while
+    // `screen` still exists. The outcome is told, and the value stored, also after the technician has
+    // left `screen`.
+    static void LookupAndSubmit(ui::ViewController* screen, const std::shared_ptr<service::ItemRecord>& order,
+                                const QString& code, const QString& value, bool linkedOnly,
+                                std::function<void()> changed);
 };
 
 }  // namespace acquisition

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "app/RunningRequests.h"
+#include "service/Records.h"
 
 namespace app {
 
@@ -24,6 +26,19 @@ struct Intentions {
     // service has not keyed yet its codes, which are unique in an order.
     static Intention PostUnit(const QString& orderId, const QString& unit) {
         return Intention::Of(QStringLiteral("PostUnit"), orderId + QLatin1Char('\n') + unit);
+    }
+    static Intention PostUnit(const QString& orderId, const service::UnitRecord& unit) {
+        return PostUnit(orderId, UnitIdentity(unit));
+    }
+    // What names a unit to PostUnit, alike on every screen that posts it.
+    static QString UnitIdentity(const service::UnitRecord& unit) {
+        if (!unit.ServerKey.trimmed().isEmpty()) return QStringLiteral("key:") + unit.ServerKey;
+        QStringList codes;
+        for (const QString* code : {&unit.SectionACode1, &unit.SectionACode2, &unit.SectionACode3, &unit.InnerCode,
+                                    &unit.InnerCode2, &unit.OuterCode}) {
+            codes << code->trimmed();
+        }
+        return QStringLiteral("codes:") + codes.join(QLatin1Char('\n'));
     }
     // A value the companion handed back for one unit.
     static Intention CompanionValue(const QString& orderId, const QString& serverKey, const QString& value) {

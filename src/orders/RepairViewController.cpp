@@ -8,6 +8,7 @@
 #include "app/CommonTexts.h"
 #include "app/GlobalData.h"
 #include "app/Guarded.h"
+#include "app/Intentions.h"
 #include "app/Navigation.h"
 #include "app/Outcome.h"
 #include "app/PhotoFiles.h"
@@ -143,6 +144,9 @@ void RepairViewController::ViewDidLoad() {
         frame.moveTop(kSmallScreenPostTop);
         btPost_->SetFrame(frame);
     }
+    // A save of this unit from another screen, started or ended, shows here too.
+    ShowPostState();
+    connect(&app::RunningRequests::Instance(), &app::RunningRequests::Changed, this, [this] { ShowPostState(); });
     scrollView_->SetContentSize(QSizeF(320, 800));
 }
 
@@ -385,9 +389,6 @@ void RepairViewController::SetPhotoPath(int slot, const QString& path) {
 }
 
 void RepairViewController::PostRepair() {
-    // The post under way answers first; a second tap (the button stays enabled on a 480-point screen)
-    // sends nothing.
-    if (posting_ || NavigationItem()->HidesBackButton()) return;
     service::UnitRecord snapshot;
     snapshot.InnerCode = unit_.InnerCode;
     snapshot.OuterCode = unit_.OuterCode;
@@ -420,6 +421,13 @@ void RepairViewController::PostRepair() {
         OnPostReply(false, snapshot);
         return;
     }
+    // The save under way, from this screen or one opened on the unit again, answers first: a second tap
+    // (the button stays enabled on a 480-point screen) sends nothing.
+    app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(PostIntention());
+    if (!mark) {
+        restoreCodes();
+        return;
+    }
     // Locked once the post is sure to go: one refused before sending took no photograph's place.
     SetFormLocked(true);
     // A save that lands after the screen is gone still puts its unit in the order the lists count from.
@@ -429,8 +437,9 @@ void RepairViewController::PostRepair() {
     };
     service::ServiceManager::Instance().SubmitUnitRecord(
         item_ ? item_->OrderId : QString(), unit_, *photos,
-        app::Outcome(this, tell, [this, snapshot](bool ok, const QString&) { OnPostReply(ok, snapshot); },
-                     keepWhenLeft));
+        app::Ending(std::move(mark),
+                    app::Outcome(this, tell, [this, snapshot](bool ok, const QString&) { OnPostReply(ok, snapshot); },
+                                 keepWhenLeft)));
 }
 
 int RepairViewController::KeepSavedUnit(service::ItemRecord* order, int position, const service::UnitRecord& unit) {
@@ -459,9 +468,18 @@ void RepairViewController::OnPostReply(bool ok, const service::UnitRecord& snaps
     BackToItem();
 }
 
+app::Intention RepairViewController::PostIntention() const {
+    return app::Intentions::PostUnit(item_ ? item_->OrderId : QString(), unit_);
+}
+
+void RepairViewController::ShowPostState() {
+    if (btPost_ && app::GlobalData::Instance().GetScreenClass() != 0) {
+        btPost_->SetEnabled(!app::RunningRequests::Instance().IsRunning(PostIntention()));
+    }
+}
+
 void RepairViewController::SetFormLocked(bool locked) {
-    posting_ = locked;
-    if (!locked || app::GlobalData::Instance().GetScreenClass() != 0) btPost_->SetEnabled(!locked);
+    ShowPostState();
     NavigationItem()->SetHidesBackButton(locked);
     photoSlots_->SetPosting(locked);
     for (ui::View* block : scrollView_->Subviews()) {

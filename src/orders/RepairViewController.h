@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/RunningRequests.h"
 #include "app/ScreenRoles.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PickerView.h"
@@ -144,13 +145,16 @@ private:
     // position, -1 when there is no order or no such unit.
     static int KeepSavedUnit(service::ItemRecord* order, int position, const service::UnitRecord& unit);
     void SetFormLocked(bool locked);
+    // Saving the unit as it is now, from this screen or any other.
+    app::Intention PostIntention() const;
+    // The post button, disabled while the unit is saved on a larger screen (a smaller one keeps it enabled).
+    void ShowPostState();
 
     std::shared_ptr<service::ItemRecord> item_;
     service::UnitRecord unit_;
     int unitIndex_ = -1;
     bool isNewUnit_ = true;
     bool formFilled_ = false;
-    bool posting_ = false;
     bool listFailureShown_ = false;
 
     app::UnitPhotoSlots* photoSlots_ = nullptr;

@@ -207,6 +207,12 @@ protected:
         return recorded ? FormFromRow(recorded->TableView(), row) : nullptr;
     }
 
+    // The companion hands `value` back for the unit of indoor code `code`, by URL, as it does on the device.
+    void HandBack(const QString& code, const QString& value) {
+        harness.Delegate().OpenUrl(app::AppConfig::UrlSchemePrefix() + "x@" + code + "@" + value,
+                                   app::AppConfig::AllowedCallers().value(0));
+        PumpEvents();
+    }
     // Scrolls the form so that `view` is in sight, as the technician would.
     void Reveal(ui::View* view) {
         ui::ScrollView* scroll = form->ScrollView();
@@ -721,9 +727,10 @@ TEST_F(EntryFormTest, AKeyedPostAnsweredWithoutACodeKeepsTheUnitOnceAndTheSummar
 // record it twice, so nothing is sent and the form keeps what was typed. Where the order as the service
 // has it names the unit's key, the unit takes it and is posted under it.
 TEST_F(EntryFormTest, AUnitTheServiceHoldsWithoutItsKeyIsNeverPostedAsANewUnit) {
-    const auto waitForKeyLookup = [&](qsizetype loadsBefore) {
+    // The order as the service has it is asked for the unit's key; where it names none, the unit stays as
+    // it is, whenever the answer comes.
+    const auto waitForKeyAsked = [&](qsizetype loadsBefore) {
         ASSERT_TRUE(WaitForRequests(harness.Service(), "GetOrder", int(loadsBefore + 1)));
-        PumpEvents(20);
     };
     const auto refusedWithInputKept = [&](int field, const QString& typed) {
         Enter(field, typed);
@@ -743,7 +750,7 @@ TEST_F(EntryFormTest, AUnitTheServiceHoldsWithoutItsKeyIsNeverPostedAsANewUnit) 
     Post("SubmitUnitRecordWithKey");
     EXPECT_EQ(VisibleAlert()->Title(), Texts::KeyedNoCodeTitle());
     TapAlertButton(0);
-    waitForKeyLookup(loads);
+    waitForKeyAsked(loads);
     ASSERT_TRUE(ReopenRecorded(sum, 0));
     EXPECT_EQ(form->CodeField(3)->Text(), QStringLiteral("CC140A00001"));
     refusedWithInputKept(3, QStringLiteral("CC140A00009"));
@@ -764,7 +771,7 @@ TEST_F(EntryFormTest, AUnitTheServiceHoldsWithoutItsKeyIsNeverPostedAsANewUnit) 
     Post();
     EXPECT_EQ(VisibleAlert()->Title(), Texts::DoneTitle());
     TapAlertButton(0);
-    waitForKeyLookup(loads);
+    waitForKeyAsked(loads);
     ASSERT_EQ(harness.Top(), exchange);
     ASSERT_TRUE(FormFromRow(exchange->TableView(), 1));
     EXPECT_EQ(form->CodeField(0)->Text(), QStringLiteral("CC140A2019000000099B"));
@@ -785,7 +792,9 @@ TEST_F(EntryFormTest, AUnitTheServiceHoldsWithoutItsKeyIsNeverPostedAsANewUnit) 
     Post("SubmitUnitRecordWithKey");
     harness.Scenario().Forget("SubmitUnitRecordWithKey");
     TapAlertButton(0);
-    waitForKeyLookup(loads);
+    ASSERT_TRUE(WaitForRequests(harness.Service(), "GetOrder", int(loads + 1)));
+    ASSERT_TRUE(PumpUntil([&] { return !order->Units.value(0).HeldWithoutKey; }, QStringLiteral("the key learnt")));
+    EXPECT_EQ(order->Units.value(0).ServerKey, QStringLiteral("SK-HELD"));
     ASSERT_TRUE(ReopenRecorded(sum, 0));
     Enter(3, QStringLiteral("CC140A00003"));
     const SentRequest sent = Post("SubmitUnitRecordWithKey");
@@ -832,6 +841,82 @@ TEST_F(EntryFormTest, ANewUnitPostedAfterTheFormIsGoneJoinsTheOrder) {
         EXPECT_EQ(order->Units.last().ServerCode, c.code);
         harness.Service().ClearRequests();
     }
+}
+
+// A unit is in the order only because the service sent it or took its post. Listed without its key, it is
+// refused when opened from its row, whatever held it before, and its companion value is not sent.
+TEST_F(EntryFormTest, AUnitTheOrderListsWithoutItsKeyIsNeitherPostedAsNewNorGivenAValue) {
+    AddOrder("WO-7702", "Express installation", "Split-type wall unit", 2,
+             QJsonArray{QJsonObject{{"InnerCode", kIndoor}, {"OuterCode", kOutdoor}}});
+    auto* sum = OpenSummary("WO-7702");
+    ASSERT_TRUE(sum);
+    ASSERT_TRUE(ReopenRecorded(sum, 0));
+    EXPECT_EQ(form->CodeField(3)->Text(), kIndoor);
+    Enter(5, QStringLiteral("KF35WA0800003"));
+    EXPECT_EQ(PostRefused(), Texts::PostedWithoutKeyMessage());
+    EXPECT_EQ(form->CodeField(5)->Text(), QStringLiteral("KF35WA0800003"));
+    EXPECT_FALSE(form->IsPosting());
+
+    app::GlobalData::Instance().SetCompanionReturnScreen(app::StoryboardIds::DAQMain());
+    HandBack(kIndoor, QStringLiteral("V-1"));
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Message(), acquisition::AcquisitionTexts::ValueWithoutKeyMessage());
+    TapAlertButton(0);
+    PumpEvents();
+    EXPECT_TRUE(Sent(harness.Service(), "SubmitCompanionValue").isEmpty());
+    EXPECT_TRUE(Sent(harness.Service(), "SubmitUnitRecord").isEmpty());
+}
+
+// An exchange line the service gave no key of its own shows the unit recorded for it, found by the line's
+// unit key, and opens that unit, which is then posted under its key; a key learnt later reaches the line.
+TEST_F(EntryFormTest, AnExchangeLineWithoutAKeyOpensTheUnitItShows) {
+    const QJsonObject line{{"LineKey", ""}, {"LineKind", service::LineKindB}, {"Quantity", 1}};
+    harness.Scenario().AddOrder({{"OrderId", "WO-7703"}, {"OrderType", "Exchange"}, {"status", "accepted"},
+                                 {"ProductType", "Commercial Split-type ceiling cassette 5 HP"},
+                                 {"lines", QJsonArray{line, line}}});
+    auto* exchange = OpenReal<acquisition::ExchangeDAQRecord>(app::StoryboardIds::ExchangeDAQRecord(), "WO-7703");
+    ASSERT_TRUE(exchange);
+    ASSERT_TRUE(FormFromRow(exchange->TableView(), 0));
+    Enter(0, QStringLiteral("CC140A2019000000091B"));
+    Enter(2, QStringLiteral("CC140W2019000000091C"));
+    Post();
+    TapAlertButton(0);
+    PumpEvents();
+    ASSERT_EQ(harness.Top(), exchange);
+    ASSERT_EQ(order->Units.size(), 1);
+    const QString key = order->Units[0].ServerKey;
+    EXPECT_FALSE(key.isEmpty());
+    EXPECT_EQ(order->Lines[0].LineUnitKey, key);
+    EXPECT_TRUE(RowDetailText(exchange->TableView(), 0).contains(QStringLiteral("CC140A2019000000091B")));
+
+    ASSERT_TRUE(FormFromRow(exchange->TableView(), 0));
+    EXPECT_EQ(form->CodeField(0)->Text(), QStringLiteral("CC140A2019000000091B"));
+    Enter(2, QStringLiteral("CC140W2019000000092C"));
+    const SentRequest sent = Post();
+    EXPECT_EQ(sent.Arg("unit/ServerKey"), key);
+    EXPECT_EQ(sent.Arg("unit/SectionACode3"), QStringLiteral("CC140W2019000000092C"));
+    TapAlertButton(0);
+    PumpEvents();
+    EXPECT_EQ(order->Units.size(), 1);
+    ASSERT_EQ(harness.Top(), exchange);
+
+    // The second line's post is answered without a key; the order as the service has it names the unit.
+    ASSERT_TRUE(FormFromRow(exchange->TableView(), 1));
+    Enter(0, QStringLiteral("CC140A2019000000093B"));
+    Enter(2, QStringLiteral("CC140W2019000000093C"));
+    harness.Scenario().AddUnit("WO-7703", {{"SectionACode1", "CC140A2019000000093B"},
+                                           {"SectionACode3", "CC140W2019000000093C"}, {"ServerKey", "SK-LEARNT"}});
+    harness.Scenario().Replace("SubmitUnitRecord", TextReply("SubmitUnitRecord", ""));
+    Post();
+    harness.Scenario().Forget("SubmitUnitRecord");
+    TapAlertButton(0);
+    ASSERT_TRUE(PumpUntil([&] { return order->Lines[1].LineUnitKey == QStringLiteral("SK-LEARNT"); },
+                          QStringLiteral("the line's unit key learnt")));
+    EXPECT_EQ(order->Units.value(1).ServerKey, QStringLiteral("SK-LEARNT"));
+    ASSERT_EQ(harness.Top(), exchange);
+    ASSERT_TRUE(FormFromRow(exchange->TableView(), 1));
+    EXPECT_EQ(form->CodeField(0)->Text(), QStringLiteral("CC140A2019000000093B"));
+    EXPECT_EQ(Sent(harness.Service(), "SubmitUnitRecord").size(), 3);
 }
 
 // ---- Photographs ----
@@ -1045,16 +1130,11 @@ TEST_F(EntryFormTest, TheCompanionIsOpenedAndItsHandBackSentForThisUnit) {
     application.SetUrlHandler(QStringLiteral("wotestcompanion"), nullptr);
 
     // Hand-backs: another code and another letter case are ignored; spaces around the code are not.
-    const QString caller = app::AppConfig::AllowedCallers().value(0);
-    const auto handBack = [&](const QString& code, const QString& value) {
-        harness.Delegate().OpenUrl(app::AppConfig::UrlSchemePrefix() + "x@" + code + "@" + value, caller);
-        PumpEvents();
-    };
-    handBack(QStringLiteral("KF35GA0800999"), QStringLiteral("V-0"));
-    handBack(kIndoor.toLower(), QStringLiteral("V-0"));
+    HandBack(QStringLiteral("KF35GA0800999"), QStringLiteral("V-0"));
+    HandBack(kIndoor.toLower(), QStringLiteral("V-0"));
     PumpEvents();
     EXPECT_TRUE(Sent(harness.Service(), "SubmitCompanionValue").isEmpty());
-    handBack(QStringLiteral(" ") + kIndoor + QStringLiteral(" "), QStringLiteral("V-1"));
+    HandBack(QStringLiteral(" ") + kIndoor + QStringLiteral(" "), QStringLiteral("V-1"));
     ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitCompanionValue"));
     const SentRequest sent = LastSent(harness.Service(), "SubmitCompanionValue");
     EXPECT_EQ(sent.Arg("serverKey"), order->Units.value(0).ServerKey);
@@ -1067,7 +1147,7 @@ TEST_F(EntryFormTest, TheCompanionIsOpenedAndItsHandBackSentForThisUnit) {
     EXPECT_TRUE(qobject_cast<DetailStandIn*>(harness.Top()));
 
     // The form is gone: a late hand-back reaches nobody.
-    handBack(kIndoor, QStringLiteral("V-2"));
+    HandBack(kIndoor, QStringLiteral("V-2"));
     PumpEvents();
     EXPECT_EQ(Sent(harness.Service(), "SubmitCompanionValue").size(), 1);
 }

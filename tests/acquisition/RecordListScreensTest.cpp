@@ -474,6 +474,52 @@ TEST_F(RecordListScreensTest, TheExchangeHandBackSkipsUnlinkedUnitsAndFindsItsUn
     EXPECT_TRUE(order->Units[0].ServerCode.isEmpty());
 }
 
+// A value the companion hands back goes with its unit's key: for a unit the service gave none, neither list
+// sends it, and the technician is told why. A different value for a unit whose value is being sent is sent.
+TEST_F(RecordListScreensTest, AHandBackNeedsTheUnitsKeyAndADifferentValueIsSentMeanwhile) {
+    harness.Scenario().AddOrder(
+        {{"OrderId", "WO-9103"}, {"OrderType", "Exchange"}, {"status", "accepted"}, {"ProductType", "Split-type"},
+         {"lines", QJsonArray{QJsonObject{{"LineKey", "L1"}, {"LineKind", service::LineKindA}, {"Quantity", 1}},
+                              QJsonObject{{"LineKey", "L2"}, {"LineKind", service::LineKindA}, {"Quantity", 1},
+                                          {"LineUnitKey", "SK-K"}}}},
+         {"units", QJsonArray{QJsonObject{{"InnerCode", "NO-KEY-1"}, {"LinkedRecordKey", "L1"}},
+                              QJsonObject{{"InnerCode", "KEYED-1"}, {"ServerKey", "SK-K"}, {"LinkedRecordKey", "L2"}}}}});
+    const Order order = LoadOrder("WO-9103");
+    for (const QString& list : {StoryboardIds::DAQRecorded(), StoryboardIds::ExchangeDAQRecord()}) {
+        SCOPED_TRACE(list.toStdString());
+        app::GlobalData::Instance().SetCompanionReturnScreen(list);
+        if (list == StoryboardIds::DAQRecorded()) {
+            Open<DAQRecordedViewController>(list, order);
+        } else {
+            Open<ExchangeDAQRecord>(list, order);
+        }
+        HandBack("NO-KEY-1", "WC-1");
+        ASSERT_TRUE(WaitForAlert());
+        EXPECT_EQ(VisibleAlert()->Message(), Texts::ValueWithoutKeyMessage());
+        TapAlertButton(0);
+        PumpEvents();
+        EXPECT_TRUE(Sent(harness.Service(), "SubmitCompanionValue").isEmpty());
+        harness.Navigation()->PopToRootViewController(false);
+        PumpEvents();
+    }
+
+    harness.Scenario().Reply("SubmitCompanionValue", TextReply("SubmitCompanionValue", "Saved."), 600);
+    harness.Scenario().Reply("SubmitCompanionValue", TextReply("SubmitCompanionValue", "Saved."), 600);
+    Open<ExchangeDAQRecord>(StoryboardIds::ExchangeDAQRecord(), order);
+    HandBack("KEYED-1", "WC-1");
+    ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitCompanionValue"));
+    HandBack("KEYED-1", "WC-2");
+    ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitCompanionValue", 2));
+    const SentRequest second = LastSent(harness.Service(), "SubmitCompanionValue");
+    EXPECT_EQ(second.Arg("serverKey"), "SK-K");
+    EXPECT_EQ(second.Arg("companionValue"), "WC-2");
+    for (const char* value : {"WC-1", "WC-2"}) {
+        ASSERT_TRUE(WaitForAlert()) << value;
+        EXPECT_EQ(AlertText(), AlertTextOf(Texts::ValueSentTitle(), value));
+        TapAlertButton(0);
+    }
+}
+
 // The technician leaves the list while the companion's value is sent: the outcome is still told, and a
 // value the service took is kept on the order's unit.
 TEST_F(RecordListScreensTest, AReplyForAListThatIsGoneIsStillTold) {

@@ -109,6 +109,16 @@ void HandBackList(Client& c, const QString& identifier, const QString& orderId) 
     EXPECT_TRUE(c.harness.TopAs<Screen>());
 }
 
+// An exchange order of one line with its unit recorded, on its lines' list, which takes the hand-back.
+void ExchangeLineList(Client& c) {
+    c.harness.Scenario().AddOrder(
+        {{"OrderId", "WO-9102"}, {"OrderType", "Exchange"}, {"status", "accepted"}, {"ProductType", "Split-type"},
+         {"lines", QJsonArray{QJsonObject{{"LineKey", "L1"}, {"LineKind", service::LineKindA}, {"Quantity", 1},
+                                          {"LineUnitKey", "SK-B"}}}},
+         {"units", QJsonArray{QJsonObject{{"InnerCode", "EX-1"}, {"ServerKey", "SK-B"}, {"LinkedRecordKey", "L1"}}}}});
+    HandBackList<acquisition::ExchangeDAQRecord>(c, StoryboardIds::ExchangeDAQRecord(), "WO-9102");
+}
+
 // The attendance row `row`, behind its confirmation, with a position known.
 Tap2 SignRow(Client& c, bool checkedIn, int row) {
     c.KnowPosition();
@@ -281,12 +291,7 @@ const Case kCases[] = {
      }},
     {"CompanionValueOnTheExchangeLines", "SubmitCompanionValue",
      [](Client& c) -> Tap2 {
-         c.harness.Scenario().AddOrder(
-             {{"OrderId", "WO-9102"}, {"OrderType", "Exchange"}, {"status", "accepted"}, {"ProductType", "Split-type"},
-              {"lines", QJsonArray{QJsonObject{{"LineKey", "L1"}, {"LineKind", service::LineKindA}, {"Quantity", 1},
-                                               {"LineUnitKey", "SK-B"}}}},
-              {"units", QJsonArray{QJsonObject{{"InnerCode", "EX-1"}, {"ServerKey", "SK-B"}, {"LinkedRecordKey", "L1"}}}}});
-         HandBackList<acquisition::ExchangeDAQRecord>(c, StoryboardIds::ExchangeDAQRecord(), "WO-9102");
+         ExchangeLineList(c);
          return [&c] { c.HandBack(QStringLiteral("EX-1"), QStringLiteral("WC-9")); };
      }},
 
@@ -462,6 +467,61 @@ Tap2 ChangeFromTheDetail(orders::ItemInstallViewController* detail, Client& c) {
     return [change] { Tap(change->btRefuse()); };
 }
 
+// Leaves the top screen while it posts: its back button is hidden meanwhile, so the technician goes by
+// another way (the navigation is taken back a step).
+void Leave(Client& c) {
+    c.harness.Navigation()->PopViewController(false);
+    PumpEvents();
+}
+
+// The screen a row of `table` opens, in sight.
+template <typename Screen>
+Screen* FromRow(Client& c, ui::TableView* table, int row) {
+    TapRow(table, row);
+    PumpEvents();
+    auto* screen = c.harness.TopAs<Screen>();
+    EXPECT_TRUE(screen) << "the screen of row " << row;
+    return screen;
+}
+
+// An order of one recorded unit that has its key, with its recorded units in sight.
+acquisition::DAQRecordedViewController* RecordedUnitOf(Client& c, const QString& orderType) {
+    c.harness.Scenario().AddOrder(
+        {{"OrderId", "WO-7107"}, {"OrderType", orderType}, {"status", "accepted"}, {"ArrivalText", "Arrived"},
+         {"ProductType", "Split-type wall unit"},
+         {"lines", QJsonArray{QJsonObject{{"LineKey", "L1"}, {"LineKind", "Installation"}, {"Quantity", 2}}}},
+         {"units", QJsonArray{QJsonObject{{"InnerCode", kIndoor}, {"OuterCode", kOutdoor}, {"TroubleText", "T0101"},
+                                          {"ItemText", "I0101"}, {"ServerKey", "SK-7107-1"}}}}});
+    HandBackList<acquisition::DAQRecordedViewController>(c, StoryboardIds::DAQRecorded(), "WO-7107");
+    return c.harness.TopAs<acquisition::DAQRecordedViewController>();
+}
+
+// The entry form on the recorded unit in the first row of the list on top, ready to post.
+Tap2 PostFromRecordedRow(Client& c) {
+    auto* list = c.harness.TopAs<acquisition::DAQRecordedViewController>();
+    auto* form = FromRow<acquisition::DAQMainViewController>(c, list->TableView(), 0);
+    if (!form) return [] {};
+    return [form] { Tap(form->PostButton()); };
+}
+
+// The repair screen on the recorded unit in the first row of the list on top, its unit shown.
+Tap2 SaveFromRecordedRow(Client& c) {
+    auto* list = c.harness.TopAs<acquisition::DAQRecordedViewController>();
+    auto* repair = FromRow<orders::RepairViewController>(c, list->TableView(), 0);
+    if (!repair) return [] {};
+    PumpUntil([repair] { return !repair->ItemField()->AccessibilityHint().isEmpty(); }, QStringLiteral("the unit shown"));
+    return [repair] { Tap(repair->PostButton()); };
+}
+
+// The entry form that a row of the list on top opens, waiting for the companion's hand-back of `value`
+// for the unit of `code`.
+template <typename List>
+Tap2 HandBackOnTheRowsForm(Client& c, int row, const QString& code, const QString& value) {
+    app::GlobalData::Instance().SetCompanionReturnScreen(StoryboardIds::DAQMain());
+    FromRow<acquisition::DAQMainViewController>(c, c.harness.TopAs<List>()->TableView(), row);
+    return [&c, code, value] { c.HandBack(code, value); };
+}
+
 const SecondWay kSecondWays[] = {
     // ---- The order detail and the screens it opens.
     {"ArrivalThenRefresh", "ReportArrival",
@@ -548,6 +608,41 @@ const SecondWay kSecondWays[] = {
      }},
 
     // ---- Data acquisition.
+    {"UnitPostThenTheUnitOpenedAgain", "SubmitUnitRecord",
+     [](Client& c) -> Tap2 {
+         RecordedUnitOf(c, QStringLiteral("Installation"));
+         return PostFromRecordedRow(c);
+     },
+     [](Client& c) -> Tap2 {
+         Leave(c);
+         return PostFromRecordedRow(c);
+     }},
+    {"RepairSaveThenTheUnitOpenedAgain", "SubmitUnitRecord",
+     [](Client& c) -> Tap2 {
+         RecordedUnitOf(c, QStringLiteral("Repair"));
+         return SaveFromRecordedRow(c);
+     },
+     [](Client& c) -> Tap2 {
+         Leave(c);
+         return SaveFromRecordedRow(c);
+     }},
+    {"CompanionValueOnTheRecordedUnitsThenOnItsUnitsForm", "SubmitCompanionValue",
+     [](Client& c) -> Tap2 {
+         HandBackList<acquisition::DAQRecordedViewController>(c, StoryboardIds::DAQRecorded(), "WO-2002");
+         return [&c] { c.HandBack(QStringLiteral("MS30GA1000101"), QStringLiteral("WC-1")); };
+     },
+     [](Client& c) -> Tap2 {
+         return HandBackOnTheRowsForm<acquisition::DAQRecordedViewController>(c, 0, QStringLiteral("MS30GA1000101"),
+                                                                             QStringLiteral("WC-1"));
+     }},
+    {"CompanionValueOnTheExchangeLinesThenOnTheLinesForm", "SubmitCompanionValue",
+     [](Client& c) -> Tap2 {
+         ExchangeLineList(c);
+         return [&c] { c.HandBack(QStringLiteral("EX-1"), QStringLiteral("WC-9")); };
+     },
+     [](Client& c) -> Tap2 {
+         return HandBackOnTheRowsForm<acquisition::ExchangeDAQRecord>(c, 0, QStringLiteral("EX-1"), QStringLiteral("WC-9"));
+     }},
 
     // ---- Attendance.
     {"CheckInThenAttendanceOpenedAgain", "CheckIn",

@@ -694,7 +694,7 @@ TEST_F(RepairTest, ARecordedUnitIsReplacedInTheOrderNotAdded) {
     EXPECT_NE(harness.TopAs<DetailStandIn>(), nullptr);
 }
 
-TEST_F(RepairTest, OnA480PointScreenThePostButtonSitsLowerAndStaysEnabledButASecondTapSendsNothing) {
+TEST_F(RepairTest, OnA480PointScreenThePostButtonSitsLowerAndStaysEnabledButASecondTapSendsNothingAndSaysSo) {
     ConfigOverride small(QStringLiteral("screen-height"), QStringLiteral("480"));
     app::GlobalData::Instance().ResetForTesting();
     harness.Scenario().Reply(QStringLiteral("SubmitUnitRecord"), TextReply(QStringLiteral("SubmitUnitRecord"), QStringLiteral("SK-NEW")), 400);
@@ -707,6 +707,10 @@ TEST_F(RepairTest, OnA480PointScreenThePostButtonSitsLowerAndStaysEnabledButASec
     EXPECT_TRUE(repair->PostButton()->IsEnabled());
     Tap(repair->PostButton());
     ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Message(), app::CommonTexts::StillSending());
+    TapAlertButton(0);
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), Texts::SavedTitle());
     EXPECT_EQ(Requests(QStringLiteral("SubmitUnitRecord")), 1);
     EXPECT_EQ(order_->Units.size(), 1);
     TapAlertButton(0);
