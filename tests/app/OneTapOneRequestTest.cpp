@@ -505,10 +505,11 @@ const SecondWay kSecondWays[] = {
          auto* screen = c.harness.TopAs<app::VeskDispatchViewController>();
          app::GlobalData::Instance().SetReturnUrl(QStringLiteral("https://dispatch.example/back"));
          app::GlobalData::Instance().SetHandedInUserId(QStringLiteral("100231"));
-         Tap(screen->ForgotPasswordButton());
-         PumpEvents();
-         GoBack(c);
-         return [screen] { Tap(screen->SignInButton()); };
+         return [&c, screen] {
+             Tap(screen->ForgotPasswordButton());
+             PumpEvents();
+             GoBack(c);
+         };
      }},
     {"IdentityValidationLeftAndOpenedAgain", "ValidateIdentity", IdentityValidation,
      [](Client& c) -> Tap2 {
