@@ -377,9 +377,13 @@ TEST_F(PasswordScreensTest, TheResetIsForTheUserIdWhoseValidationSucceeded) {
     Type(validate->TextUserId(), kUser);
     Tap(validate->PostButton());
     ASSERT_TRUE(WaitForRequests(Service(), operation, 1));
-    // Another id typed while the service answers, and tapped again: that tap sends nothing.
+    // Another id typed while the service answers, and tapped again: that tap only says the first one is
+    // still being sent.
     ReplaceText(validate->TextUserId(), QStringLiteral("someone-else"));
     Tap(validate->PostButton());
+    ASSERT_TRUE(VisibleAlert());
+    EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::NoticeTitle(), CommonTexts::StillSending()));
+    TapAlertButton(0);
 
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::SuccessTitle(), ValidateTexts::Validated()));
