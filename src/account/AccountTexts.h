@@ -83,6 +83,11 @@ public:
         static QString IdCardPlaceholder() { return tr("Identity card number"); }
         static QString PostTitle() { return tr("Confirm"); }
         static QString Validated() { return tr("Your identity was confirmed. Please choose a new password."); }
+        // The confirmation came after the form was left: the new password is chosen from the form.
+        static QString ValidatedAfterLeaving() {
+            return tr("Your identity was confirmed, but its form was closed. Confirm it again there to choose a new "
+                      "password.");
+        }
     };
 
     struct ResetPassword {

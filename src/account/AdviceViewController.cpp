@@ -5,6 +5,7 @@
 #include "app/CommonFiles.h"
 #include "app/CommonTexts.h"
 #include "app/Guarded.h"
+#include "app/Intentions.h"
 #include "app/Navigation.h"
 #include "app/Outcome.h"
 #include "app/PhotoFiles.h"
@@ -75,6 +76,12 @@ void AdviceViewController::ViewDidLoad() {
 
     btAdvice_->SetTitle(Texts::SendingTitle(), ui::Button::State::Disabled);
     btAdvice_->AddTouchUpInside([this] { Send(); });
+    // Feedback sent from a form left meanwhile keeps this one's button disabled until it is answered.
+    ShowSendState();
+    connect(&app::RunningRequests::Instance(), &app::RunningRequests::Changed, this,
+            [this](const app::Intention& intention) {
+                if (intention == app::Intentions::Feedback()) ShowSendState();
+            });
     btCancel_->AddTouchUpInside([this] { Form::GoBack(this); });
     btTip_->AddTouchUpInside([this] {
         btTip_->SetHidden(true);
@@ -144,16 +151,23 @@ void AdviceViewController::Send() {
     if (text.trimmed().isEmpty()) {
         return app::ShowMessage(app::CommonTexts::NoticeTitle(), Texts::EnterFeedback(), app::CommonTexts::Dismiss());
     }
-    btAdvice_->SetEnabled(false);
+    app::RequestMark mark = app::RunningRequests::Instance().Start(app::Intentions::Feedback());
+    if (!mark) return;
+    ShowSendState();
     service::ServiceManager::Instance().SubmitFeedback(
         text, feedbackPhotos_,
-        app::Outcome(this,
-                     app::TellResult(app::CommonTexts::NoticeTitle(), Texts::ThankYou(), app::CommonTexts::NoticeTitle(),
-                                     app::CommonTexts::Dismiss()),
-                     [this](bool ok, const QString&) {
-                         if (btAdvice_) btAdvice_->SetEnabled(true);
-                         if (ok) Form::GoBack(this);
-                     }));
+        app::Ending(std::move(mark),
+                    app::Outcome(this,
+                                 app::TellResult(app::CommonTexts::NoticeTitle(), Texts::ThankYou(),
+                                                 app::CommonTexts::NoticeTitle(), app::CommonTexts::Dismiss()),
+                                 [this](bool ok, const QString&) {
+                                     ShowSendState();
+                                     if (ok) Form::GoBack(this);
+                                 })));
+}
+
+void AdviceViewController::ShowSendState() {
+    if (btAdvice_) btAdvice_->SetEnabled(!app::RunningRequests::Instance().IsRunning(app::Intentions::Feedback()));
 }
 
 }  // namespace account

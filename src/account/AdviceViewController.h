@@ -52,6 +52,8 @@ private:
     bool AttachPhoto(int slot, const QString& path, QString* error);
     void ShowPhoto(int slot, const QImage& image);
     void Send();
+    // The send button, disabled while feedback is being sent from this form or one left meanwhile.
+    void ShowSendState();
 
     service::ImageSlots feedbackPhotos_;
     QString draft_;  // the text while the view is released

@@ -4,6 +4,7 @@
 #include "account/AccountTexts.h"
 #include "app/CommonFiles.h"
 #include "app/CommonTexts.h"
+#include "app/Intentions.h"
 #include "app/Navigation.h"
 #include "service/ServiceManager.h"
 
@@ -58,12 +59,14 @@ void ChangePasswordViewController::Submit() {
     const QString problem = CheckInput(textOldPassword_->Text(), newPassword, textConfirmPassword_->Text());
     if (!problem.isNull()) return app::ShowMessage(app::CommonTexts::AlertTitle(), problem, app::CommonTexts::Ok());
 
-    // Passwords are trimmed as at sign-in. The buttons stay enabled while the request runs, but a tap
-    // then sends nothing: a second change would be refused with the old password the first one replaced.
-    if (!sending_.Start()) return;
+    // Passwords are trimmed as at sign-in. The buttons stay enabled while the request runs, also on this
+    // form opened again, but a tap then only says so: a second change would be refused with the old
+    // password the first one replaced.
+    app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(app::Intentions::ChangePassword());
+    if (!mark) return;
     service::ServiceManager::Instance().ChangePassword(
         textOldPassword_->Text().trimmed(), newPassword.trimmed(),
-        sending_.Finishing(this, Form::PasswordReplyHandler(this, Texts::Changed(), app::CommonTexts::Ok())));
+        app::Ending(std::move(mark), Form::PasswordReplyHandler(this, Texts::Changed(), app::CommonTexts::Ok())));
 }
 
 }  // namespace account

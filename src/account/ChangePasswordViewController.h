@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QString>
 
-#include "app/RequestGate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -40,7 +39,6 @@ private:
     QPointer<ui::TextField> textConfirmPassword_;
     QPointer<ui::Button> btPost_;
     QPointer<ui::Button> btCancel_;
-    app::RequestGate sending_;
 };
 
 }  // namespace account

@@ -4,6 +4,7 @@
 #include "account/AccountTexts.h"
 #include "app/CommonFiles.h"
 #include "app/CommonTexts.h"
+#include "app/Intentions.h"
 #include "app/Navigation.h"
 #include "service/ServiceManager.h"
 
@@ -46,11 +47,13 @@ void ResetPasswordViewController::Submit() {
     const QString problem = CheckInput(textPassword_->Text(), textConfirmPassword_->Text());
     if (!problem.isNull()) return app::ShowMessage(app::CommonTexts::AlertTitle(), problem, app::CommonTexts::Ok());
 
-    // The button stays enabled while the request runs, but a tap then sends nothing.
-    if (!sending_.Start()) return;
+    // The button stays enabled while the request runs, also on this form opened again for the same user
+    // id, but a tap then only says so.
+    app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(app::Intentions::ResetPassword(userId_));
+    if (!mark) return;
     service::ServiceManager::Instance().ResetPassword(
         userId_, textPassword_->Text().trimmed(),
-        sending_.Finishing(this, Form::PasswordReplyHandler(this, Texts::Reset(), app::CommonTexts::Confirm())));
+        app::Ending(std::move(mark), Form::PasswordReplyHandler(this, Texts::Reset(), app::CommonTexts::Confirm())));
 }
 
 }  // namespace account

@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QString>
 
-#include "app/RequestGate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -39,7 +38,6 @@ private:
     QPointer<ui::TextField> textPassword_;
     QPointer<ui::TextField> textConfirmPassword_;
     QPointer<ui::Button> btPost_;
-    app::RequestGate sending_;
 };
 
 }  // namespace account

@@ -7,6 +7,7 @@
 #include "app/CommonFiles.h"
 #include "app/CommonTexts.h"
 #include "app/Guarded.h"
+#include "app/Intentions.h"
 #include "app/LocationHelper.h"
 #include "app/Navigation.h"
 #include "app/Outcome.h"
@@ -155,12 +156,14 @@ void UserInfoViewController::SignOut() {
 }
 
 void UserInfoViewController::SendOp40() {
-    // The row can still be tapped while the request runs, but a tap then sends nothing.
-    if (!sendingOp40_.Start()) return;
+    // The row can still be tapped while the request runs, here or on the profile opened again, but a tap
+    // then only says so.
+    app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(app::Intentions::TestRequest());
+    if (!mark) return;
     // Only told: the answer changes nothing on the screen, which may be gone by then.
-    service::ServiceManager::Instance().Op40(sendingOp40_.Finishing(
-        this, app::TellResult(CommonTexts::SuccessTitle(), Texts::Op40Done(), CommonTexts::FailureTitle(),
-                              CommonTexts::Dismiss())));
+    service::ServiceManager::Instance().Op40(
+        app::Ending(std::move(mark), app::TellResult(CommonTexts::SuccessTitle(), Texts::Op40Done(),
+                                                     CommonTexts::FailureTitle(), CommonTexts::Dismiss())));
 }
 
 QString UserInfoViewController::CacheSizeMessage(qint64 bytes) {

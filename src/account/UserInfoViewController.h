@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 
-#include "app/RequestGate.h"
 #include "app/TableItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -77,7 +76,6 @@ private:
     QPointer<ui::Label> lbUserName_;
     QPointer<ui::Label> lbVersion_;
     QPointer<ui::TableView> tableView_;
-    app::RequestGate sendingOp40_;
 };
 
 }  // namespace account

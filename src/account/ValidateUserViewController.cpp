@@ -6,6 +6,7 @@
 #include "app/CommonFiles.h"
 #include "app/CommonTexts.h"
 #include "app/Guarded.h"
+#include "app/Intentions.h"
 #include "app/Navigation.h"
 #include "app/StoryboardIds.h"
 #include "platform/ui/AlertView.h"
@@ -50,18 +51,26 @@ void ValidateUserViewController::ViewDidLoad() {
 
 void ValidateUserViewController::Submit() {
     // No checks: the service judges the values, empty ones included. The button stays enabled while the
-    // request runs, but a tap then sends nothing.
-    if (!sending_.Start()) return;
+    // request runs, also on this form opened again, but a tap then only says so.
+    app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(app::Intentions::ValidateIdentity());
+    if (!mark) return;
     const QString userId = textUserID_->Text().trimmed();
     service::ServiceManager::Instance().ValidateIdentity(
         userId, textUserName_->Text().trimmed(), textMobileNo_->Text().trimmed(), textIdCard_->Text().trimmed(),
-        sending_.Finishing(this, app::Guarded(this, [this, userId](bool ok, const QString& message) {
-            if (!NavigationController()) return;
+        app::Ending(std::move(mark), [screen = QPointer<ValidateUserViewController>(this), userId](
+                                         bool ok, const QString& message) {
+            // Told also after the form was left; only the form still on its stack goes on to the reset.
             if (!ok) return app::ShowMessage(app::CommonTexts::AlertTitle(), message, app::CommonTexts::Ok());
+            if (!screen || !screen->NavigationController()) {
+                return app::ShowMessage(app::CommonTexts::SuccessTitle(), Texts::ValidatedAfterLeaving(),
+                                        app::CommonTexts::Ok());
+            }
             auto* alert = new ui::AlertView(app::CommonTexts::SuccessTitle(), Texts::Validated(), app::CommonTexts::Ok());
-            alert->SetClickedHandler(app::Guarded(this, [this, userId](int) { OpenReset(userId); }));
+            alert->SetClickedHandler(app::Guarded(screen.data(), [form = screen.data(), userId](int) {
+                form->OpenReset(userId);
+            }));
             alert->Show();
-        })));
+        }));
 }
 
 void ValidateUserViewController::OpenReset(const QString& userId) {

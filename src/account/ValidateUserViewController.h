@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QString>
 
-#include "app/RequestGate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -37,7 +36,6 @@ private:
     QPointer<ui::TextField> textMobileNo_;
     QPointer<ui::TextField> textIdCard_;
     QPointer<ui::Button> btPost_;
-    app::RequestGate sending_;
 };
 
 }  // namespace account

@@ -10,7 +10,8 @@
 #include "app/CommonTexts.h"
 #include "app/GlobalData.h"
 #include "app/HandOff.h"
-#include "app/Guarded.h"
+#include "app/Intentions.h"
+#include "app/RunningRequests.h"
 #include "app/Navigation.h"
 #include "app/LocationHelper.h"
 #include "service/RememberedSignIn.h"
@@ -84,6 +85,18 @@ ui::ImageView* Icon(const QString& file) {
     return icon;
 }
 
+// The sign-in screen loaded last: the main menu opens a new one when the technician leaves one while
+// its sign-in runs, and the answer then belongs to the one they are on.
+QPointer<VeskDispatchViewController> latestScreen;
+
+// The screen that takes a sign-in's answer: the one that sent it while it is on the stack, else the one
+// the technician is on now; none once every sign-in screen is gone.
+VeskDispatchViewController* Answering(const QPointer<VeskDispatchViewController>& sender) {
+    if (sender && sender->NavigationController()) return sender;
+    if (latestScreen && latestScreen->NavigationController()) return latestScreen;
+    return nullptr;
+}
+
 }  // namespace
 
 // --- PopUpDataSource ---
@@ -136,6 +149,11 @@ void VeskDispatchViewController::ViewDidLoad() {
         if (auto* field = qobject_cast<ui::TextField*>(subview)) field->SetDelegate(std::make_unique<myTextDelegate>());
     }
     LocationHelper::Instance().StartUpdating();
+    latestScreen = this;
+    // A sign-in that ends, sent from here or from a sign-in screen left meanwhile, gives the button back.
+    connect(&RunningRequests::Instance(), &RunningRequests::Changed, this, [this](const Intention& intention) {
+        if (intention == Intentions::SignIn()) ShowSignInState();
+    });
 }
 
 void VeskDispatchViewController::QueryServiceMode() {
@@ -241,7 +259,7 @@ void VeskDispatchViewController::ApplySignInMode() {
 
 void VeskDispatchViewController::ViewWillAppear(bool animated) {
     ui::ViewController::ViewWillAppear(animated);
-    signInButton_->SetTitle(Texts::SignInTitle(), ui::Button::State::Normal);
+    ShowSignInState();
 
     device::UserDefaults defaults(service::RememberedSignIn::DefaultsName());
     const QString rememberedUserId = defaults.StringForKey(service::RememberedSignIn::UserIdKey());
@@ -394,10 +412,10 @@ void VeskDispatchViewController::StartSignIn() {
 void VeskDispatchViewController::StartDeviceSignIn() {
     const QString userId = tbUser_->Text().trimmed();
     if (userId.isEmpty()) return ShowMessage(Texts::ErrorTitle(), Texts::UserIdRequired(), CommonTexts::Ok());
-    ShowBusy(true);
-    service::ServiceManager::Instance().DeviceSignIn(
-        userId, service::ServiceManager::GetDeviceId(), QString(), device::Bundle::Version(),
-        Guarded(this, [this](const service::SignInReply& reply) { OnSignInReply(reply); }));
+    RequestMark mark = StartSending();
+    if (!mark) return;
+    service::ServiceManager::Instance().DeviceSignIn(userId, service::ServiceManager::GetDeviceId(), QString(),
+                                                     device::Bundle::Version(), Ending(std::move(mark), ReplyHandler()));
 }
 
 void VeskDispatchViewController::StartPasswordSignIn() {
@@ -406,9 +424,9 @@ void VeskDispatchViewController::StartPasswordSignIn() {
     if (userId.isEmpty() || password.isEmpty()) {
         return ShowMessage(Texts::ErrorTitle(), Texts::PasswordSignInIncomplete(), CommonTexts::Ok());
     }
-    ShowBusy(false);
-    service::ServiceManager::Instance().PasswordSignIn(
-        userId, password, Guarded(this, [this](const service::SignInReply& reply) { OnSignInReply(reply); }));
+    RequestMark mark = StartSending();
+    if (!mark) return;
+    service::ServiceManager::Instance().PasswordSignIn(userId, password, Ending(std::move(mark), ReplyHandler()));
 }
 
 void VeskDispatchViewController::StartUserSignIn() {
@@ -417,10 +435,16 @@ void VeskDispatchViewController::StartUserSignIn() {
     if (userId.isEmpty() || password.isEmpty()) {
         return ShowMessage(Texts::ErrorTitle(), Texts::UserIdAndPasswordRequired(), CommonTexts::Ok());
     }
-    ShowBusy(true);
+    RequestMark mark = StartSending();
+    if (!mark) return;
     service::ServiceManager::Instance().SignIn(
-        userId, password, Guarded(this, [this, userId, password](bool ok, const QString& message) {
-            OnUserSignIn(ok, message, userId, password);
+        userId, password,
+        Ending(std::move(mark), [sender = QPointer<VeskDispatchViewController>(this), userId, password](
+                                    bool ok, const QString& message) {
+            if (VeskDispatchViewController* screen = Answering(sender)) {
+                return screen->OnUserSignIn(ok, message, userId, password);
+            }
+            if (!ok) ShowMessage(Texts::ErrorTitle(), message, CommonTexts::Ok());
         }));
 }
 
@@ -429,10 +453,33 @@ void VeskDispatchViewController::StartSecondStep() {
     // Sent as it stands, blank too: the service decides whether it is one of the accounts it offered.
     QString chosenUserId = tbUser_->Text().trimmed();
     if (chosenUserId.isNull()) chosenUserId = Empty();
-    ShowBusy(true);
-    service::ServiceManager::Instance().DeviceSignIn(
-        stepToken_, service::ServiceManager::GetDeviceId(), chosenUserId, device::Bundle::Version(),
-        Guarded(this, [this](const service::SignInReply& reply) { OnSignInReply(reply); }));
+    RequestMark mark = StartSending();
+    if (!mark) return;
+    service::ServiceManager::Instance().DeviceSignIn(stepToken_, service::ServiceManager::GetDeviceId(), chosenUserId,
+                                                     device::Bundle::Version(), Ending(std::move(mark), ReplyHandler()));
+}
+
+RequestMark VeskDispatchViewController::StartSending() {
+    // The button is disabled while a sign-in runs, here or on a screen left meanwhile; the start on
+    // appearance of a handed-in id sends nothing then either.
+    RequestMark mark = RunningRequests::Instance().Start(Intentions::SignIn());
+    ShowSignInState();
+    return mark;
+}
+
+std::function<void(const service::SignInReply&)> VeskDispatchViewController::ReplyHandler() {
+    return [sender = QPointer<VeskDispatchViewController>(this)](const service::SignInReply& reply) {
+        if (VeskDispatchViewController* screen = Answering(sender)) return screen->OnSignInReply(reply);
+        if (!reply.Success) ShowMessage(Texts::ErrorTitle(), reply.Message, CommonTexts::Dismiss());
+    };
+}
+
+void VeskDispatchViewController::ShowSignInState() {
+    if (RunningRequests::Instance().IsRunning(Intentions::SignIn())) {
+        ShowBusy(signInMode_ != 1);
+    } else {
+        RestoreSignInButton();
+    }
 }
 
 void VeskDispatchViewController::ShowBusy(bool withTitle) {
@@ -450,7 +497,7 @@ void VeskDispatchViewController::RestoreSignInButton() {
 }
 
 void VeskDispatchViewController::OnSignInReply(const service::SignInReply& reply) {
-    RestoreSignInButton();
+    ShowSignInState();
     if (reply.Success && reply.Complete) {
         // The reply's step token is the account that signed in; no password was typed.
         SaveSignIn(reply.StepToken, Empty());
@@ -481,7 +528,7 @@ void VeskDispatchViewController::OnSignInReply(const service::SignInReply& reply
 
 void VeskDispatchViewController::OnUserSignIn(bool ok, const QString& message, const QString& userId,
                                               const QString& password) {
-    RestoreSignInButton();
+    ShowSignInState();
     if (!ok) return ShowMessage(Texts::ErrorTitle(), message, CommonTexts::Ok());
     SaveSignIn(userId, password);
     FinishSignIn();

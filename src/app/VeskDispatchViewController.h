@@ -3,9 +3,11 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "app/CommonFiles.h"
+#include "app/RunningRequests.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -96,6 +98,12 @@ private:
     void StartPasswordSignIn();
     void StartUserSignIn();
     void StartSecondStep();
+    // Marks the sign-in as running and shows it; null, and nothing is sent, while a sign-in runs.
+    RequestMark StartSending();
+    // The answer to a sign-in sent from here, taken by the sign-in screen the technician is on by then.
+    std::function<void(const service::SignInReply&)> ReplyHandler();
+    // The button as the running sign-in leaves it: busy while one runs, else ready.
+    void ShowSignInState();
     void ShowBusy(bool withTitle);
     void RestoreSignInButton();
     void OnSignInReply(const service::SignInReply& reply);

@@ -4,6 +4,7 @@
 #include "app/CommonFiles.h"
 #include "app/CommonTexts.h"
 #include "app/Guarded.h"
+#include "app/Intentions.h"
 #include "app/LocationHelper.h"
 #include "app/Navigation.h"
 #include "app/Outcome.h"
@@ -43,7 +44,7 @@ ui::TableViewCell* MySignDataSource::GetCell(ui::TableView* tableView, const ui:
     ui::TableViewCell* cell = tableView->DequeueReusableCell(cellId);
     if (!cell) cell = new ui::TableViewCell(ui::TableViewCell::CellStyle::Value1, cellId);
     cell->TextLabel()->SetText(item.Title);
-    cell->DetailTextLabel()->SetText(item.Subtitle);
+    cell->DetailTextLabel()->SetText(owner_ ? owner_->ShownState(indexPath.row) : item.Subtitle);
     return cell;
 }
 
@@ -56,9 +57,9 @@ void MySignDataSource::RowSelected(ui::TableView* tableView, const ui::IndexPath
         app::PushFromStoryboard(owner, app::StoryboardIds::SignReport());
         return;
     }
-    const QString state = owner->Rows().value(row).Subtitle;
-    if (state == Texts::InProgress()) return;
-    if (state == Texts::Done()) {
+    // A row being sent, from here or from this menu opened before, reads so and takes no tap.
+    if (owner->IsSending(row)) return;
+    if (owner->Rows().value(row).Subtitle == Texts::Done()) {
         app::ShowQuestion(CommonTexts::NoticeTitle(), Texts::SignAgainQuestion(), Texts::SignAgainButton(),
                           app::Guarded(owner, [weak = weak_from_this(), row] {
                               const auto self = weak.lock();
@@ -90,9 +91,10 @@ void MySignDataSource::OnSignChoice(int row, int index) {
             ConfirmSign(row);
             return;
         }
-        const service::LocationInfo copy = helper.CopyLocation();
-        owner->SetRowState(row, Texts::InProgress());
         const bool checkIn = row == SignTableViewController::CheckInRow;
+        app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(SignTableViewController::IntentionOf(row));
+        if (!mark) return;
+        const service::LocationInfo copy = helper.CopyLocation();
         auto done = app::Outcome(
             owner, app::TellFailure(CommonTexts::FailureTitle(), CommonTexts::Dismiss()),
             [weak = weak_from_this(), row](bool ok, const QString&) {
@@ -100,8 +102,8 @@ void MySignDataSource::OnSignChoice(int row, int index) {
             },
             app::TellSuccess(CommonTexts::SuccessTitle(), checkIn ? Texts::CheckedIn() : Texts::CheckedOut()));
         service::ServiceManager& manager = service::ServiceManager::Instance();
-        if (checkIn) manager.CheckIn(copy, done);
-        else manager.CheckOut(copy, done);
+        if (checkIn) manager.CheckIn(copy, app::Ending(std::move(mark), std::move(done)));
+        else manager.CheckOut(copy, app::Ending(std::move(mark), std::move(done)));
     } else if (index == 2) {
         helper.StartUpdating();
         ConfirmSign(row);
@@ -142,6 +144,13 @@ void SignTableViewController::ViewDidLoad() {
         source_->ListenForLocations();
     }
     myTable_->SetSource(source_);
+    // The rows read as being sent while their request runs, whichever menu sent it.
+    connect(&app::RunningRequests::Instance(), &app::RunningRequests::Changed, this,
+            [this](const app::Intention& intention) {
+                if (myTable_ && (intention == IntentionOf(CheckInRow) || intention == IntentionOf(CheckOutRow))) {
+                    myTable_->ReloadData();
+                }
+            });
     NavigationItem()->SetBackBarButtonItem(new ui::BarButtonItem(QStringLiteral(""), ui::BarButtonItem::Style::Plain, {}));
 }
 
@@ -160,6 +169,18 @@ void SignTableViewController::SetRowState(int row, const QString& subtitle) {
     if (row < 0 || row >= rows_.size()) return;
     rows_[row].Subtitle = subtitle;
     if (myTable_) myTable_->ReloadData();
+}
+
+app::Intention SignTableViewController::IntentionOf(int row) {
+    return row == CheckInRow ? app::Intentions::CheckIn() : app::Intentions::CheckOut();
+}
+
+bool SignTableViewController::IsSending(int row) const {
+    return (row == CheckInRow || row == CheckOutRow) && app::RunningRequests::Instance().IsRunning(IntentionOf(row));
+}
+
+QString SignTableViewController::ShownState(int row) const {
+    return IsSending(row) ? Texts::InProgress() : rows_.value(row).Subtitle;
 }
 
 void SignTableViewController::ReturnToMenu(bool isCheckIn) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+#include "app/RunningRequests.h"
 #include "app/ScreenRoles.h"
 #include "app/TableItem.h"
 #include "platform/ui/AlertView.h"
@@ -59,8 +60,16 @@ public:
     void ReturnToMenu(bool isCheckIn);
 
     QString CellId() const { return cellId_; }
+    // The rows with the state last known of each: done or not done today.
     const QList<app::TableItem>& Rows() const { return rows_; }
     void SetRowState(int row, const QString& subtitle);
+
+    // The request a check-in or check-out row sends.
+    static app::Intention IntentionOf(int row);
+    // True while the row's request runs, sent from this menu or from one left before.
+    bool IsSending(int row) const;
+    // What the row shows: the in-progress text while it is being sent, else its known state.
+    QString ShownState(int row) const;
 
     ui::TableView* MyTable() const { return myTable_; }
 

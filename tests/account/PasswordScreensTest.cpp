@@ -273,6 +273,42 @@ TEST_F(PasswordScreensTest, AFailureAfterTheScreenWasLeftIsToldAndKeepsTheSignIn
     EXPECT_EQ(Service().RequestsFor(QStringLiteral("ChangePassword")).size(), 1);
 }
 
+// The answer to a validation whose form was left is told either way; only a form still open goes on to
+// the reset.
+TEST_F(PasswordScreensTest, AValidationAnsweredAfterItsFormWasLeftIsToldAndOpensNoReset) {
+    const QString operation = QStringLiteral("ValidateIdentity");
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "confirmed" : "refused");
+        Service().ClearScript(operation);
+        if (ok) {
+            Service().Reply(operation, testsupport::TextReply(operation, QStringLiteral("Confirmed.")), 400);
+        } else {
+            Service().Script(operation,
+                             {500, "text/xml; charset=utf-8", testservice::TestService::FaultEnvelope("unknown id"), 400, false});
+        }
+        const qsizetype sent = Service().RequestsFor(operation).size();
+        QPointer<ValidateUserViewController> validate = Push<ValidateUserViewController>(StoryboardIds::ValidateUser());
+        ASSERT_TRUE(validate);
+        Type(validate->TextUserId(), kUser);
+        Tap(validate->PostButton());
+        ASSERT_TRUE(WaitForRequests(Service(), operation, int(sent) + 1));
+        testsupport::TapBarButton(harness_.Navigation(), testsupport::BarButton::Back);
+        ASSERT_TRUE(PumpUntil([&] { return validate.isNull(); }, QStringLiteral("the form released")));
+        ui::ViewController* below = harness_.Top();
+
+        ASSERT_TRUE(WaitForAlert());
+        if (ok) {
+            EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::SuccessTitle(), ValidateTexts::ValidatedAfterLeaving()));
+        } else {
+            EXPECT_EQ(testsupport::VisibleAlert()->Title(), CommonTexts::AlertTitle());
+            EXPECT_TRUE(AlertText().contains(QStringLiteral("unknown id"))) << AlertText().toStdString();
+        }
+        TapAlertButton(0);
+        testsupport::PumpEvents();
+        EXPECT_EQ(harness_.Top(), below) << "no reset opened";
+    }
+}
+
 TEST_F(PasswordScreensTest, ValidatedIdentityOpensTheResetWhichSignsOutAndReturnsToTheMenu) {
     Remember(kPassword);
     PushMiddleScreen();  // the sign-in screen
@@ -377,9 +413,13 @@ TEST_F(PasswordScreensTest, TheResetIsForTheUserIdWhoseValidationSucceeded) {
     Type(validate->TextUserId(), kUser);
     Tap(validate->PostButton());
     ASSERT_TRUE(WaitForRequests(Service(), operation, 1));
-    // Another id typed while the service answers, and tapped again: that tap sends nothing.
+    // Another id typed while the service answers, and tapped again: that tap only says the first one is
+    // still being sent.
     ReplaceText(validate->TextUserId(), QStringLiteral("someone-else"));
     Tap(validate->PostButton());
+    ASSERT_TRUE(VisibleAlert());
+    EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::NoticeTitle(), CommonTexts::StillSending()));
+    TapAlertButton(0);
 
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::SuccessTitle(), ValidateTexts::Validated()));

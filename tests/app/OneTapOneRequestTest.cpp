@@ -138,6 +138,60 @@ Tap2 PasswordChange(Client& c) {
     return [change] { Tap(change->PostButton()); };
 }
 
+// The profile's test request row, ready to tap; the test request's user is set by the case.
+Tap2 ProfileTestRequest(Client& c) {
+    auto* profile = PushScreen<account::UserInfoViewController>(c, StoryboardIds::Profile());
+    int row = 0;
+    while (row < profile->SettingsRows().size() &&
+           profile->SettingsRows()[row].Title != account::AccountTexts::Profile::Op40Row()) {
+        ++row;
+    }
+    EXPECT_LT(row, profile->SettingsRows().size()) << "the test request's row";
+    return [profile, row] { TapRow(profile->TableView(), row); };
+}
+
+// The feedback form with a text written.
+Tap2 Feedback(Client& c) {
+    auto* advice = PushScreen<account::AdviceViewController>(c, StoryboardIds::Advice());
+    Tap(advice->TipButton());
+    Type(advice->Text(), QStringLiteral("The order list could show the district."));
+    return [advice] { Tap(advice->SendButton()); };
+}
+
+// The identity validation with a user id typed.
+Tap2 IdentityValidation(Client& c) {
+    auto* validate = PushScreen<account::ValidateUserViewController>(c, StoryboardIds::ValidateUser());
+    Type(validate->TextUserId(), QStringLiteral("li.na@hz-west"));
+    return [validate] { Tap(validate->PostButton()); };
+}
+
+// The password reset for the user id a validation accepted, with the new password typed twice.
+Tap2 PasswordReset(Client& c) {
+    auto* reset = qobject_cast<account::ResetPasswordViewController*>(
+        app::PushFromStoryboard(c.harness.Top(), StoryboardIds::ResetPassword(), [](ui::ViewController* screen) {
+            auto* made = qobject_cast<account::ResetPasswordViewController*>(screen);
+            if (made) made->SetUserId(QStringLiteral("li.na@hz-west"));
+            return made != nullptr;
+        }));
+    PumpEvents();
+    Type(reset->TextPassword(), QStringLiteral("n3w-secret"));
+    Type(reset->TextConfirmPassword(), QStringLiteral("n3w-secret"));
+    return [reset] { Tap(reset->PostButton()); };
+}
+
+// The sign-in screen with a user id and its password typed.
+Tap2 PasswordSignIn(Client& c) {
+    auto* screen = SignInScreen(c, QStringLiteral("li.na@hz-west"));
+    Type(screen->tbPassword(), c.harness.Scenario().Password());
+    return [screen] { Tap(screen->SignInButton()); };
+}
+
+// The sign-in screen with a device technician's id typed.
+Tap2 DeviceSignIn(Client& c) {
+    auto* screen = SignInScreen(c, QStringLiteral("100231"));
+    return [screen] { Tap(screen->SignInButton()); };
+}
+
 struct Case {
     const char* name;
     QString operation;
@@ -152,19 +206,13 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 // On a 480-point screen the post buttons stay enabled while they post.
 const QList<QPair<QString, QString>> kSmallScreen = {{QStringLiteral("screen-height"), QStringLiteral("480")}};
 
+// The signed-in technician may send the profile's test request.
+const QList<QPair<QString, QString>> kTestRequestUser = {{QStringLiteral("op40-user-id"), QStringLiteral("li.na@hz-west")}};
+
 const Case kCases[] = {
     // The sign-in screen's one button, in each of its modes.
-    {"SignInWithPassword", "SignIn",
-     [](Client& c) -> Tap2 {
-         auto* screen = SignInScreen(c, QStringLiteral("li.na@hz-west"));
-         Type(screen->tbPassword(), c.harness.Scenario().Password());
-         return [screen] { Tap(screen->SignInButton()); };
-     }},
-    {"SignInByDevice", "DeviceSignIn",
-     [](Client& c) -> Tap2 {
-         auto* screen = SignInScreen(c, QStringLiteral("100231"));
-         return [screen] { Tap(screen->SignInButton()); };
-     }},
+    {"SignInWithPassword", "SignIn", PasswordSignIn},
+    {"SignInByDevice", "DeviceSignIn", DeviceSignIn},
     {"SignInWithTheChosenAccount", "DeviceSignIn",
      [](Client& c) -> Tap2 {
          auto* screen = SignInScreen(c, QStringLiteral("100231"));
@@ -300,45 +348,11 @@ const Case kCases[] = {
     {"CheckOut", "CheckOut", [](Client& c) { return SignRow(c, true, 1); }},
 
     // The account screens.
-    {"ProfileTestRequest", "Op40",
-     [](Client& c) -> Tap2 {
-         auto* profile = PushScreen<account::UserInfoViewController>(c, StoryboardIds::Profile());
-         int row = 0;
-         while (row < profile->SettingsRows().size() &&
-                profile->SettingsRows()[row].Title != account::AccountTexts::Profile::Op40Row()) {
-             ++row;
-         }
-         EXPECT_LT(row, profile->SettingsRows().size()) << "the test request's row";
-         return [profile, row] { TapRow(profile->TableView(), row); };
-     },
-     {{QStringLiteral("op40-user-id"), QStringLiteral("li.na@hz-west")}}},
-    {"Feedback", "SubmitFeedback",
-     [](Client& c) -> Tap2 {
-         auto* advice = PushScreen<account::AdviceViewController>(c, StoryboardIds::Advice());
-         Tap(advice->TipButton());
-         Type(advice->Text(), QStringLiteral("The order list could show the district."));
-         return [advice] { Tap(advice->SendButton()); };
-     }},
-    {"PasswordChange", "ChangePassword", [](Client& c) { return PasswordChange(c); }},
-    {"IdentityValidation", "ValidateIdentity",
-     [](Client& c) -> Tap2 {
-         auto* validate = PushScreen<account::ValidateUserViewController>(c, StoryboardIds::ValidateUser());
-         Type(validate->TextUserId(), QStringLiteral("li.na@hz-west"));
-         return [validate] { Tap(validate->PostButton()); };
-     }},
-    {"PasswordReset", "ResetPassword",
-     [](Client& c) -> Tap2 {
-         auto* reset = qobject_cast<account::ResetPasswordViewController*>(
-             app::PushFromStoryboard(c.harness.Top(), StoryboardIds::ResetPassword(), [](ui::ViewController* screen) {
-                 auto* made = qobject_cast<account::ResetPasswordViewController*>(screen);
-                 if (made) made->SetUserId(QStringLiteral("li.na@hz-west"));
-                 return made != nullptr;
-             }));
-         PumpEvents();
-         Type(reset->TextPassword(), QStringLiteral("n3w-secret"));
-         Type(reset->TextConfirmPassword(), QStringLiteral("n3w-secret"));
-         return [reset] { Tap(reset->PostButton()); };
-     }},
+    {"ProfileTestRequest", "Op40", ProfileTestRequest, kTestRequestUser},
+    {"Feedback", "SubmitFeedback", Feedback},
+    {"PasswordChange", "ChangePassword", PasswordChange},
+    {"IdentityValidation", "ValidateIdentity", IdentityValidation},
+    {"PasswordReset", "ResetPassword", PasswordReset},
 };
 
 // Answers every alert until each request of `operation` sent since `before` has had its outcome told,
@@ -651,6 +665,12 @@ const SecondWay kSecondWays[] = {
          GoBack(c);
          return SignRow(c, false, 0);
      }},
+    {"CheckOutThenAttendanceOpenedAgain", "CheckOut",
+     [](Client& c) { return SignRow(c, true, 1); },
+     [](Client& c) -> Tap2 {
+         GoBack(c);
+         return SignRow(c, true, 1);
+     }},
 
     // ---- The sign-in and account screens.
     {"PasswordChangeCancelledAndOpenedAgain", "ChangePassword",
@@ -660,6 +680,51 @@ const SecondWay kSecondWays[] = {
          PumpEvents();
          return PasswordChange(c);
      }},
+    {"SignInLeftAndOpenedAgain", "SignIn", PasswordSignIn,
+     [](Client& c) -> Tap2 {
+         GoBack(c);
+         return PasswordSignIn(c);
+     }},
+    {"DeviceSignInLeftAndOpenedAgain", "DeviceSignIn", DeviceSignIn,
+     [](Client& c) -> Tap2 {
+         GoBack(c);
+         return DeviceSignIn(c);
+     }},
+    // A handed-in id signs in by itself whenever the screen appears: coming back to it from the forgotten
+    // password is a second way in.
+    {"DeviceSignInThenBackFromTheForgottenPassword", "DeviceSignIn", DeviceSignIn,
+     [](Client& c) -> Tap2 {
+         auto* screen = c.harness.TopAs<app::VeskDispatchViewController>();
+         app::GlobalData::Instance().SetReturnUrl(QStringLiteral("https://dispatch.example/back"));
+         app::GlobalData::Instance().SetHandedInUserId(QStringLiteral("100231"));
+         return [&c, screen] {
+             Tap(screen->ForgotPasswordButton());
+             PumpEvents();
+             GoBack(c);
+         };
+     }},
+    {"IdentityValidationLeftAndOpenedAgain", "ValidateIdentity", IdentityValidation,
+     [](Client& c) -> Tap2 {
+         GoBack(c);
+         return IdentityValidation(c);
+     }},
+    {"PasswordResetLeftAndOpenedAgain", "ResetPassword", PasswordReset,
+     [](Client& c) -> Tap2 {
+         GoBack(c);
+         return PasswordReset(c);
+     }},
+    {"FeedbackCancelledAndOpenedAgain", "SubmitFeedback", Feedback,
+     [](Client& c) -> Tap2 {
+         Tap(c.harness.TopAs<account::AdviceViewController>()->CancelButton());
+         PumpEvents();
+         return Feedback(c);
+     }},
+    {"ProfileTestRequestThenProfileOpenedAgain", "Op40", ProfileTestRequest,
+     [](Client& c) -> Tap2 {
+         GoBack(c);
+         return ProfileTestRequest(c);
+     },
+     kTestRequestUser},
 };
 
 class SecondWayIn : public ::testing::TestWithParam<SecondWay> {};

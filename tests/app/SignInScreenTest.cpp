@@ -695,6 +695,28 @@ TEST_F(SignInScreenTest, AReplyAfterTheScreenWasReleasedIsDropped) {
     EXPECT_TRUE(Remembered(service::RememberedSignIn::UserIdKey()).isNull()) << "the released screen saved nothing";
 }
 
+// The menu opens a new sign-in screen when the technician leaves one: while the first sign-in runs, the
+// new one shows it running, sends nothing, and takes its answer.
+TEST_F(SignInScreenTest, ASignInScreenOpenedAgainWaitsForTheRunningSignInAndTakesItsAnswer) {
+    Service().Reply(QStringLiteral("DeviceSignIn"), CompletedSignInReply(QStringLiteral("100231")), 800);
+    QPointer<VeskDispatchViewController> first = PushSignIn();
+    Type(first->tbUser(), QStringLiteral("100231"));
+    Tap(first->SignInButton());
+    ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("DeviceSignIn")));
+    TapBarButton(harness_.Navigation(), BarButton::Back);
+    ASSERT_TRUE(PumpUntil([&] { return first.isNull(); }, QStringLiteral("screen released")));
+
+    QPointer<VeskDispatchViewController> again = PushSignIn();
+    EXPECT_FALSE(again->SignInButton()->IsEnabled());
+    EXPECT_EQ(again->SignInButton()->CurrentTitle(), Texts::SignInBusyTitle());
+
+    ASSERT_TRUE(PumpUntil([&] { return OnMenu(); }, QStringLiteral("back on the menu")));
+    EXPECT_EQ(Service().RequestsFor(QStringLiteral("DeviceSignIn")).size(), 1);
+    EXPECT_TRUE(service::ServiceManager::Instance().IsSignedIn());
+    EXPECT_EQ(Remembered(service::RememberedSignIn::UserIdKey()), QStringLiteral("100231"));
+    EXPECT_EQ(testsupport::VisibleAlert(), nullptr) << AlertText().toStdString();
+}
+
 TEST_F(SignInScreenTest, TheServiceModeSetsTheFeatureFlags) {
     struct Case {
         const char* why;

@@ -157,6 +157,38 @@ TEST_F(AttendanceTest, ASecondTapWhileSendingDoesNothingAndTheReportOpenedMeanwh
     EXPECT_EQ(harness.Navigation()->ViewControllers().size(), 1);
 }
 
+TEST_F(AttendanceTest, AMenuOpenedAgainWhileACheckInRunsShowsItBeingSentUntilItsAnswer) {
+    QPointer<SignTableViewController> first = OpenAttendance(false, false);
+    ASSERT_TRUE(first);
+    ResolveLocation();
+    Service().Reply(QStringLiteral("CheckIn"), testsupport::FailedReply(QStringLiteral("CheckIn"), QStringLiteral("Refused.")),
+                    1500);
+    testsupport::TapRow(first->MyTable(), {0, 0});
+    TapAlertButton(1);
+    ASSERT_TRUE(testsupport::WaitForRequests(Service(), QStringLiteral("CheckIn"), 1));
+    testsupport::TapBarButton(harness.Navigation(), testsupport::BarButton::Back);
+    ASSERT_TRUE(PumpUntil([&] { return first.isNull(); }, QStringLiteral("screen released")));
+
+    testsupport::TapRow(menu_->Table(), {0, 0});
+    auto* again = harness.TopAs<SignTableViewController>();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(RowDetailText(again->MyTable(), {0, 0}), MenuTexts::InProgress());
+    EXPECT_EQ(RowDetailText(again->MyTable(), {0, 1}), MenuTexts::NotDone());
+    testsupport::TapRow(again->MyTable(), {0, 0});
+    EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
+
+    // The answer is told, and the row reads its known state again and takes a tap.
+    ASSERT_TRUE(testsupport::WaitForAlert());
+    EXPECT_TRUE(AlertText().contains(QStringLiteral("Refused.")));
+    TapAlertButton(0);
+    EXPECT_EQ(RowDetailText(again->MyTable(), {0, 0}), MenuTexts::NotDone());
+    testsupport::TapRow(again->MyTable(), {0, 0});
+    ASSERT_TRUE(VisibleAlert());
+    EXPECT_EQ(VisibleAlert()->Title(), LocationTexts::ConfirmTitle());
+    TapAlertButton(0);
+    EXPECT_EQ(Requests(QStringLiteral("CheckIn")), 1);
+}
+
 TEST_F(AttendanceTest, SignAgainIsAskedFirstAndItsCancelChangesNothing) {
     SignTableViewController* screen = OpenAttendance(true, false);
     ASSERT_TRUE(screen);
