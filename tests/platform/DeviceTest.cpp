@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 #include "support/ChildProcess.h"
 #include "support/DesktopOpener.h"
 #include "support/Pump.h"
+#include "support/QtPrinters.h"
 #include "support/Settings.h"
 
 namespace {
@@ -232,8 +234,10 @@ TEST(Application, TheDesktopOpenerFailingSoonIsToldOnceAndOneStillRunningIsLeftA
             EXPECT_TRUE(device::Application::Instance().OpenUrl(address, [&failures] { ++failures; }));
         }
         ASSERT_TRUE(opener.WaitUntilEnded(2));
-        EXPECT_EQ(opener.Opened(), QStringList({QStringLiteral("https://workorders.example/a?b=C"),
-                                                QStringLiteral("wotestcompanion://r?u=T-1&c=A%20B")}));
+        // The two openers run side by side: either may note its address first.
+        EXPECT_THAT(opener.Opened(),
+                    ::testing::UnorderedElementsAre(QStringLiteral("https://workorders.example/a?b=C"),
+                                                    QStringLiteral("wotestcompanion://r?u=T-1&c=A%20B")));
         EXPECT_EQ(failures, 2 * c.failures);
     }
     device::Application::SetOpenerWatchForTesting(watch);
