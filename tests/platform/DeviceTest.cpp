@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -241,6 +242,23 @@ TEST(Application, TheDesktopOpenerFailingSoonIsToldOnceAndOneStillRunningIsLeftA
         EXPECT_EQ(failures, 2 * c.failures);
     }
     device::Application::SetOpenerWatchForTesting(watch);
+}
+
+// The client quits while the opener still runs (a browser it started in the foreground): the opener
+// runs on to its end, and its process object goes with the client's helpers.
+TEST(Application, AnOpenerStillRunningWhenTheClientEndsIsLetGoAndItsProcessObjectFreed) {
+    testsupport::DesktopOpener opener(QStringLiteral("exit 0"), 800);
+    ASSERT_TRUE(device::Application::Instance().OpenUrl(QStringLiteral("https://workorders.example/late")));
+    const QList<QProcess*> running =
+        device::Application::ProcessOwner()->findChildren<QProcess*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(running.size(), 1) << "the opener's process object has no owner that frees it";
+    const QPointer<QProcess> object = running.first();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return opener.Opened().size() == 1; }, QStringLiteral("the opener")));
+    device::Application::Shutdown(0);
+    EXPECT_TRUE(object.isNull());
+    EXPECT_TRUE(opener.Ended().isEmpty()) << "the opener ended before the client did";
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return opener.Ended().size() == 1; },
+                                       QStringLiteral("the opener, let go, to reach its end")));
 }
 
 }  // namespace

@@ -34,10 +34,12 @@ DesktopOpener::~DesktopOpener() { qputenv("PATH", savedPath_); }
 
 QStringList DesktopOpener::Opened() const { return Lines(QStringLiteral("opened")); }
 
+QStringList DesktopOpener::Ended() const { return Lines(QStringLiteral("ended")); }
+
 bool DesktopOpener::WaitUntilEnded(int runs, int timeoutMs) const {
     const bool ended = PumpUntil(
         [&] {
-            const QStringList pids = Lines(QStringLiteral("ended"));
+            const QStringList pids = Ended();
             if (pids.size() < runs) return false;
             for (const QString& pid : pids) {
                 if (QFileInfo::exists("/proc/" + pid)) return false;
