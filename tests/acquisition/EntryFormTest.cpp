@@ -344,7 +344,7 @@ TEST_F(EntryFormTest, EachProductTypeShowsItsRowsAndPostsWhatIsShown) {
         EXPECT_EQ(sent.Arg("unit/UnitStatus"), c.status);
         EXPECT_EQ(sent.Arg("unit/SwitchState2"), c.secondIndoor ? "true" : "false");
         EXPECT_TRUE(sent.IsValid());
-        EXPECT_EQ(VisibleAlert()->Title(), Texts::DoneTitle());
+        EXPECT_EQ(AlertTitle(), Texts::DoneTitle());
         TapAlertButton(0);
         PumpEvents();
         EXPECT_TRUE(qobject_cast<DetailStandIn*>(harness.Top())) << "the last unit returns to the detail";
@@ -606,8 +606,8 @@ TEST_F(EntryFormTest, AFailureRestoresTheCodesAndTheReloadMarkerReloadsTheOrder)
     Reveal(form->MaterialField(0));
     ReplaceText(form->MaterialField(0), QStringLiteral("20 A"));
     Post();
-    EXPECT_EQ(VisibleAlert()->Title(), Texts::PostFailedTitle());
-    EXPECT_TRUE(VisibleAlert()->Message().contains(service::ReloadMarker));
+    EXPECT_EQ(AlertTitle(), Texts::PostFailedTitle());
+    EXPECT_TRUE(AlertMessage().contains(service::ReloadMarker));
     EXPECT_FALSE(form->IsPosting());
     EXPECT_EQ(form->Unit().OuterCode, kOutdoor) << "codes restored";
     EXPECT_EQ(form->CodeField(5)->Text(), QStringLiteral("KF35WA0800006")) << "input kept";
@@ -624,7 +624,7 @@ TEST_F(EntryFormTest, AFailureRestoresTheCodesAndTheReloadMarkerReloadsTheOrder)
     EXPECT_EQ(sent.Arg("unit/ServerKey"), QStringLiteral("SK-7501-1"));
     EXPECT_EQ(sent.Arg("unit/UnitId"), QStringLiteral("U-7501-1"));
     EXPECT_EQ(sent.Arg("unit/MaterialText1"), QStringLiteral("20 A"));
-    EXPECT_EQ(VisibleAlert()->Title(), Texts::DoneTitle());
+    EXPECT_EQ(AlertTitle(), Texts::DoneTitle());
     EXPECT_EQ(order->Units.size(), 2);
     EXPECT_EQ(order->Units[0].OuterCode, QStringLiteral("KF35WA0800009"));
 }
@@ -636,7 +636,7 @@ TEST_F(EntryFormTest, NextUnitAppendsEachPostedUnitOnceAndReturnsToTheDetail) {
     Enter(3, kIndoor);
     Enter(5, kOutdoor);
     Post();
-    EXPECT_EQ(VisibleAlert()->Title(), Texts::MoreUnitsTitlePrefix() + "1" + Texts::MoreUnitsTitleSuffix());
+    EXPECT_EQ(AlertTitle(), Texts::MoreUnitsTitlePrefix() + "1" + Texts::MoreUnitsTitleSuffix());
     EXPECT_EQ(AlertButtonTitles(), QStringList({Texts::StayButton(), acquisition::AcquisitionTexts::NextUnitButton()}));
     EXPECT_EQ(order->Units.size(), 1);
     TapAlertButton(1);
@@ -653,7 +653,7 @@ TEST_F(EntryFormTest, NextUnitAppendsEachPostedUnitOnceAndReturnsToTheDetail) {
     Enter(3, QStringLiteral("KF35GA0800008"));
     const SentRequest sent = Post();
     EXPECT_EQ(sent.Arg("unit/ServerKey").value_or(""), "") << "a new unit";
-    EXPECT_EQ(VisibleAlert()->Title(), Texts::DoneTitle());
+    EXPECT_EQ(AlertTitle(), Texts::DoneTitle());
     EXPECT_EQ(order->Units.size(), 2);
     EXPECT_NE(order->Units[0].ServerKey, order->Units[1].ServerKey);
     TapAlertButton(0);
@@ -672,7 +672,7 @@ TEST_F(EntryFormTest, TheKeyedPostStoresCodeAndKey) {
     ASSERT_EQ(order->Units.size(), 1);
     EXPECT_TRUE(unit.ServerKey.startsWith("SK-"));
     EXPECT_TRUE(unit.ServerCode.startsWith("WC"));
-    EXPECT_TRUE(VisibleAlert()->Title().endsWith(unit.ServerCode));
+    EXPECT_TRUE(AlertTitle().endsWith(unit.ServerCode));
     TapAlertButton(1);
     PumpEvents();
 
@@ -680,8 +680,8 @@ TEST_F(EntryFormTest, TheKeyedPostStoresCodeAndKey) {
     Enter(3, QStringLiteral("CC140A0000000000002A"));
     harness.Scenario().Failed("SubmitUnitRecordWithKey", "The service is busy.");
     Post("SubmitUnitRecordWithKey");
-    EXPECT_EQ(VisibleAlert()->Title(), Texts::PostFailedTitle());
-    EXPECT_EQ(VisibleAlert()->Message(), QStringLiteral("The service is busy."));
+    EXPECT_EQ(AlertTitle(), Texts::PostFailedTitle());
+    EXPECT_EQ(AlertMessage(), QStringLiteral("The service is busy."));
     EXPECT_FALSE(form->IsPosting());
     EXPECT_EQ(form->CodeField(3)->Text(), QStringLiteral("CC140A0000000000002A"));
 }
@@ -694,7 +694,7 @@ TEST_F(EntryFormTest, AKeyedPostAnsweredWithoutACodeKeepsTheUnitOnceAndTheSummar
     Enter(3, QStringLiteral("CC140A00001"));
     harness.Scenario().Reply("SubmitUnitRecordWithKey", TextReply("SubmitUnitRecordWithKey", "saved"));
     Post("SubmitUnitRecordWithKey");
-    EXPECT_EQ(VisibleAlert()->Title(), Texts::KeyedNoCodeTitle());
+    EXPECT_EQ(AlertTitle(), Texts::KeyedNoCodeTitle());
     TapAlertButton(0);
     PumpEvents();
     ASSERT_EQ(order->Units.size(), 1);
@@ -748,7 +748,7 @@ TEST_F(EntryFormTest, AUnitTheServiceHoldsWithoutItsKeyIsNeverPostedAsANewUnit) 
     harness.Scenario().Replace("SubmitUnitRecordWithKey", TextReply("SubmitUnitRecordWithKey", "saved"));
     qsizetype loads = Sent(harness.Service(), "GetOrder").size();
     Post("SubmitUnitRecordWithKey");
-    EXPECT_EQ(VisibleAlert()->Title(), Texts::KeyedNoCodeTitle());
+    EXPECT_EQ(AlertTitle(), Texts::KeyedNoCodeTitle());
     TapAlertButton(0);
     waitForKeyAsked(loads);
     ASSERT_TRUE(ReopenRecorded(sum, 0));
@@ -769,7 +769,7 @@ TEST_F(EntryFormTest, AUnitTheServiceHoldsWithoutItsKeyIsNeverPostedAsANewUnit) 
     harness.Scenario().Replace("SubmitUnitRecord", TextReply("SubmitUnitRecord", ""));
     loads = Sent(harness.Service(), "GetOrder").size();
     Post();
-    EXPECT_EQ(VisibleAlert()->Title(), Texts::DoneTitle());
+    EXPECT_EQ(AlertTitle(), Texts::DoneTitle());
     TapAlertButton(0);
     waitForKeyAsked(loads);
     ASSERT_EQ(harness.Top(), exchange);
@@ -800,7 +800,7 @@ TEST_F(EntryFormTest, AUnitTheServiceHoldsWithoutItsKeyIsNeverPostedAsANewUnit) 
     const SentRequest sent = Post("SubmitUnitRecordWithKey");
     EXPECT_EQ(sent.Arg("unit/ServerKey"), QStringLiteral("SK-HELD"));
     EXPECT_EQ(sent.Arg("unit/InnerCode"), QStringLiteral("CC140A00003"));
-    EXPECT_EQ(VisibleAlert()->Title(), Texts::KeyedDoneTitle() + "WC-HELD");
+    EXPECT_EQ(AlertTitle(), Texts::KeyedDoneTitle() + "WC-HELD");
     TapAlertButton(0);
     EXPECT_EQ(order->Units.size(), 1);
 }
@@ -980,7 +980,7 @@ TEST_F(EntryFormTest, APhotographThatCannotBeReadStopsThePostAndKeepsTheForm) {
     const QList<RecordedAttachment> photos = RequestAttachments(Post().Raw());
     ASSERT_EQ(photos.size(), 1);
     EXPECT_EQ(photos[0].slotIndex, 0);
-    EXPECT_EQ(VisibleAlert()->Title(), Texts::DoneTitle());
+    EXPECT_EQ(AlertTitle(), Texts::DoneTitle());
 }
 
 // A folder where the photograph was is no missing photograph either; and a post refused before anything
@@ -1171,7 +1171,7 @@ TEST_F(EntryFormTest, FailuresAreSaidAndALateReplyIsStillTold) {
     harness.Scenario().Fault("GetOrder", "The order is locked.");
     Post();
     // One alert after the other.
-    EXPECT_EQ(VisibleAlert()->Title(), Texts::PostFailedTitle());
+    EXPECT_EQ(AlertTitle(), Texts::PostFailedTitle());
     ASSERT_TRUE(WaitForRequests(harness.Service(), "GetOrder", 2));
     TapAlertButton(0);
     ASSERT_TRUE(WaitForAlert());

@@ -37,6 +37,7 @@ using MenuTexts = attendance::AttendanceTexts::Menu;
 using ReportTexts = attendance::AttendanceTexts::Report;
 using LocationTexts = app::AppTexts::Location;
 using app::CommonTexts;
+using testsupport::AlertMessage;
 using testsupport::AlertText;
 using testsupport::PumpUntil;
 using testsupport::RowDetailText;
@@ -233,7 +234,7 @@ TEST_F(AttendanceTest, LocateAgainAsksForAFixAndConfirmsAgain) {
     ResolveLocation();
     const int starts = testsupport::ScriptedPositionSource::Current()->StartCount();
     testsupport::TapRow(screen->MyTable(), {0, 1});
-    EXPECT_EQ(VisibleAlert()->Message(), QStringLiteral("West Road 12"));
+    EXPECT_EQ(AlertMessage(), QStringLiteral("West Road 12"));
     TapAlertButton(2);
     ASSERT_TRUE(VisibleAlert());
     EXPECT_EQ(VisibleAlert()->Title(), LocationTexts::ConfirmTitle());

@@ -124,7 +124,7 @@ protected:
         *buttonImage = card->AcceptButton()->BackgroundImage(ui::Button::State::Normal);
         Tap(card->AcceptButton());
         EXPECT_TRUE(WaitForAlert());
-        EXPECT_EQ(VisibleAlert()->Message(), Actions::AcceptQuestion());
+        EXPECT_EQ(AlertMessage(), Actions::AcceptQuestion());
         TapAlertButton(1);
         const bool gone = PumpUntil([&] { return RowOf(list, orderId) < 0; }, QStringLiteral("accepted"));
         EXPECT_EQ(LastSent(Service(), QStringLiteral("AcceptOrder")).Arg(QStringLiteral("orderId")), orderId);

@@ -4,15 +4,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <optional>
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "support/Alerts.h"
 #include "support/Pump.h"
+#include "support/Screenshot.h"
 
 namespace {
 
@@ -136,6 +139,31 @@ TEST(AlertView, MessageChangesWhileShown) {
     // The panel grew around the longer text, staying centred.
     EXPECT_GT(alert->ButtonAt(1)->mapTo(&shell.window, QPoint(0, 0)).y(), before);
     testsupport::TapAlertButton(1);
+}
+
+// An address has no space to break at: the alert breaks it anywhere, as labels do, and shows it whole.
+TEST(AlertView, ALongAddressIsBrokenAnywhereAndShownWhole) {
+    Shell shell;
+    const QString address = QStringLiteral(
+        "wotestcompanion://r?u=T-0871&c=MS30GA1000101&o=KF35GW2019000000099C&i=CC140A2019000000099B");
+    const QString message = QStringLiteral("Nothing on this computer can open this address:\n") + address;
+    auto* alert = new ui::AlertView(QStringLiteral("Cannot open"), message, QStringLiteral("Dismiss"));
+    alert->Show();
+    ASSERT_NE(alert->Overlay(), nullptr);
+    QLabel* shown = nullptr;
+    for (QLabel* label : alert->Overlay()->findChildren<QLabel*>()) {
+        if (label->text() == message) shown = label;
+    }
+    ASSERT_TRUE(shown);
+    testsupport::SaveScreenshot(&shell.window, QStringLiteral("alert-long-address"));
+    // What the room given to the message shows: every character, the address over several lines.
+    const QString lines = ui::Label::ShownText(message, shown->font(), shown->size(), 0);
+    const auto letters = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    EXPECT_EQ(letters(lines), letters(message)) << lines.toStdString();
+    EXPECT_GE(lines.count(QLatin1Char('\n')), 2) << lines.toStdString();
+    // The panel grew around it: the button stays below the text.
+    EXPECT_LE(testsupport::AreaOf(shown).bottom(), testsupport::AreaOf(alert->ButtonAt(0)).top());
+    testsupport::TapAlertButton(0);
 }
 
 // A screen that asks a question and remembers the answer in a place that outlives it.

@@ -1,8 +1,10 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -22,6 +24,7 @@
 #include "support/ChildProcess.h"
 #include "support/DesktopOpener.h"
 #include "support/Pump.h"
+#include "support/QtPrinters.h"
 #include "support/Settings.h"
 
 namespace {
@@ -232,11 +235,30 @@ TEST(Application, TheDesktopOpenerFailingSoonIsToldOnceAndOneStillRunningIsLeftA
             EXPECT_TRUE(device::Application::Instance().OpenUrl(address, [&failures] { ++failures; }));
         }
         ASSERT_TRUE(opener.WaitUntilEnded(2));
-        EXPECT_EQ(opener.Opened(), QStringList({QStringLiteral("https://workorders.example/a?b=C"),
-                                                QStringLiteral("wotestcompanion://r?u=T-1&c=A%20B")}));
+        // The two openers run side by side: either may note its address first.
+        EXPECT_THAT(opener.Opened(),
+                    ::testing::UnorderedElementsAre(QStringLiteral("https://workorders.example/a?b=C"),
+                                                    QStringLiteral("wotestcompanion://r?u=T-1&c=A%20B")));
         EXPECT_EQ(failures, 2 * c.failures);
     }
     device::Application::SetOpenerWatchForTesting(watch);
+}
+
+// The client quits while the opener still runs (a browser it started in the foreground): the opener
+// runs on to its end, and its process object goes with the client's helpers.
+TEST(Application, AnOpenerStillRunningWhenTheClientEndsIsLetGoAndItsProcessObjectFreed) {
+    testsupport::DesktopOpener opener(QStringLiteral("exit 0"), 800);
+    ASSERT_TRUE(device::Application::Instance().OpenUrl(QStringLiteral("https://workorders.example/late")));
+    const QList<QProcess*> running =
+        device::Application::ProcessOwner()->findChildren<QProcess*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(running.size(), 1) << "the opener's process object has no owner that frees it";
+    const QPointer<QProcess> object = running.first();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return opener.Opened().size() == 1; }, QStringLiteral("the opener")));
+    device::Application::Shutdown(0);
+    EXPECT_TRUE(object.isNull());
+    EXPECT_TRUE(opener.Ended().isEmpty()) << "the opener ended before the client did";
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return opener.Ended().size() == 1; },
+                                       QStringLiteral("the opener, let go, to reach its end")));
 }
 
 }  // namespace

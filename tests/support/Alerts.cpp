@@ -57,6 +57,18 @@ ui::AlertView* VisibleAlert() { return FrontMost<ui::AlertView>(); }
 
 QString AlertText() { return TextOf(VisibleAlert()); }
 
+QString AlertTitle() {
+    const ui::AlertView* alert = VisibleAlert();
+    if (!alert) ADD_FAILURE() << "no alert is shown to read the title of";
+    return alert ? alert->Title() : QString();
+}
+
+QString AlertMessage() {
+    const ui::AlertView* alert = VisibleAlert();
+    if (!alert) ADD_FAILURE() << "no alert is shown to read the message of";
+    return alert ? alert->Message() : QString();
+}
+
 QString AlertTextOf(const QString& title, const QString& message) { return title + QLatin1Char('\n') + message; }
 
 QStringList AlertButtonTitles() { return TitlesOf(VisibleAlert()); }

@@ -15,6 +15,10 @@ namespace testsupport {
 ui::AlertView* VisibleAlert();
 // The front-most alert's title and message joined by a newline (empty without an alert).
 QString AlertText();
+// The front-most alert's title, and its message; a null text and a test failure without an alert, so that
+// a check after an alert that never came fails with a message instead of ending the run.
+QString AlertTitle();
+QString AlertMessage();
 // What AlertText() reads for an alert of that title and message.
 QString AlertTextOf(const QString& title, const QString& message);
 // The front-most alert's button titles, in index order (cancel first); empty without an alert.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -23,7 +24,7 @@ DesktopOpener::DesktopOpener(const QString& end, int delayMs) : savedPath_(qgete
     const QString dir = dir_.path();
     WriteScript(dir + "/xdg-open", QStringLiteral("printf '%s\\n' \"$1\" >> '%1/opened'\n"
                                                   "sleep %2\n"
-                                                  "echo $$ >> '%1/ended'\n"
+                                                  "echo $$ $PPID >> '%1/ended'\n"
                                                   "%3\n")
                                        .arg(dir, QString::number(delayMs / 1000.0, 'f', 3), end));
     WriteScript(dir + "/xdg-mime", QStringLiteral("echo test-handler.desktop\n"));
@@ -34,13 +35,23 @@ DesktopOpener::~DesktopOpener() { qputenv("PATH", savedPath_); }
 
 QStringList DesktopOpener::Opened() const { return Lines(QStringLiteral("opened")); }
 
+QStringList DesktopOpener::Ended() const {
+    QStringList pids;
+    for (const QString& line : Lines(QStringLiteral("ended"))) pids.append(line.section(QLatin1Char(' '), 0, 0));
+    return pids;
+}
+
 bool DesktopOpener::WaitUntilEnded(int runs, int timeoutMs) const {
+    const QString client = QString::number(QCoreApplication::applicationPid());
     const bool ended = PumpUntil(
         [&] {
-            const QStringList pids = Lines(QStringLiteral("ended"));
-            if (pids.size() < runs) return false;
-            for (const QString& pid : pids) {
-                if (QFileInfo::exists("/proc/" + pid)) return false;
+            const QStringList lines = Lines(QStringLiteral("ended"));
+            if (lines.size() < runs) return false;
+            // Each run and what ran it, unless the client itself did, gone and reaped.
+            for (const QString& line : lines) {
+                for (const QString& pid : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                    if (pid != client && QFileInfo::exists("/proc/" + pid)) return false;
+                }
             }
             return true;
         },

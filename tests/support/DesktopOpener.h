@@ -18,10 +18,13 @@ public:
     DesktopOpener(const DesktopOpener&) = delete;
     DesktopOpener& operator=(const DesktopOpener&) = delete;
 
-    // The addresses handed to it, in order.
+    // The addresses handed to it, in the order the runs noted them.
     QStringList Opened() const;
-    // Runs the event loop until `runs` runs reached their end (none was killed) and the client has reaped
-    // each (no zombie left), then for the work that starts; false (and a test failure) after the time-out.
+    // The process ids of the runs that reached their end (none killed before it).
+    QStringList Ended() const;
+    // Runs the event loop until `runs` runs reached their end (none was killed) and each is gone and reaped,
+    // with the process that ran it when that is not the client itself (no zombie left), then for the work
+    // that starts; false (and a test failure) after the time-out.
     bool WaitUntilEnded(int runs, int timeoutMs = 10000) const;
 
 private:

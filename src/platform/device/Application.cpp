@@ -31,14 +31,29 @@ QPointer<QObject> processOwner;
 // whenever it comes, says nothing about the hand-off.
 int openerWatchMs = 10000;
 
-// Runs the desktop's opener as a child whose end is watched on this thread; false when it did not start.
+// The desktop's opener, run by a shell that waits for it and ends as it ends, so its end is watched.
+// The shell, not the opener, is this object's process: an opener still running when the application
+// ends is let go (its shell is ended, the opener runs on), and the object goes with its owner.
+class Opener : public QProcess {
+public:
+    Opener(const QString& program, const QString& urlText, QObject* owner) : QProcess(owner) {
+        setProgram(QStringLiteral("/bin/sh"));
+        setArguments({QStringLiteral("-c"), QStringLiteral("\"$@\"; exit $?"), QStringLiteral("sh"), program, urlText});
+        setStandardInputFile(QProcess::nullDevice());
+        setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+    ~Opener() override {
+        if (state() == QProcess::NotRunning) return;
+        // Let go at the end: nothing is told, and the opener itself is not touched.
+        blockSignals(true);
+        kill();
+        waitForFinished();
+    }
+};
+
+// Runs the desktop's opener and watches its end on this thread; false when it did not start.
 bool StartOpener(const QString& program, const QString& urlText, Application::OpenFailed failed) {
-    // No parent: an opener still running when the application ends is let go, not killed with it.
-    auto* opener = new QProcess;
-    opener->setProgram(program);
-    opener->setArguments({urlText});
-    opener->setStandardInputFile(QProcess::nullDevice());
-    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    auto* opener = new Opener(program, urlText, Application::ProcessOwner());
     const QDeadlineTimer watch(openerWatchMs);
     QObject::connect(opener, &QProcess::finished, opener,
                      [opener, watch, failed = std::move(failed)](int exitCode, QProcess::ExitStatus status) {

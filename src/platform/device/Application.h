@@ -23,7 +23,8 @@ public:
     // passed on exactly as given: a parsed URL would lower-case a value that stands where a host would.
     // The desktop's opener answers later: when it ends in failure within a short watch, `failed` runs once
     // on the calling thread. One still running when the watch ends has handed the URL on to something in
-    // the foreground: it is left running, and its end says nothing.
+    // the foreground: it is left running, and its end says nothing. One still running when the application
+    // ends is let go, never killed with it.
     using OpenFailed = std::function<void()>;
     bool OpenUrl(const QString& urlText, OpenFailed failed = {});
     bool OpenUrl(const QUrl& url) { return OpenUrl(url.toString()); }

@@ -9,6 +9,7 @@
 
 #include "platform/device/Application.h"
 #include "platform/device/Screen.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Style.h"
 #include "platform/ui/View.h"
 
@@ -87,14 +88,29 @@ private:
     bool left_ = false;
 };
 
+// A prompt's title or message, broken into lines and painted as labels are: a word too long for a line
+// (an address) is broken anywhere rather than running out of the panel at both sides.
+class PromptText : public QLabel {
+public:
+    using QLabel::QLabel;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return int(Label::MeasureText(text(), font(), width).height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        Label::DrawText(painter, QRectF(contentsRect()), text(), font(), palette().color(QPalette::WindowText),
+                        Label::Alignment::Center, 0);
+    }
+};
+
 QLabel* MakeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new PromptText(parent);
     // Titles and messages often carry the service's text: never read as markup.
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setFont(font);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
