@@ -460,8 +460,8 @@ protected:
                   QStringLiteral("the completion screen"));
         auto* completion = harness.TopAs<orders::CompletItemViewController>();
         EXPECT_TRUE(WaitForAlert());
-        EXPECT_EQ(VisibleAlert()->Title(), orders::OrderTexts::Complete::HintTitle()) << AlertText().toStdString();
-        EXPECT_TRUE(VisibleAlert()->Message().contains(QStringLiteral("Ask the customer for the code.")));
+        EXPECT_EQ(AlertTitle(), orders::OrderTexts::Complete::HintTitle()) << AlertText().toStdString();
+        EXPECT_TRUE(AlertMessage().contains(QStringLiteral("Ask the customer for the code.")));
         TapAlertButton(0);
         return completion;
     }
