@@ -139,10 +139,6 @@ public:
         static QString DoneTitle() { return tr("Unit posted"); }
         static QString KeyedDoneTitle() { return tr("Unit posted, code "); }
         static QString KeyedNoCodeTitle() { return tr("Unit posted without a code"); }
-        static QString PostedWithoutKeyMessage() {
-            return tr("This unit is recorded, but the service did not say under which key: posted again, it would "
-                      "be recorded twice. Open the order again to edit it.");
-        }
         static QString ValueSentReturnButton() { return tr("Back"); }
     };
 };

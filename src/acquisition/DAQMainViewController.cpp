@@ -649,7 +649,7 @@ void DAQMainViewController::PostRecord() {
     // A unit in the order is there because the service has it: without its key, posted as new it would be
     // recorded twice.
     if (unitPosition_ >= 0 && IsBlank(Unit().ServerKey)) {
-        app::ShowMessage(app::CommonTexts::AlertTitle(), Texts::PostedWithoutKeyMessage(), app::CommonTexts::Ok());
+        app::ShowMessage(app::CommonTexts::AlertTitle(), app::AppTexts::UnitRecords::WithoutKey(), app::CommonTexts::Ok());
         return;
     }
     // The first code row in sight must hold a code: the outdoor row when the indoor rows are hidden.

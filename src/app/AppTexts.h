@@ -142,6 +142,17 @@ public:
         static QString EntrySingleCodeCaption() { return tr("Unit"); }
     };
 
+    // What every screen that posts units says of them.
+    struct UnitRecords {
+        Q_DECLARE_TR_FUNCTIONS(UnitRecordTexts)
+    public:
+        // A unit the order holds without the key the service keeps it under.
+        static QString WithoutKey() {
+            return tr("This unit is recorded, but the service did not say under which key: posted again, it would "
+                      "be recorded twice. Open the order again to edit it.");
+        }
+    };
+
     // An address handed to another application of this computer that nothing took; the message shows
     // the address.
     struct HandOff {

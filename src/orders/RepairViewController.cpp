@@ -3,6 +3,7 @@
 #include <QImage>
 #include <algorithm>
 
+#include "app/AppTexts.h"
 #include "app/BarCodeInput.h"
 #include "app/CommonFiles.h"
 #include "app/CommonTexts.h"
@@ -389,6 +390,12 @@ void RepairViewController::SetPhotoPath(int slot, const QString& path) {
 }
 
 void RepairViewController::PostRepair() {
+    // A unit in the order is there because the service has it: without its key, posted as new it would be
+    // recorded twice.
+    if (!isNewUnit_ && IsBlank(unit_.ServerKey)) {
+        app::ShowMessage(app::CommonTexts::AlertTitle(), app::AppTexts::UnitRecords::WithoutKey(), app::CommonTexts::Ok());
+        return;
+    }
     service::UnitRecord snapshot;
     snapshot.InnerCode = unit_.InnerCode;
     snapshot.OuterCode = unit_.OuterCode;

@@ -701,7 +701,7 @@ TEST_F(EntryFormTest, AKeyedPostAnsweredWithoutACodeKeepsTheUnitOnceAndTheSummar
     EXPECT_EQ(order->Units[0].InnerCode, QStringLiteral("CC140A00001"));
 
     // The service has it without a key: this form does not send it again as a new unit.
-    EXPECT_EQ(PostRefused(), Texts::PostedWithoutKeyMessage());
+    EXPECT_EQ(PostRefused(), app::AppTexts::UnitRecords::WithoutKey());
     EXPECT_EQ(order->Units.size(), 1);
 
     TapBarButton(harness.Navigation(), BarButton::Back);
@@ -734,7 +734,7 @@ TEST_F(EntryFormTest, AUnitTheServiceHoldsWithoutItsKeyIsNeverPostedAsANewUnit) 
     };
     const auto refusedWithInputKept = [&](int field, const QString& typed) {
         Enter(field, typed);
-        EXPECT_EQ(PostRefused(), Texts::PostedWithoutKeyMessage());
+        EXPECT_EQ(PostRefused(), app::AppTexts::UnitRecords::WithoutKey());
         EXPECT_EQ(form->CodeField(field)->Text(), typed);
         EXPECT_FALSE(form->IsPosting());
     };
@@ -853,7 +853,7 @@ TEST_F(EntryFormTest, AUnitTheOrderListsWithoutItsKeyIsNeitherPostedAsNewNorGive
     ASSERT_TRUE(ReopenRecorded(sum, 0));
     EXPECT_EQ(form->CodeField(3)->Text(), kIndoor);
     Enter(5, QStringLiteral("KF35WA0800003"));
-    EXPECT_EQ(PostRefused(), Texts::PostedWithoutKeyMessage());
+    EXPECT_EQ(PostRefused(), app::AppTexts::UnitRecords::WithoutKey());
     EXPECT_EQ(form->CodeField(5)->Text(), QStringLiteral("KF35WA0800003"));
     EXPECT_FALSE(form->IsPosting());
 

@@ -694,6 +694,19 @@ TEST_F(RepairTest, ARecordedUnitIsReplacedInTheOrderNotAdded) {
     EXPECT_NE(harness.TopAs<DetailStandIn>(), nullptr);
 }
 
+// A unit the order lists without its key is there because the service has it: it is not saved as new.
+TEST_F(RepairTest, ARecordedUnitWithoutItsKeyIsRefusedAndSendsNothing) {
+    harness.Scenario().AddUnit(kOrderId, {{"InnerCode", "KF35GW01"}, {"TroubleText", "T010101"}, {"ItemText", "I010101"}});
+    RepairViewController* repair = Open(LoadOrder(), 0);
+    WaitForLists(repair);
+    ReplaceText(repair->NewCodeField(), QStringLiteral("NEW-9"));
+    Tap(repair->PostButton());
+    ExpectAlert(CommonTexts::AlertTitle(), app::AppTexts::UnitRecords::WithoutKey());
+    EXPECT_EQ(Requests(QStringLiteral("SubmitUnitRecord")), 0);
+    EXPECT_EQ(repair->NewCodeField()->Text(), QStringLiteral("NEW-9"));
+    EXPECT_EQ(harness.Top(), repair);
+}
+
 TEST_F(RepairTest, OnA480PointScreenThePostButtonSitsLowerAndStaysEnabledButASecondTapSendsNothingAndSaysSo) {
     ConfigOverride small(QStringLiteral("screen-height"), QStringLiteral("480"));
     app::GlobalData::Instance().ResetForTesting();
