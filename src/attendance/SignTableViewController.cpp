@@ -100,7 +100,13 @@ void MySignDataSource::OnSignChoice(int row, int index) {
             [weak = weak_from_this(), row](bool ok, const QString&) {
                 if (const auto self = weak.lock()) self->OnSignDone(row, ok);
             },
-            app::TellSuccess(CommonTexts::SuccessTitle(), checkIn ? Texts::CheckedIn() : Texts::CheckedOut()));
+            [row, checkIn](bool ok, const QString& message) {
+                app::TellSuccess(CommonTexts::SuccessTitle(), checkIn ? Texts::CheckedIn() : Texts::CheckedOut())(ok, message);
+                // The menu opened again meanwhile would still offer the request as not done.
+                if (SignTableViewController* menu = ok ? SignTableViewController::OnTheWindow() : nullptr) {
+                    menu->OnSigned(row);
+                }
+            });
         service::ServiceManager& manager = service::ServiceManager::Instance();
         if (checkIn) manager.CheckIn(copy, app::Ending(std::move(mark), std::move(done)));
         else manager.CheckOut(copy, app::Ending(std::move(mark), std::move(done)));
@@ -114,8 +120,7 @@ void MySignDataSource::OnSignDone(int row, bool ok) {
     SignTableViewController* owner = owner_;
     if (!owner) return;
     if (ok) {
-        owner->SetRowState(row, Texts::Done());
-        owner->ReturnToMenu(row == SignTableViewController::CheckInRow);
+        owner->OnSigned(row);
         return;
     }
     owner->SetRowState(row, Texts::NotDone());
@@ -169,6 +174,21 @@ void SignTableViewController::SetRowState(int row, const QString& subtitle) {
     if (row < 0 || row >= rows_.size()) return;
     rows_[row].Subtitle = subtitle;
     if (myTable_) myTable_->ReloadData();
+}
+
+void SignTableViewController::OnSigned(int row) {
+    SetRowState(row, Texts::Done());
+    ReturnToMenu(row == CheckInRow);
+}
+
+SignTableViewController* SignTableViewController::OnTheWindow() {
+    ui::ViewController* top = app::TopScreen();
+    ui::NavigationController* navigation = top ? top->NavigationController() : nullptr;
+    if (!navigation) return nullptr;
+    for (ui::ViewController* screen : navigation->ViewControllers()) {
+        if (auto* menu = qobject_cast<SignTableViewController*>(screen)) return menu;
+    }
+    return nullptr;
 }
 
 app::Intention SignTableViewController::IntentionOf(int row) {

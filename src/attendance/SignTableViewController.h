@@ -58,6 +58,11 @@ public:
     void SetSignState(bool checkedOut, bool checkedIn) override;
     // Back to the screen below this one, when it takes the sign flag, with the flag set.
     void ReturnToMenu(bool isCheckIn);
+    // The row's request succeeded: the row reads done, and the menu returns with the flag set.
+    void OnSigned(int row);
+    // The attendance menu on the window's stack, if any: the one a request sent from a menu left meanwhile
+    // is answered on.
+    static SignTableViewController* OnTheWindow();
 
     QString CellId() const { return cellId_; }
     // The rows with the state last known of each: done or not done today.

@@ -190,6 +190,29 @@ TEST_F(AttendanceTest, AMenuOpenedAgainWhileACheckInRunsShowsItBeingSentUntilIts
     EXPECT_EQ(Requests(QStringLiteral("CheckIn")), 1);
 }
 
+// Answered after its menu was left, a check-in is done on the menu opened again, as on the one that sent it.
+TEST_F(AttendanceTest, ACheckInAnsweredWhileTheMenuIsOpenAgainIsDoneThere) {
+    QPointer<SignTableViewController> first = OpenAttendance(false, false);
+    ASSERT_TRUE(first);
+    ResolveLocation();
+    Service().Reply(QStringLiteral("CheckIn"), testsupport::TextReply(QStringLiteral("CheckIn"), QStringLiteral("Checked in at 08:01.")),
+                    1000);
+    testsupport::TapRow(first->MyTable(), {0, 0});
+    TapAlertButton(1);
+    ASSERT_TRUE(testsupport::WaitForRequests(Service(), QStringLiteral("CheckIn"), 1));
+    testsupport::TapBarButton(harness.Navigation(), testsupport::BarButton::Back);
+    ASSERT_TRUE(PumpUntil([&] { return first.isNull(); }, QStringLiteral("screen released")));
+    testsupport::TapRow(menu_->Table(), {0, 0});
+    ASSERT_TRUE(harness.TopAs<SignTableViewController>());
+
+    ASSERT_TRUE(testsupport::WaitForAlert());
+    EXPECT_EQ(testsupport::AlertMessage(), MenuTexts::CheckedIn());
+    TapAlertButton(0);
+    ASSERT_TRUE(PumpUntil([&] { return harness.Top() == menu_; }, QStringLiteral("back at the menu")));
+    EXPECT_TRUE(menu_->Summary()->CheckedIn);
+    EXPECT_EQ(Requests(QStringLiteral("CheckIn")), 1);
+}
+
 TEST_F(AttendanceTest, SignAgainIsAskedFirstAndItsCancelChangesNothing) {
     SignTableViewController* screen = OpenAttendance(true, false);
     ASSERT_TRUE(screen);
