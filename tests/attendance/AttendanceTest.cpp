@@ -88,6 +88,21 @@ protected:
         ASSERT_TRUE(PumpUntil([] { return !app::LocationHelper::Instance().Updating(); }, QStringLiteral("address")));
     }
 
+    // A check-in answered by `reply` a while later, its menu left while it runs and opened again.
+    SignTableViewController* CheckInLeftAndOpenedAgain(const QByteArray& reply) {
+        QPointer<SignTableViewController> first = OpenAttendance(false, false);
+        if (!first) return nullptr;
+        ResolveLocation();
+        Service().Reply(QStringLiteral("CheckIn"), reply, 1500);
+        testsupport::TapRow(first->MyTable(), {0, 0});
+        TapAlertButton(1);
+        EXPECT_TRUE(testsupport::WaitForRequests(Service(), QStringLiteral("CheckIn"), 1));
+        testsupport::TapBarButton(harness.Navigation(), testsupport::BarButton::Back);
+        EXPECT_TRUE(PumpUntil([&] { return first.isNull(); }, QStringLiteral("screen released")));
+        testsupport::TapRow(menu_->Table(), {0, 0});
+        return harness.TopAs<SignTableViewController>();
+    }
+
     testsupport::ScriptedPositionSource::Scope scripted_;
     testsupport::AppHarness harness;
     testservice::ReverseGeocoder geocoder_{&harness.Service()};
@@ -159,19 +174,8 @@ TEST_F(AttendanceTest, ASecondTapWhileSendingDoesNothingAndTheReportOpenedMeanwh
 }
 
 TEST_F(AttendanceTest, AMenuOpenedAgainWhileACheckInRunsShowsItBeingSentUntilItsAnswer) {
-    QPointer<SignTableViewController> first = OpenAttendance(false, false);
-    ASSERT_TRUE(first);
-    ResolveLocation();
-    Service().Reply(QStringLiteral("CheckIn"), testsupport::FailedReply(QStringLiteral("CheckIn"), QStringLiteral("Refused.")),
-                    1500);
-    testsupport::TapRow(first->MyTable(), {0, 0});
-    TapAlertButton(1);
-    ASSERT_TRUE(testsupport::WaitForRequests(Service(), QStringLiteral("CheckIn"), 1));
-    testsupport::TapBarButton(harness.Navigation(), testsupport::BarButton::Back);
-    ASSERT_TRUE(PumpUntil([&] { return first.isNull(); }, QStringLiteral("screen released")));
-
-    testsupport::TapRow(menu_->Table(), {0, 0});
-    auto* again = harness.TopAs<SignTableViewController>();
+    SignTableViewController* again =
+        CheckInLeftAndOpenedAgain(testsupport::FailedReply(QStringLiteral("CheckIn"), QStringLiteral("Refused.")));
     ASSERT_TRUE(again);
     EXPECT_EQ(RowDetailText(again->MyTable(), {0, 0}), MenuTexts::InProgress());
     EXPECT_EQ(RowDetailText(again->MyTable(), {0, 1}), MenuTexts::NotDone());
@@ -192,19 +196,8 @@ TEST_F(AttendanceTest, AMenuOpenedAgainWhileACheckInRunsShowsItBeingSentUntilIts
 
 // Answered after its menu was left, a check-in is done on the menu opened again, as on the one that sent it.
 TEST_F(AttendanceTest, ACheckInAnsweredWhileTheMenuIsOpenAgainIsDoneThere) {
-    QPointer<SignTableViewController> first = OpenAttendance(false, false);
-    ASSERT_TRUE(first);
-    ResolveLocation();
-    Service().Reply(QStringLiteral("CheckIn"), testsupport::TextReply(QStringLiteral("CheckIn"), QStringLiteral("Checked in at 08:01.")),
-                    1000);
-    testsupport::TapRow(first->MyTable(), {0, 0});
-    TapAlertButton(1);
-    ASSERT_TRUE(testsupport::WaitForRequests(Service(), QStringLiteral("CheckIn"), 1));
-    testsupport::TapBarButton(harness.Navigation(), testsupport::BarButton::Back);
-    ASSERT_TRUE(PumpUntil([&] { return first.isNull(); }, QStringLiteral("screen released")));
-    testsupport::TapRow(menu_->Table(), {0, 0});
-    ASSERT_TRUE(harness.TopAs<SignTableViewController>());
-
+    ASSERT_TRUE(CheckInLeftAndOpenedAgain(
+        testsupport::TextReply(QStringLiteral("CheckIn"), QStringLiteral("Checked in at 08:01."))));
     ASSERT_TRUE(testsupport::WaitForAlert());
     EXPECT_EQ(testsupport::AlertMessage(), MenuTexts::CheckedIn());
     TapAlertButton(0);
