@@ -753,7 +753,6 @@ int DAQMainViewController::KeepInOrder(const std::shared_ptr<service::ItemRecord
     }
     if (IsBlank(unit.ServerKey)) {
         // Posted again without its key, the unit would be recorded twice: it is held until the key is known.
-        unit.HeldWithoutKey = true;
         LearnHeldKeys(order, posted, order->OrderType == service::OrderTypeExchange ? exchangeLine : -1);
     }
     return position;
@@ -772,14 +771,13 @@ void DAQMainViewController::LearnHeldKeys(const std::shared_ptr<service::ItemRec
                                    [&key](const service::UnitRecord& unit) { return unit.ServerKey == key; });
             };
             for (service::UnitRecord& unit : order->Units) {
-                if (!unit.HeldWithoutKey) continue;
+                if (!IsBlank(unit.ServerKey)) continue;
                 for (const service::UnitRecord& candidate : served->Units) {
                     if (IsBlank(candidate.ServerKey) || !SameCodes(unit, candidate) || keyTaken(candidate.ServerKey)) {
                         continue;
                     }
                     unit.ServerKey = candidate.ServerKey;
                     if (IsBlank(unit.ServerCode)) unit.ServerCode = candidate.ServerCode;
-                    unit.HeldWithoutKey = false;
                     for (service::OrderLine& line : order->Lines) {
                         if (!IsBlank(unit.LinkedRecordKey) && line.LineKey == unit.LinkedRecordKey &&
                             IsBlank(line.LineUnitKey)) {

@@ -148,7 +148,7 @@ private:
     static int KeepInOrder(const std::shared_ptr<service::ItemRecord>& order, int position,
                            const service::UnitRecord& posted, int exchangeLine, const QString& key,
                            const QString& code);
-    // Gives the held units of `order` the keys the service holds them under, where the order as the
+    // Gives the units of `order` held without a key the keys the service holds them under, where the order as the
     // service sends it names them; the exchange line `posted` was recorded for takes its key too.
     static void LearnHeldKeys(const std::shared_ptr<service::ItemRecord>& order, const service::UnitRecord& posted,
                               int exchangeLine);

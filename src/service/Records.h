@@ -134,9 +134,6 @@ struct UnitRecord {
     bool SwitchState2 = false;
     bool SwitchState3 = false;
     bool SwitchState4 = false;
-    // The client's own knowledge, never sent: the service took this unit but did not say under which key,
-    // so a post of it would be taken as a new unit.
-    bool HeldWithoutKey = false;
 
     soap::Node Received;
 };

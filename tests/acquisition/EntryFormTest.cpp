@@ -793,7 +793,7 @@ TEST_F(EntryFormTest, AUnitTheServiceHoldsWithoutItsKeyIsNeverPostedAsANewUnit) 
     harness.Scenario().Forget("SubmitUnitRecordWithKey");
     TapAlertButton(0);
     ASSERT_TRUE(WaitForRequests(harness.Service(), "GetOrder", int(loads + 1)));
-    ASSERT_TRUE(PumpUntil([&] { return !order->Units.value(0).HeldWithoutKey; }, QStringLiteral("the key learnt")));
+    ASSERT_TRUE(PumpUntil([&] { return !order->Units.value(0).ServerKey.isEmpty(); }, QStringLiteral("the key learnt")));
     EXPECT_EQ(order->Units.value(0).ServerKey, QStringLiteral("SK-HELD"));
     ASSERT_TRUE(ReopenRecorded(sum, 0));
     Enter(3, QStringLiteral("CC140A00003"));

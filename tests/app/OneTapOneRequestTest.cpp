@@ -129,6 +129,10 @@ Tap2 SignRow(Client& c, bool checkedIn, int row) {
     };
 }
 
+Tap2 CheckInRow(Client& c) { return SignRow(c, false, 0); }
+
+Tap2 CheckOutRow(Client& c) { return SignRow(c, true, 1); }
+
 // The password change with its three fields typed.
 Tap2 PasswordChange(Client& c) {
     auto* change = PushScreen<account::ChangePasswordViewController>(c, StoryboardIds::ChangePassword());
@@ -344,8 +348,8 @@ const Case kCases[] = {
      }},
 
     // Attendance.
-    {"CheckIn", "CheckIn", [](Client& c) { return SignRow(c, false, 0); }},
-    {"CheckOut", "CheckOut", [](Client& c) { return SignRow(c, true, 1); }},
+    {"CheckIn", "CheckIn", CheckInRow},
+    {"CheckOut", "CheckOut", CheckOutRow},
 
     // The account screens.
     {"ProfileTestRequest", "Op40", ProfileTestRequest, kTestRequestUser},
@@ -433,6 +437,21 @@ void GoBack(Client& c) {
     PumpEvents();
 }
 
+using Open = std::function<Tap2(Client&)>;
+
+// The second way in that leaves the screen by its back button and opens it again as `open` did.
+Open BackAndAgain(Open open) {
+    return [open](Client& c) {
+        GoBack(c);
+        return open(c);
+    };
+}
+
+Tap2 CodedStartOnTheOrder(Client& c) {
+    auto* detail = c.Detail("WO-2006");
+    return [detail] { TapAndAnswer(detail->CompleteButton(), {Actions::CodedCompletion()}); };
+}
+
 // The detail's arrival, once the order on it has loaded, as a technician waits for the page.
 Tap2 ArriveOn(orders::ItemInstallViewController* detail) {
     return [detail] {
@@ -463,6 +482,8 @@ Tap2 AcceptOn(orders::ItemInstallViewController* detail) {
 Tap2 CompleteDirectly(orders::ItemInstallViewController* detail) {
     return [detail] { TapAndAnswer(detail->CompleteButton(), {Actions::DirectCompletion(), CommonTexts::Confirm()}); };
 }
+
+Tap2 DirectCompletionOnTheOrder(Client& c) { return CompleteDirectly(c.Detail("WO-2006")); }
 
 // The refusal screen from the detail, a reason chosen; answers its send button.
 Tap2 RefusalFromTheDetail(orders::ItemInstallViewController* detail, Client& c) {
@@ -575,22 +596,9 @@ const SecondWay kSecondWays[] = {
          SaveScreenshot(&c.harness.Window(), QStringLiteral("order-detail-arrival-running"));
          return ArriveOn(detail);
      }},
-    {"CodedStartThenTheOrderOpenedAgain", "StartCompletion",
-     [](Client& c) -> Tap2 {
-         auto* detail = c.Detail("WO-2006");
-         return [detail] { TapAndAnswer(detail->CompleteButton(), {Actions::CodedCompletion()}); };
-     },
-     [](Client& c) -> Tap2 {
-         GoBack(c);
-         auto* detail = c.Detail("WO-2006");
-         return [detail] { TapAndAnswer(detail->CompleteButton(), {Actions::CodedCompletion()}); };
-     }},
-    {"DirectCompletionThenTheOrderOpenedAgain", "CompleteOrder",
-     [](Client& c) -> Tap2 { return CompleteDirectly(c.Detail("WO-2006")); },
-     [](Client& c) -> Tap2 {
-         GoBack(c);
-         return CompleteDirectly(c.Detail("WO-2006"));
-     }},
+    {"CodedStartThenTheOrderOpenedAgain", "StartCompletion", CodedStartOnTheOrder, BackAndAgain(CodedStartOnTheOrder)},
+    {"DirectCompletionThenTheOrderOpenedAgain", "CompleteOrder", DirectCompletionOnTheOrder,
+     BackAndAgain(DirectCompletionOnTheOrder)},
     {"CardAcceptThenTheDetailsAccept", "AcceptOrder",
      [](Client& c) -> Tap2 {
          auto* card = c.FirstNewOrder();
@@ -659,18 +667,8 @@ const SecondWay kSecondWays[] = {
      }},
 
     // ---- Attendance.
-    {"CheckInThenAttendanceOpenedAgain", "CheckIn",
-     [](Client& c) { return SignRow(c, false, 0); },
-     [](Client& c) -> Tap2 {
-         GoBack(c);
-         return SignRow(c, false, 0);
-     }},
-    {"CheckOutThenAttendanceOpenedAgain", "CheckOut",
-     [](Client& c) { return SignRow(c, true, 1); },
-     [](Client& c) -> Tap2 {
-         GoBack(c);
-         return SignRow(c, true, 1);
-     }},
+    {"CheckInThenAttendanceOpenedAgain", "CheckIn", CheckInRow, BackAndAgain(CheckInRow)},
+    {"CheckOutThenAttendanceOpenedAgain", "CheckOut", CheckOutRow, BackAndAgain(CheckOutRow)},
 
     // ---- The sign-in and account screens.
     {"PasswordChangeCancelledAndOpenedAgain", "ChangePassword",
@@ -680,16 +678,8 @@ const SecondWay kSecondWays[] = {
          PumpEvents();
          return PasswordChange(c);
      }},
-    {"SignInLeftAndOpenedAgain", "SignIn", PasswordSignIn,
-     [](Client& c) -> Tap2 {
-         GoBack(c);
-         return PasswordSignIn(c);
-     }},
-    {"DeviceSignInLeftAndOpenedAgain", "DeviceSignIn", DeviceSignIn,
-     [](Client& c) -> Tap2 {
-         GoBack(c);
-         return DeviceSignIn(c);
-     }},
+    {"SignInLeftAndOpenedAgain", "SignIn", PasswordSignIn, BackAndAgain(PasswordSignIn)},
+    {"DeviceSignInLeftAndOpenedAgain", "DeviceSignIn", DeviceSignIn, BackAndAgain(DeviceSignIn)},
     // A handed-in id signs in by itself whenever the screen appears: coming back to it from the forgotten
     // password is a second way in.
     {"DeviceSignInThenBackFromTheForgottenPassword", "DeviceSignIn", DeviceSignIn,
@@ -703,27 +693,15 @@ const SecondWay kSecondWays[] = {
              GoBack(c);
          };
      }},
-    {"IdentityValidationLeftAndOpenedAgain", "ValidateIdentity", IdentityValidation,
-     [](Client& c) -> Tap2 {
-         GoBack(c);
-         return IdentityValidation(c);
-     }},
-    {"PasswordResetLeftAndOpenedAgain", "ResetPassword", PasswordReset,
-     [](Client& c) -> Tap2 {
-         GoBack(c);
-         return PasswordReset(c);
-     }},
+    {"IdentityValidationLeftAndOpenedAgain", "ValidateIdentity", IdentityValidation, BackAndAgain(IdentityValidation)},
+    {"PasswordResetLeftAndOpenedAgain", "ResetPassword", PasswordReset, BackAndAgain(PasswordReset)},
     {"FeedbackCancelledAndOpenedAgain", "SubmitFeedback", Feedback,
      [](Client& c) -> Tap2 {
          Tap(c.harness.TopAs<account::AdviceViewController>()->CancelButton());
          PumpEvents();
          return Feedback(c);
      }},
-    {"ProfileTestRequestThenProfileOpenedAgain", "Op40", ProfileTestRequest,
-     [](Client& c) -> Tap2 {
-         GoBack(c);
-         return ProfileTestRequest(c);
-     },
+    {"ProfileTestRequestThenProfileOpenedAgain", "Op40", ProfileTestRequest, BackAndAgain(ProfileTestRequest),
      kTestRequestUser},
 };
 
