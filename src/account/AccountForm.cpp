@@ -48,19 +48,23 @@ void AccountForm::ReturnToMainMenu(ui::ViewController* screen) {
     app::PopTo(screen, app::FindFromBottom(screen, app::StoryboardIds::MainMenu()));
 }
 
-std::function<void(bool ok, const QString& reply)> AccountForm::PasswordReplyHandler(ui::ViewController* screen,
-                                                                                    const QString& message,
-                                                                                    const QString& button) {
-    return app::Outcome(
-        screen,
-        [message, button](bool ok, const QString& reply) {
-            if (!ok) return app::ShowMessage(app::CommonTexts::AlertTitle(), reply, app::CommonTexts::Ok());
-            app::ShowMessage(app::CommonTexts::SuccessTitle(), message, button);
-            app::SignOut();
-        },
-        [screen](bool ok, const QString&) {
-            if (ok) ReturnToMainMenu(screen);
-        });
+std::function<void(bool ok, const QString& reply)> AccountForm::PasswordReply(app::RequestMark mark,
+                                                                             const QString& message,
+                                                                             const QString& button) {
+    return app::Answering(std::move(mark), app::Done::Now, [message, button](bool ok, const QString& reply) {
+        if (!ok) return app::ShowMessage(app::CommonTexts::AlertTitle(), reply, app::CommonTexts::Ok());
+        app::ShowMessage(app::CommonTexts::SuccessTitle(), message, button);
+        app::SignOut();
+    });
+}
+
+void AccountForm::ReturnOnPasswordSuccess(ui::ViewController* screen, std::function<app::Intention()> shown) {
+    app::FollowAnswers(screen, [screen, shown = std::move(shown)](const app::Intention& intention,
+                                                                  const app::Answer& answer) {
+        if (!answer.ok || !(intention == shown())) return false;
+        ReturnToMainMenu(screen);
+        return true;
+    });
 }
 
 }  // namespace account

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+#include "app/RunningRequests.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
@@ -34,14 +35,17 @@ struct AccountForm {
     // Pops to the first main menu from the bottom of `screen`'s stack; nothing when there is none.
     static void ReturnToMainMenu(ui::ViewController* screen);
 
-    // The reply handler of a password change or reset. Success says `message` (with `button`), signs out
-    // (forgetting the remembered password, and saying when that failed) and, while `screen` still
-    // exists, goes back to the main menu, which asks for a new sign-in: the old password is void whether
-    // or not the technician is still on the form. A failure is shown whether or not `screen` still
-    // exists; the screen keeps its input.
-    static std::function<void(bool ok, const QString& reply)> PasswordReplyHandler(ui::ViewController* screen,
-                                                                                   const QString& message,
-                                                                                   const QString& button);
+    // The reply of a password change or reset marked by `mark`. Success says `message` (with `button`) and
+    // signs out (forgetting the remembered password, and saying when that failed): the old password is void
+    // whether or not the technician is still on a form. Then the form showing it goes back to the main
+    // menu, which asks for a new sign-in (ReturnOnPasswordSuccess). A failure is told; the form keeps its
+    // input. Once the asker is no longer signed in, it does nothing: it signs nobody else out.
+    static std::function<void(bool ok, const QString& reply)> PasswordReply(app::RequestMark mark,
+                                                                            const QString& message,
+                                                                            const QString& button);
+    // `screen`, a password form, shows the request `shown` names (asked when an answer lands): a success of
+    // it takes the form back to the main menu, whichever form sent it.
+    static void ReturnOnPasswordSuccess(ui::ViewController* screen, std::function<app::Intention()> shown);
 };
 
 }  // namespace account

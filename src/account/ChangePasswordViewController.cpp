@@ -19,8 +19,10 @@ bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
 }  // namespace
 
-ChangePasswordViewController::ChangePasswordViewController(QObject* parent) : ui::ViewController(parent) {
+ChangePasswordViewController::ChangePasswordViewController(QObject* parent)
+    : ui::ViewController(parent), changing_(app::Intentions::ChangePassword()) {
     SetTitle(Texts::Title());
+    Form::ReturnOnPasswordSuccess(this, [this] { return changing_; });
 }
 
 void ChangePasswordViewController::LoadView() {
@@ -62,11 +64,11 @@ void ChangePasswordViewController::Submit() {
     // Passwords are trimmed as at sign-in. The buttons stay enabled while the request runs, also on this
     // form opened again, but a tap then only says so: a second change would be refused with the old
     // password the first one replaced.
-    app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(app::Intentions::ChangePassword());
+    app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(changing_);
     if (!mark) return;
-    service::ServiceManager::Instance().ChangePassword(
-        textOldPassword_->Text().trimmed(), newPassword.trimmed(),
-        app::Ending(std::move(mark), Form::PasswordReplyHandler(this, Texts::Changed(), app::CommonTexts::Ok())));
+    service::ServiceManager::Instance().ChangePassword(textOldPassword_->Text().trimmed(), newPassword.trimmed(),
+                                                       Form::PasswordReply(std::move(mark), Texts::Changed(),
+                                                                           app::CommonTexts::Ok()));
 }
 
 }  // namespace account

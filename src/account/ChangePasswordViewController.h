@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "app/RunningRequests.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -33,6 +34,9 @@ public:
 private:
     void Submit();
 
+    // The change this form shows: the signed-in technician's when it opened, still after the sign-out
+    // that its success brings.
+    app::Intention changing_;
     QPointer<ui::TextField> textUserID_;
     QPointer<ui::TextField> textOldPassword_;
     QPointer<ui::TextField> textNewPassword_;

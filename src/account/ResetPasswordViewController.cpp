@@ -19,6 +19,7 @@ using Form = AccountForm;
 
 ResetPasswordViewController::ResetPasswordViewController(QObject* parent) : ui::ViewController(parent) {
     SetTitle(Texts::Title());
+    Form::ReturnOnPasswordSuccess(this, [this] { return app::Intentions::ResetPassword(userId_); });
 }
 
 void ResetPasswordViewController::LoadView() {
@@ -53,7 +54,7 @@ void ResetPasswordViewController::Submit() {
     if (!mark) return;
     service::ServiceManager::Instance().ResetPassword(
         userId_, textPassword_->Text().trimmed(),
-        app::Ending(std::move(mark), Form::PasswordReplyHandler(this, Texts::Reset(), app::CommonTexts::Confirm())));
+        Form::PasswordReply(std::move(mark), Texts::Reset(), app::CommonTexts::Confirm()));
 }
 
 }  // namespace account

@@ -6,6 +6,7 @@
 #include "app/CommonFiles.h"
 #include "app/CommonTexts.h"
 #include "app/Guarded.h"
+#include "app/Outcome.h"
 #include "app/Intentions.h"
 #include "app/Navigation.h"
 #include "app/StoryboardIds.h"
@@ -23,6 +24,9 @@ using Form = AccountForm;
 }  // namespace
 
 ValidateUserViewController::ValidateUserViewController(QObject* parent) : ui::ViewController(parent) {
+    app::FollowAnswers(this, [this](const app::Intention& intention, const app::Answer& answer) {
+        return TakeAnswer(intention, answer);
+    });
     SetTitle(Texts::Title());
 }
 
@@ -55,22 +59,23 @@ void ValidateUserViewController::Submit() {
     app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(app::Intentions::ValidateIdentity());
     if (!mark) return;
     const QString userId = textUserID_->Text().trimmed();
+    // A failure is told; a success opens the reset from the identity form on screen, whichever sent it, or
+    // is told when none is.
     service::ServiceManager::Instance().ValidateIdentity(
         userId, textUserName_->Text().trimmed(), textMobileNo_->Text().trimmed(), textIdCard_->Text().trimmed(),
-        app::Ending(std::move(mark), [screen = QPointer<ValidateUserViewController>(this), userId](
-                                         bool ok, const QString& message) {
-            // Told also after the form was left; only the form still on its stack goes on to the reset.
-            if (!ok) return app::ShowMessage(app::CommonTexts::AlertTitle(), message, app::CommonTexts::Ok());
-            if (!screen || !screen->NavigationController()) {
-                return app::ShowMessage(app::CommonTexts::SuccessTitle(), Texts::ValidatedAfterLeaving(),
-                                        app::CommonTexts::Ok());
-            }
-            auto* alert = new ui::AlertView(app::CommonTexts::SuccessTitle(), Texts::Validated(), app::CommonTexts::Ok());
-            alert->SetClickedHandler(app::Guarded(screen.data(), [form = screen.data(), userId](int) {
-                form->OpenReset(userId);
-            }));
-            alert->Show();
-        }));
+        app::Answering(std::move(mark), app::Done::Now,
+                       app::TellFailure(app::CommonTexts::AlertTitle(), app::CommonTexts::Ok()),
+                       app::TellSuccess(app::CommonTexts::SuccessTitle(), Texts::ValidatedAfterLeaving(),
+                                        app::CommonTexts::Ok()),
+                       {userId}));
+}
+
+bool ValidateUserViewController::TakeAnswer(const app::Intention& intention, const app::Answer& answer) {
+    if (!answer.ok || !(intention == app::Intentions::ValidateIdentity()) || !app::IsTop(this)) return false;
+    auto* alert = new ui::AlertView(app::CommonTexts::SuccessTitle(), Texts::Validated(), app::CommonTexts::Ok());
+    alert->SetClickedHandler(app::Guarded(this, [this, userId = answer.values.value(0)](int) { OpenReset(userId); }));
+    alert->Show();
+    return true;
 }
 
 void ValidateUserViewController::OpenReset(const QString& userId) {

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "app/RunningRequests.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -30,6 +31,9 @@ private:
     void Submit();
     // The service accepted `userId`: the reset screen is for that id, whatever the field says by now.
     void OpenReset(const QString& userId);
+    // A validation answered, sent from this form or one left before: this form on screen goes on to the
+    // reset.
+    bool TakeAnswer(const app::Intention& intention, const app::Answer& answer);
 
     QPointer<ui::TextField> textUserID_;
     QPointer<ui::TextField> textUserName_;

@@ -55,6 +55,8 @@ Role* FindRoleFromBottom(const ui::ViewController* from) {
 
 // The screen the technician sees: the top of the window's navigation stack; null without one.
 ui::ViewController* TopScreen();
+// True when `screen` is the one the technician sees.
+inline bool IsTop(const ui::ViewController* screen) { return screen && TopScreen() == screen; }
 
 // Pops `from`'s stack down to `target` (animated). False when either is gone or not on one stack.
 bool PopTo(ui::ViewController* from, ui::ViewController* target);

@@ -2,9 +2,11 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <utility>
 
 #include "app/Navigation.h"
+#include "app/RunningRequests.h"
 
 namespace app {
 
@@ -13,6 +15,34 @@ struct NoReplyPart {
     template <typename... Arguments>
     void operator()(const Arguments&...) const {}
 };
+
+// The reply, a success flag and a message first, of the request marked by `mark`, finished for the user
+// who asked wherever its intention is shown: `tell` tells the outcome (and does what must follow it in any
+// case) whichever screen is up; then every screen showing the intention takes the answer (Follow); when
+// none showed it, `unshown` tells what that screen would have shown by itself (a success that only leaves
+// for the list shows no alert). `values` go with the answer to those screens. Once the asker is no longer
+// signed in, it only ends the mark. Dropped uncalled, it still ends the mark.
+template <typename Tell, typename Unshown = NoReplyPart>
+auto Answering(RequestMark mark, Done done, Tell tell, Unshown unshown = {}, QStringList values = {}) {
+    return [mark = std::move(mark), done, tell = std::move(tell), unshown = std::move(unshown),
+            values = std::move(values)](bool ok, const QString& message, const auto&... rest) {
+        if (!mark) return;
+        if (!mark->AskerSignedIn()) return mark->End();
+        tell(ok, message, rest...);
+        if (!RunningRequests::Instance().Finish(*mark, {ok, message, values}, done)) unshown(ok, message, rest...);
+    };
+}
+
+// `screen` takes the answers of the intentions it shows (RunningRequests::Follow) while it is on the
+// navigation stack: a screen popped and not yet deleted shows nothing. `take` returns true when the
+// technician sees what it did.
+template <typename Screen, typename Take>
+void FollowAnswers(Screen* screen, Take take) {
+    RunningRequests::Instance().Follow(screen, [screen, take = std::move(take)](const Intention& intention,
+                                                                                const Answer& answer) {
+        return screen->NavigationController() != nullptr && take(intention, answer);
+    });
+}
 
 // The reply to a request the technician started. Its outcome must reach them even when they have left
 // the screen that sent it, since alerts belong to the window, not to the screen: `tell` shows it (and

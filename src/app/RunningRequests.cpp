@@ -11,6 +11,12 @@ Intention Intention::Of(const QString& action, const QString& subject) {
     return {action, user ? user->UserId : QString(), subject};
 }
 
+bool RunningRequest::AskerSignedIn() const {
+    if (intention_.user.isEmpty()) return true;
+    const auto& user = service::ServiceManager::Instance().CurrentUser();
+    return user && user->UserId == intention_.user;
+}
+
 void RunningRequest::End() {
     if (ended_) return;
     ended_ = true;
@@ -49,6 +55,32 @@ void RunningRequests::Ended(const Intention& intention, quint64 serial) {
     Q_EMIT Changed(intention);
 }
 
-void RunningRequests::ResetForTesting() { running_.clear(); }
+void RunningRequests::Loaded(const QString& subject, quint64 stamp) {
+    done_.removeIf([&](const auto& entry) { return entry.key().subject == subject && entry.value() <= stamp; });
+}
+
+void RunningRequests::Follow(QObject* screen, Taker take) {
+    followers_.removeIf([](const Follower& follower) { return !follower.screen; });
+    followers_.append({screen, std::move(take)});
+}
+
+bool RunningRequests::Finish(RunningRequest& mark, const Answer& answer, Done done) {
+    const Intention intention = mark.Of();
+    if (answer.ok && done == Done::UntilLoaded) done_.insert(intention, ++nextSerial_);
+    // Ended first: what the screens show next already sees the request finished (and done).
+    mark.End();
+    bool shown = false;
+    // A copy: a screen taking the answer may open or close others.
+    const QList<Follower> followers = followers_;
+    for (const Follower& follower : followers) {
+        if (follower.screen && follower.take(intention, answer)) shown = true;
+    }
+    return shown;
+}
+
+void RunningRequests::ResetForTesting() {
+    running_.clear();
+    done_.clear();
+}
 
 }  // namespace app

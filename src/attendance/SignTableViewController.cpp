@@ -95,35 +95,18 @@ void MySignDataSource::OnSignChoice(int row, int index) {
         app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(SignTableViewController::IntentionOf(row));
         if (!mark) return;
         const service::LocationInfo copy = helper.CopyLocation();
-        auto done = app::Outcome(
-            owner, app::TellFailure(CommonTexts::FailureTitle(), CommonTexts::Dismiss()),
-            [weak = weak_from_this(), row](bool ok, const QString&) {
-                if (const auto self = weak.lock()) self->OnSignDone(row, ok);
-            },
-            [row, checkIn](bool ok, const QString& message) {
-                app::TellSuccess(CommonTexts::SuccessTitle(), checkIn ? Texts::CheckedIn() : Texts::CheckedOut())(ok, message);
-                // The menu opened again meanwhile would still offer the request as not done.
-                if (SignTableViewController* menu = ok ? SignTableViewController::OnTheWindow() : nullptr) {
-                    menu->OnSigned(row);
-                }
-            });
+        // A failure is told; a success is shown by the attendance menu on the window (its row reads done and
+        // it returns to the main menu), whichever menu sent it, or told when there is none.
+        auto done = app::Answering(
+            std::move(mark), app::Done::Now, app::TellFailure(CommonTexts::FailureTitle(), CommonTexts::Dismiss()),
+            app::TellSuccess(CommonTexts::SuccessTitle(), checkIn ? Texts::CheckedIn() : Texts::CheckedOut()));
         service::ServiceManager& manager = service::ServiceManager::Instance();
-        if (checkIn) manager.CheckIn(copy, app::Ending(std::move(mark), std::move(done)));
-        else manager.CheckOut(copy, app::Ending(std::move(mark), std::move(done)));
+        if (checkIn) manager.CheckIn(copy, std::move(done));
+        else manager.CheckOut(copy, std::move(done));
     } else if (index == 2) {
         helper.StartUpdating();
         ConfirmSign(row);
     }
-}
-
-void MySignDataSource::OnSignDone(int row, bool ok) {
-    SignTableViewController* owner = owner_;
-    if (!owner) return;
-    if (ok) {
-        owner->OnSigned(row);
-        return;
-    }
-    owner->SetRowState(row, Texts::NotDone());
 }
 
 // ---- SignTableViewController ----
@@ -135,6 +118,9 @@ SignTableViewController::SignTableViewController(QObject* parent)
             app::TableItem{Texts::CheckOutTitle(), Texts::Placeholder(), QImage()},
             app::TableItem{Texts::ReportTitle(), QStringLiteral(""), QImage()}} {
     SetTitle(Texts::Title());
+    app::FollowAnswers(this, [this](const app::Intention& intention, const app::Answer& answer) {
+        return TakeAnswer(intention, answer);
+    });
 }
 
 void SignTableViewController::ViewDidLoad() {
@@ -181,14 +167,17 @@ void SignTableViewController::OnSigned(int row) {
     ReturnToMenu(row == CheckInRow);
 }
 
-SignTableViewController* SignTableViewController::OnTheWindow() {
-    ui::ViewController* top = app::TopScreen();
-    ui::NavigationController* navigation = top ? top->NavigationController() : nullptr;
-    if (!navigation) return nullptr;
-    for (ui::ViewController* screen : navigation->ViewControllers()) {
-        if (auto* menu = qobject_cast<SignTableViewController*>(screen)) return menu;
+bool SignTableViewController::TakeAnswer(const app::Intention& intention, const app::Answer& answer) {
+    for (const int row : {CheckInRow, CheckOutRow}) {
+        if (!(intention == IntentionOf(row))) continue;
+        if (!answer.ok) {
+            SetRowState(row, Texts::NotDone());
+            return false;
+        }
+        OnSigned(row);
+        return true;
     }
-    return nullptr;
+    return false;
 }
 
 app::Intention SignTableViewController::IntentionOf(int row) {

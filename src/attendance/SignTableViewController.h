@@ -37,7 +37,6 @@ public:
 private:
     void ConfirmSign(int row);
     void OnSignChoice(int row, int index);
-    void OnSignDone(int row, bool ok);
 
     QPointer<SignTableViewController> owner_;
     QPointer<ui::AlertView> confirmAlert_;
@@ -60,9 +59,6 @@ public:
     void ReturnToMenu(bool isCheckIn);
     // The row's request succeeded: the row reads done, and the menu returns with the flag set.
     void OnSigned(int row);
-    // The attendance menu on the window's stack, if any: the one a request sent from a menu left meanwhile
-    // is answered on.
-    static SignTableViewController* OnTheWindow();
 
     QString CellId() const { return cellId_; }
     // The rows with the state last known of each: done or not done today.
@@ -79,6 +75,9 @@ public:
     ui::TableView* MyTable() const { return myTable_; }
 
 private:
+    // A check-in or check-out answered, sent from this menu or from one left before: as the sending menu.
+    bool TakeAnswer(const app::Intention& intention, const app::Answer& answer);
+
     QString cellId_;
     QList<app::TableItem> rows_;
     QPointer<ui::TableView> myTable_;

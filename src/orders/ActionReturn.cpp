@@ -50,11 +50,19 @@ void DropStartedCompletion(const QString& orderId) {
     app::GlobalData::Instance().TakeStartedCompletion(app::Intentions::Complete(orderId));
 }
 
-service::ServiceManager::ResultCallback AcceptReply(ui::ViewController* from, std::function<void(bool ok)> update) {
+service::ServiceManager::ResultCallback AcceptReply(app::RequestMark mark) {
     using app::CommonTexts;
-    return app::Outcome(from, app::TellFailure(CommonTexts::FailureTitle(), CommonTexts::Dismiss()),
-                        [update = std::move(update)](bool ok, const QString&) { update(ok); },
-                        app::TellSuccess(CommonTexts::SuccessTitle(), OrderTexts::Actions::AcceptDone()));
+    return app::Answering(std::move(mark), app::Done::UntilLoaded,
+                          app::TellFailure(CommonTexts::FailureTitle(), CommonTexts::Dismiss()),
+                          app::TellSuccess(CommonTexts::SuccessTitle(), OrderTexts::Actions::AcceptDone()));
+}
+
+bool IsDeciding(const QString& orderId) {
+    const app::RunningRequests& running = app::RunningRequests::Instance();
+    for (const app::Intention& decision : {app::Intentions::Accept(orderId), app::Intentions::Refuse(orderId)}) {
+        if (running.IsRunning(decision) || running.IsDone(decision)) return true;
+    }
+    return false;
 }
 
 }  // namespace orders

@@ -22,6 +22,7 @@ using Texts = OrderTexts::Change;
 
 ChangeItemViewController::ChangeItemViewController(QObject* parent) : ui::ViewController(parent) {
     connect(&app::RunningRequests::Instance(), &app::RunningRequests::Changed, this, [this] { ShowSending(); });
+    ReturnOnSuccess(this, &ChangeItemViewController::ChangeRequest, &ChangeItemViewController::BackToList);
 }
 
 void ChangeItemViewController::ViewDidLoad() {
@@ -64,14 +65,11 @@ void ChangeItemViewController::OnSend() {
     }
     app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(ChangeRequest());
     if (!mark) return;
+    // Told in any case; the change screen showing this order, whichever sent it, goes back to the list.
     service::ServiceManager::Instance().ChangeOrder(
         item_ ? item_->OrderId : QString(), request,
-        app::Ending(std::move(mark),
-                    app::Outcome(this,
-                                 app::TellResult(app::CommonTexts::NoticeTitle(), Texts::Done(), app::CommonTexts::NoticeTitle()),
-                                 [this](bool ok, const QString&) {
-                                     if (ok) BackToList();
-                                 })));
+        app::Answering(std::move(mark), app::Done::Now,
+                       app::TellResult(app::CommonTexts::NoticeTitle(), Texts::Done(), app::CommonTexts::NoticeTitle())));
 }
 
 app::Intention ChangeItemViewController::ChangeRequest() const {
@@ -83,7 +81,7 @@ void ChangeItemViewController::ShowSending() {
     if (btRefuse_) btRefuse_->SetEnabled(!app::RunningRequests::Instance().IsRunning(ChangeRequest()));
 }
 
-void ChangeItemViewController::BackToList() { ReturnToGroupedList(this, item_ ? item_->OrderId : QString()); }
+bool ChangeItemViewController::BackToList() { return ReturnToGroupedList(this, item_ ? item_->OrderId : QString()); }
 
 void ChangeItemViewController::BackToItem() { ReturnToItem(this, false); }
 

@@ -23,7 +23,7 @@ public:
     void SetItem(std::shared_ptr<service::ItemRecord> order) override { item_ = std::move(order); }
     std::shared_ptr<service::ItemRecord> Item() const { return item_; }
 
-    void BackToList();
+    bool BackToList();
     void BackToItem();
 
     // The outlets, for tests; null while the view is released.

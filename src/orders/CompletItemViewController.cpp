@@ -21,6 +21,7 @@ using Texts = OrderTexts::Complete;
 
 CompletItemViewController::CompletItemViewController(QObject* parent) : ui::ViewController(parent) {
     connect(&app::RunningRequests::Instance(), &app::RunningRequests::Changed, this, [this] { ShowSending(); });
+    ReturnOnSuccess(this, &CompletItemViewController::Completion, &CompletItemViewController::BackToList);
 }
 
 QString CompletItemViewController::HintMessage(const QString& hintText, bool messagePresent) {
@@ -63,9 +64,11 @@ app::Intention CompletItemViewController::Completion() const {
 }
 
 void CompletItemViewController::ShowSending() {
-    // The order's completion being sent, by its code or otherwise, holds the screen until its answer.
-    const bool busy = app::RunningRequests::Instance().IsRunning(Completion());
-    if (btPost_) btPost_->SetEnabled(!busy);
+    // The order's completion being sent, by its code or otherwise, holds the screen until its answer; once
+    // it succeeded, nothing is sent again until the order is loaded.
+    const app::RunningRequests& running = app::RunningRequests::Instance();
+    const bool busy = running.IsRunning(Completion());
+    if (btPost_) btPost_->SetEnabled(!busy && !running.IsDone(Completion()));
     if (btCancel_) btCancel_->SetEnabled(!busy);
     NavigationItem()->SetHidesBackButton(busy);
 }
@@ -78,17 +81,15 @@ void CompletItemViewController::OnPost() {
         if (ok) DropStartedCompletion(orderId);
         app::TellFailure(Texts::FailureTitle())(ok, message);
     };
+    // A success leaves the code entry of this order for the list without an alert, or is told when no
+    // screen showing it is in sight.
     service::ServiceManager::Instance().CompleteOrderWithCode(
         orderId, textSatisCode_->Text().trimmed(),
-        app::Ending(std::move(mark), app::Outcome(this, tell,
-                                                  [this](bool ok, const QString&) {
-                                                      if (ok) BackToList();
-                                                  },
-                                                  app::TellSuccess(app::CommonTexts::SuccessTitle(),
-                                                                   OrderTexts::Actions::CompletionDone()))));
+        app::Answering(std::move(mark), app::Done::UntilLoaded, tell,
+                       app::TellSuccess(app::CommonTexts::SuccessTitle(), OrderTexts::Actions::CompletionDone())));
 }
 
-void CompletItemViewController::BackToList() { ReturnToGroupedList(this, item_ ? item_->OrderId : QString()); }
+bool CompletItemViewController::BackToList() { return ReturnToGroupedList(this, item_ ? item_->OrderId : QString()); }
 
 void CompletItemViewController::BackToItem() { ReturnToItem(this, false); }
 

@@ -30,7 +30,7 @@ public:
     QString HintText() const { return hintText_; }
     QString ButtonText() const { return buttonText_; }
 
-    void BackToList();
+    bool BackToList();
     void BackToItem();
 
     // The outlets, for tests; null while the view is released.

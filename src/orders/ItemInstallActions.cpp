@@ -174,28 +174,47 @@ void ItemInstallViewController::ApplyStatus() {
 
 void ItemInstallViewController::ApplyRunning() {
     if (!btnAccept_ || IsBlank(itemId_)) return;
-    // Sent from here, from a card or from an earlier showing of this order: the bar reads them alike.
-    if (Running().IsRunning(Intentions::Accept(itemId_))) {
+    // Sent from here, from a card, the refusal screen or an earlier showing of this order: the bar reads
+    // them alike. Accept and refusal are one decision.
+    if (IsDeciding(itemId_)) {
         btnAccept_->SetEnabled(false);
+        btnRefuse_->SetEnabled(false);
     } else if (statusCode_ == 1) {
         btnAccept_->SetEnabled(true);
+        btnRefuse_->SetEnabled(true);
     }
-    if (Running().IsRunning(Intentions::Arrive(itemId_))) {
+    const app::Intention arrival = Intentions::Arrive(itemId_);
+    if (Running().IsRunning(arrival)) {
         btnArrive_->SetTitle(Texts::Reporting(), ui::Button::State::Disabled);
         btnArrive_->SetEnabled(false);
-    } else if (btnArrive_->Title(ui::Button::State::Disabled) == Texts::Reporting()) {
+    } else if (Running().IsDone(arrival)) {
         btnArrive_->SetTitle(Texts::Reported(), ui::Button::State::Disabled);
+        btnArrive_->SetEnabled(false);
+    } else if (btnArrive_->Title(ui::Button::State::Disabled) == Texts::Reporting()) {
+        btnArrive_->SetTitle(QString(), ui::Button::State::Disabled);  // it failed: nothing was reported
     }
+    // Complete stays enabled while a completion is sent (a tap says so), but not once it is done.
+    if (Running().IsDone(Intentions::Complete(itemId_))) btnComplete_->SetEnabled(false);
 }
 
-void ItemInstallViewController::OnRequestsChanged(const app::Intention& intention) {
-    if (IsBlank(itemId_) || intention.subject != itemId_) return;
-    ApplyRunning();
-    if (Running().IsRunning(intention) || !IsVisible()) return;
-    // An action on this order ended: what it did shows once the order is loaded again (on coming back, the
-    // showing loads it). Until then an arrival reported stays reported.
-    if (intention == Intentions::Arrive(itemId_) && btnArrive_) btnArrive_->SetEnabled(false);
-    LoadItem(itemId_);
+bool ItemInstallViewController::TakeAnswer(const app::Intention& intention, const app::Answer& answer) {
+    if (!answer.ok || IsBlank(itemId_) || intention.subject != itemId_) return false;
+    // Accepted or completed from here: back to the list, as this screen does after sending either. Under
+    // another screen (the code entry) that screen takes it.
+    if (intention == Intentions::Accept(itemId_) || intention == Intentions::Complete(itemId_)) {
+        if (!app::IsTop(this)) return false;
+        BackToList();
+        return true;
+    }
+    // Reported, refused or changed: what it did shows once the order is loaded again (on coming back, the
+    // showing loads it).
+    if (intention == Intentions::Arrive(itemId_) || intention == Intentions::Refuse(itemId_) ||
+        intention == Intentions::Change(itemId_)) {
+        if (!IsVisible()) return false;
+        Load(itemId_, LoadKind::AfterAction);
+        return true;
+    }
+    return false;
 }
 
 bool ItemInstallViewController::ShouldPerformSegue(const QString& /*identifier*/, const QObject* sender) {
@@ -216,9 +235,7 @@ void ItemInstallViewController::OnAcceptButton() {
     app::ShowQuestion(CommonTexts::AlertTitle(), Texts::AcceptQuestion(), CommonTexts::Confirm(), app::Guarded(this, [this] {
         app::RequestMark mark = Running().StartOrTell(Intentions::Accept(itemId_));
         if (!mark) return;
-        service::ServiceManager::Instance().AcceptOrder(itemId_, app::Ending(std::move(mark), AcceptReply(this, [this](bool ok) {
-                                                            if (ok) BackToList();
-                                                        })));
+        service::ServiceManager::Instance().AcceptOrder(itemId_, AcceptReply(std::move(mark)));
     }));
 }
 
@@ -268,22 +285,16 @@ void ItemInstallViewController::OnArrivalConfirm(int index) {
         }
         app::RequestMark mark = Running().StartOrTell(Intentions::Arrive(item_->OrderId));
         if (!mark) return;
+        // Told in any case; the showing of this order in sight loads it again to show the report.
         service::ServiceManager::Instance().ReportArrival(
             item_->OrderId, location.CopyLocation(),
-            app::Ending(std::move(mark),
-                        app::Outcome(this,
-                                     app::TellResult(CommonTexts::SuccessTitle(), Texts::ArrivalDone(),
-                                                     CommonTexts::FailureTitle(), CommonTexts::Ok()),
-                                     [this](bool ok, const QString&) { OnArrivalReply(ok); })));
+            app::Answering(std::move(mark), app::Done::UntilLoaded,
+                           app::TellResult(CommonTexts::SuccessTitle(), Texts::ArrivalDone(), CommonTexts::FailureTitle(),
+                                           CommonTexts::Ok())));
         return;
     }
     location.StartUpdating();
     ShowArrivalConfirm();
-}
-
-void ItemInstallViewController::OnArrivalReply(bool ok) {
-    // A success shows once the order is loaded again; a failure leaves the report to be tried again at once.
-    if (!ok && btnArrive_) btnArrive_->SetEnabled(true);
 }
 
 // ---- Completion ----
@@ -404,15 +415,14 @@ void ItemInstallViewController::OnCompleteButton() {
         }
         app::RequestMark mark = Running().StartOrTell(completion);
         if (!mark) return;
-        auto reply = app::Outcome(this, app::TellFailure(Texts::CompletionStartFailed(), CommonTexts::Dismiss()),
-                                  [this](bool ok, const QString& message, const QString& hint, const QString& extra) {
-                                      OnCompletionPrompt(ok, message, hint, extra);
-                                  },
-                                  [completion](bool ok, const QString& message, const QString& hint,
-                                               const QString& extra) {
-                                      if (ok) OnCompletionStartedElsewhere(completion, {message, hint, extra});
-                                  });
-        service::ServiceManager::Instance().StartCompletion(orderId, app::Ending(std::move(mark), std::move(reply)));
+        // A start that succeeded is never lost: the customer has a code (OnCompletionStarted).
+        auto reply = [mark, completion](bool ok, const QString& message, const QString& hint, const QString& extra) {
+            const bool asker = mark->AskerSignedIn();
+            mark->End();
+            if (ok) return OnCompletionStarted(completion, {message, hint, extra}, asker);
+            if (asker) app::ShowMessage(Texts::CompletionStartFailed(), message, CommonTexts::Dismiss());
+        };
+        service::ServiceManager::Instance().StartCompletion(orderId, std::move(reply));
     }));
     alert->Show();
 }
@@ -431,24 +441,27 @@ void ItemInstallViewController::ShowCompletionConfirm() {
             app::TellResult(CommonTexts::SuccessTitle(), Texts::CompletionDone(), CommonTexts::FailureTitle(),
                             CommonTexts::Dismiss())(ok, message);
         };
-        auto reply = app::Outcome(this, tell, [this](bool ok, const QString&) {
-            if (ok) BackToList();
-        });
-        service::ServiceManager::Instance().CompleteOrder(itemId_, app::Ending(std::move(mark), std::move(reply)));
+        // Told in any case; the screen showing this order's completion goes back to the list.
+        service::ServiceManager::Instance().CompleteOrder(itemId_,
+                                                          app::Answering(std::move(mark), app::Done::UntilLoaded, tell));
     }));
     alert->Show();
 }
 
-void ItemInstallViewController::OnCompletionStartedElsewhere(const app::Intention& completion,
-                                                            const app::GlobalData::StartedCompletion& started) {
-    // The technician came back to the order while its start ran: its code entry opens there.
-    auto* detail = qobject_cast<ItemInstallViewController*>(app::TopScreen());
-    if (detail && detail->item_ && Intentions::Complete(detail->itemId_) == completion) {
-        detail->OnCompletionPrompt(true, started.message, started.hint, started.extra);
+void ItemInstallViewController::OnCompletionStarted(const app::Intention& completion,
+                                                    const app::GlobalData::StartedCompletion& started,
+                                                    bool askerSignedIn) {
+    auto* detail = askerSignedIn ? qobject_cast<ItemInstallViewController*>(app::TopScreen()) : nullptr;
+    if (detail && Intentions::Complete(detail->itemId_) == completion) {
+        if (detail->item_) return detail->OnCompletionPrompt(true, started.message, started.hint, started.extra);
+        // That showing is still loading the order: the code entry opens once it is in.
+        detail->openStartedOnLoad_ = true;
+        app::GlobalData::Instance().KeepStartedCompletion(completion, started);
         return;
     }
+    // The customer has a code: the next "with code" of the asker opens its entry instead of sending another.
     app::GlobalData::Instance().KeepStartedCompletion(completion, started);
-    app::ShowMessage(CommonTexts::NoticeTitle(), Texts::CompletionStartedLeft(), CommonTexts::Dismiss());
+    if (askerSignedIn) app::ShowMessage(CommonTexts::NoticeTitle(), Texts::CompletionStartedLeft(), CommonTexts::Dismiss());
 }
 
 void ItemInstallViewController::OnCompletionPrompt(bool ok, const QString& message, const QString& hint,
@@ -462,9 +475,9 @@ void ItemInstallViewController::OnCompletionPrompt(bool ok, const QString& messa
 
 // ---- Back to the list ----
 
-void ItemInstallViewController::BackToList() {
-    if (ReturnToGroupedList(this, item_ ? item_->OrderId : itemId_)) return;
-    app::PopTo(this, app::FindFromBottom(this, app::StoryboardIds::NewPendingItems()));
+bool ItemInstallViewController::BackToList() {
+    if (ReturnToGroupedList(this, item_ ? item_->OrderId : itemId_)) return true;
+    return app::PopTo(this, app::FindFromBottom(this, app::StoryboardIds::NewPendingItems()));
 }
 
 }  // namespace orders

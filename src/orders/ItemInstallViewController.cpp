@@ -4,12 +4,15 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
+#include <utility>
 
 #include "app/CommonFiles.h"
 #include "app/CommonTexts.h"
 #include "app/GlobalData.h"
 #include "app/Guarded.h"
+#include "app/Intentions.h"
 #include "app/Navigation.h"
+#include "app/Outcome.h"
 #include "app/PhoneAlert.h"
 #include "orders/ActionReturn.h"
 #include "orders/OrderTexts.h"
@@ -49,7 +52,12 @@ QString DisplayText(const QString& value) {
 
 ItemInstallViewController::ItemInstallViewController(QObject* parent) : ui::ViewController(parent) {
     connect(&app::RunningRequests::Instance(), &app::RunningRequests::Changed, this,
-            [this](const app::Intention& intention) { OnRequestsChanged(intention); });
+            [this](const app::Intention& intention) {
+                if (!IsBlank(itemId_) && intention.subject == itemId_) ApplyStatus();
+            });
+    app::FollowAnswers(this, [this](const app::Intention& intention, const app::Answer& answer) {
+        return TakeAnswer(intention, answer);
+    });
 }
 
 QList<ItemInstallViewController::Section> ItemInstallViewController::PageDefinition() {
@@ -181,25 +189,35 @@ void ItemInstallViewController::DidReceiveMemoryWarning() {
 
 // ---- Loading ----
 
-void ItemInstallViewController::LoadItem(const QString& orderId) {
-    if (loadingLabel_) loadingLabel_->SetText(Texts::Loading());
-    service::ServiceManager::Instance().GetOrder(
-        orderId, app::Guarded(this, [this](bool ok, const QString& message, const std::optional<service::ItemRecord>& record) {
-            OnItemLoaded(ok, message, record);
-        }));
-}
+void ItemInstallViewController::LoadItem(const QString& orderId) { Load(orderId, LoadKind::Showing); }
 
 void ItemInstallViewController::RefreshItem() {
     if (IsBlank(itemId_)) return;
-    LoadItem(itemId_);
+    Load(itemId_, LoadKind::Refresh);
     refreshRequested_ = true;
 }
 
+void ItemInstallViewController::Load(const QString& orderId, LoadKind kind) {
+    if (loadingLabel_) loadingLabel_->SetText(Texts::Loading());
+    const quint64 stamp = app::RunningRequests::Instance().Stamp();
+    service::ServiceManager::Instance().GetOrder(
+        orderId, app::Guarded(this, [this, kind, stamp](bool ok, const QString& message,
+                                                               const std::optional<service::ItemRecord>& record) {
+            OnItemLoaded(ok, message, record, kind, stamp);
+        }));
+}
+
 void ItemInstallViewController::OnItemLoaded(bool ok, const QString& message,
-                                             const std::optional<service::ItemRecord>& record) {
+                                             const std::optional<service::ItemRecord>& record, LoadKind kind,
+                                             quint64 stamp) {
     if (loadingLabel_) loadingLabel_->SetText(QString());
     if (!ok || !record) {
-        app::ShowMessage(CommonTexts::FailureTitle(), message, CommonTexts::Dismiss());
+        // The action it was to show was told already: one tap, one alert.
+        if (kind == LoadKind::AfterAction) {
+            if (loadingLabel_) loadingLabel_->SetText(Texts::NotUpdated());
+        } else {
+            app::ShowMessage(CommonTexts::FailureTitle(), message, CommonTexts::Dismiss());
+        }
         ApplyStatus();  // the bar as it was, not left waiting for this load
         return;
     }
@@ -207,13 +225,20 @@ void ItemInstallViewController::OnItemLoaded(bool ok, const QString& message,
     item_ = std::make_shared<service::ItemRecord>(*record);
     statusCode_ = KindCodes::FromText(item_->StatusText);
     if (statusCode_ == 4) DropStartedCompletion(item_->OrderId);  // no code is awaited any more
+    // What succeeded on the order before this load started now shows in it.
+    app::RunningRequests::Instance().Loaded(itemId_, stamp);
     if (IsViewLoaded()) {
         ApplyStatus();
         ShowItem(*item_);
     }
-    if (refreshRequested_) {
+    if (refreshRequested_ && kind != LoadKind::AfterAction) {
         refreshRequested_ = false;
         app::ShowMessage(CommonTexts::NoticeTitle(), Texts::RefreshedMessage(), CommonTexts::Ok());
+    }
+    if (std::exchange(openStartedOnLoad_, false)) {
+        if (const auto started = app::GlobalData::Instance().TakeStartedCompletion(app::Intentions::Complete(itemId_))) {
+            OnCompletionPrompt(true, started->message, started->hint, started->extra);
+        }
     }
 }
 

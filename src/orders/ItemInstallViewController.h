@@ -76,8 +76,8 @@ public:
     // True when the order may be completed; otherwise the alert naming the first offending unit is shown.
     // On a repair-record order it also offers that unit on the repair screen, where it can be completed.
     bool CheckUnits();
-    // Back to the grouped list below (refreshed), else the pending list.
-    void BackToList();
+    // Back to the grouped list below (refreshed), else the pending list; false when neither is there.
+    bool BackToList();
     // Whether a transition started by `sender` may go ahead; a refusal has shown its alert.
     bool ShouldPerformSegue(const QString& identifier, const QObject* sender);
 
@@ -124,7 +124,13 @@ private:
     void BuildPage();
     void WireActionButtons();
     void LoadPickLists();
-    void OnItemLoaded(bool ok, const QString& message, const std::optional<service::ItemRecord>& record);
+    // Why the order is loaded: on showing the screen (a failure is told), on the refresh button (and the
+    // technician told when it is up to date), or to show what an action that succeeded did (its outcome
+    // was told already: a failure is shown on the page, not told again).
+    enum class LoadKind { Showing, Refresh, AfterAction };
+    void Load(const QString& orderId, LoadKind kind);
+    void OnItemLoaded(bool ok, const QString& message, const std::optional<service::ItemRecord>& record,
+                      LoadKind kind, quint64 stamp);
     ui::Label* AddPageLabel(const QRectF& frame, const QString& text, double pointSize, const QColor& color);
     void AddTelephoneButtons(const QString& value, double y);
     int AddOrderLines(const service::ItemRecord& record, int y, int& extraHeight);
@@ -139,17 +145,19 @@ private:
     void OnArriveButton();
     void ShowArrivalConfirm();
     void OnArrivalConfirm(int index);
-    void OnArrivalReply(bool ok);
     void OnCompleteButton();
     void ShowCompletionConfirm();
     void OnCompletionPrompt(bool ok, const QString& message, const QString& hint, const QString& extra);
-    // A coded start that landed after its detail was gone: opened on the same order's detail if that is
-    // where the technician is, else kept for the next "with code" and the technician told.
-    static void OnCompletionStartedElsewhere(const app::Intention& completion,
-                                             const app::GlobalData::StartedCompletion& started);
-    // The accept and arrive buttons as the requests running on this order leave them.
+    // A coded start that succeeded: its code entry opens on the detail of that order the technician is on
+    // (once loaded), whichever showing of the order started it; else the start is kept for the next "with
+    // code" (the asker's, told so only while signed in).
+    static void OnCompletionStarted(const app::Intention& completion, const app::GlobalData::StartedCompletion& started,
+                                    bool askerSignedIn);
+    // The bar as the requests on this order leave it: a decision, arrival or completion being sent, or
+    // done and not yet loaded, is not offered again.
     void ApplyRunning();
-    void OnRequestsChanged(const app::Intention& intention);
+    // An action on this order answered, whichever screen sent it: what that screen would do here.
+    bool TakeAnswer(const app::Intention& intention, const app::Answer& answer);
     void OpenWithItem(const QString& identifier);
 
     QString itemId_;
@@ -157,6 +165,8 @@ private:
     int statusCode_ = 0;
     bool matchDiffers_ = false;
     bool refreshRequested_ = false;
+    // A coded start landed while this showing of the order was loading: its code entry opens on the load.
+    bool openStartedOnLoad_ = false;
     QList<Section> pageSections_;
 
     QPointer<ui::ScrollView> content_;

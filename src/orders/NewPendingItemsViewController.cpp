@@ -88,9 +88,9 @@ void MyPendingCell::FillCell(const service::ItemRecord& item) {
 }
 
 void MyPendingCell::ShowAcceptState() {
-    const bool accepting = NewPendingItemsViewController::IsAccepting(item_.OrderId);
-    acceptButton_->SetEnabled(!accepting);
-    refuseButton_->SetEnabled(!accepting);
+    const bool deciding = IsDeciding(item_.OrderId);
+    acceptButton_->SetEnabled(!deciding);
+    refuseButton_->SetEnabled(!deciding);
 }
 
 void MyPendingCell::OnPhoneTapped() {
@@ -165,8 +165,9 @@ void NewPendingItemsViewController::ViewDidLoad() {
     TableView()->RegisterCellClass(cellId_, [cellId] { return new MyPendingCell(cellId); });
 }
 
-bool NewPendingItemsViewController::IsAccepting(const QString& orderId) {
-    return app::RunningRequests::Instance().IsRunning(app::Intentions::Accept(orderId));
+bool NewPendingItemsViewController::DropsAfter(const app::Intention& intention) const {
+    // Accepted or refused, an order is no longer new.
+    return intention == app::Intentions::Accept(intention.subject) || intention == app::Intentions::Refuse(intention.subject);
 }
 
 QString NewPendingItemsViewController::TitleFor(int mode) const {
@@ -182,9 +183,7 @@ std::shared_ptr<ui::TableViewSource> NewPendingItemsViewController::MakeSource()
 void NewPendingItemsViewController::AcceptOrder(const QString& orderId) {
     app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(app::Intentions::Accept(orderId));
     if (!mark) return;
-    service::ServiceManager::Instance().AcceptOrder(orderId, app::Ending(std::move(mark), AcceptReply(this, [this, orderId](bool ok) {
-                                                                if (ok) RefreshList(orderId);
-                                                            })));
+    service::ServiceManager::Instance().AcceptOrder(orderId, AcceptReply(std::move(mark)));
 }
 
 void NewPendingItemsViewController::ShowAcceptStates() {

@@ -26,7 +26,7 @@ public:
     void SetOwner(NewPendingItemsViewController* owner);
     void FillCell(const service::ItemRecord& item);
     const service::ItemRecord& Item() const { return item_; }
-    // Accept and refuse are disabled while the owner accepts this card's order.
+    // Accept and refuse are disabled while the order's accept or refusal runs or has just succeeded.
     void ShowAcceptState();
 
     void OnPhoneTapped();
@@ -74,9 +74,9 @@ private:
     QPointer<NewPendingItemsViewController> owner_;
 };
 
-// The flat list of new orders as cards. A card shows the accept of its order as running while it runs,
-// sent from a card or from the order's detail, so that a card reused for another order shows that
-// order's buttons as they are.
+// The flat list of new orders as cards. A card shows the decision on its order (accept or refusal) as
+// running while it runs, sent from a card, the order's detail or its refusal screen, so that a card
+// reused for another order shows that order's buttons as they are.
 class NewPendingItemsViewController : public OrderListViewController {
     Q_OBJECT
 public:
@@ -87,7 +87,6 @@ public:
     // Accepts the order (after the card's confirmation): its cards are disabled until the reply, and on
     // success its row goes.
     void AcceptOrder(const QString& orderId);
-    static bool IsAccepting(const QString& orderId);
 
     // Whether a tap on a row of this order type opens it.
     static bool OpensOnSelection(const QString& orderType);
@@ -99,6 +98,7 @@ public:
 protected:
     QString TitleFor(int mode) const override;
     bool CountsRepair() const override { return false; }
+    bool DropsAfter(const app::Intention& intention) const override;
     std::shared_ptr<ui::TableViewSource> MakeSource() override;
 
 private:

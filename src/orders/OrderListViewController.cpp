@@ -7,7 +7,9 @@
 #include "app/CommonTexts.h"
 #include "app/GlobalData.h"
 #include "app/Guarded.h"
+#include "app/Intentions.h"
 #include "app/Navigation.h"
+#include "app/Outcome.h"
 #include "app/StoryboardIds.h"
 #include "orders/OrderTexts.h"
 #include "platform/device/Screen.h"
@@ -29,7 +31,11 @@ constexpr double kShortTableHeight = 340;
 
 }  // namespace
 
-OrderListViewController::OrderListViewController(QObject* parent) : ui::ViewController(parent) {}
+OrderListViewController::OrderListViewController(QObject* parent) : ui::ViewController(parent) {
+    app::FollowAnswers(this, [this](const app::Intention& intention, const app::Answer& answer) {
+        return TakeAnswer(intention, answer);
+    });
+}
 
 OrderListViewController::Summary OrderListViewController::SummaryOf(const QList<service::ItemRecord>& rows,
                                                                     bool countRepair) {
@@ -113,9 +119,10 @@ void OrderListViewController::DidReceiveMemoryWarning() {
 
 void OrderListViewController::LoadItems(int mode) {
     SetTitle(TitleFor(mode));
-    auto callback = app::Guarded(this, [this](bool ok, const QString& message,
-                                             const std::optional<QList<service::ItemRecord>>& orders) {
-        OnItemsLoaded(ok, message, orders);
+    const quint64 stamp = app::RunningRequests::Instance().Stamp();
+    auto callback = app::Guarded(this, [this, stamp](bool ok, const QString& message,
+                                                    const std::optional<QList<service::ItemRecord>>& orders) {
+        OnItemsLoaded(ok, message, orders, stamp);
     });
     service::ServiceManager& manager = service::ServiceManager::Instance();
     switch (mode) {
@@ -127,16 +134,34 @@ void OrderListViewController::LoadItems(int mode) {
 }
 
 void OrderListViewController::OnItemsLoaded(bool ok, const QString& message,
-                                            const std::optional<QList<service::ItemRecord>>& orders) {
+                                            const std::optional<QList<service::ItemRecord>>& orders, quint64 stamp) {
     if (!ok) {
         app::ShowMessage(app::CommonTexts::FailureTitle(), message, app::CommonTexts::Dismiss());
         return;
     }
-    const QList<service::ItemRecord> rows = orders.value_or(QList<service::ItemRecord>());
+    QList<service::ItemRecord> rows = orders.value_or(QList<service::ItemRecord>());
+    app::RunningRequests& running = app::RunningRequests::Instance();
+    rows.removeIf([&](const service::ItemRecord& row) { return DroppedSince(row.OrderId, stamp); });
+    for (const service::ItemRecord& row : std::as_const(rows)) running.Loaded(row.OrderId, stamp);
     ShowSummary(rows);
     itemList_ = rows;
     ItemsChanged();
     ReloadTable();
+}
+
+bool OrderListViewController::DroppedSince(const QString& orderId, quint64 stamp) const {
+    const app::RunningRequests& running = app::RunningRequests::Instance();
+    for (const app::Intention& action : {app::Intentions::Accept(orderId), app::Intentions::Refuse(orderId),
+                                         app::Intentions::Change(orderId), app::Intentions::Complete(orderId)}) {
+        if (DropsAfter(action) && running.IsDoneSince(action, stamp)) return true;
+    }
+    return false;
+}
+
+bool OrderListViewController::TakeAnswer(const app::Intention& intention, const app::Answer& answer) {
+    if (!answer.ok || !DropsAfter(intention)) return false;
+    RefreshList(intention.subject);
+    return app::IsTop(this);
 }
 
 void OrderListViewController::RefreshList(const QString& orderId) {

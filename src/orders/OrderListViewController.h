@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/RunningRequests.h"
 #include "app/ScreenRoles.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -16,7 +17,8 @@
 namespace orders {
 
 // What the two order lists share: the summary above the table, loading the list of their mode on every
-// appearance, dropping an order an action succeeded on, and opening the order detail. Replies and
+// appearance, dropping an order an action succeeded on (whichever screen sent it), and opening the order
+// detail. Replies and
 // refreshes may come while the view is released under another screen: the data is kept up to date,
 // the views are touched only while loaded.
 class OrderListViewController : public ui::ViewController,
@@ -41,8 +43,10 @@ public:
     // Sets the title and fetches the list of `mode`.
     void LoadItems(int mode);
     // The list operations' callback: on success the reply's rows replace the loaded ones, on failure they
-    // stay and the message is shown.
-    void OnItemsLoaded(bool ok, const QString& message, const std::optional<QList<service::ItemRecord>>& orders);
+    // stay and the message is shown. `stamp`: when the load started (RunningRequests::Stamp); an order an
+    // action that drops it succeeded on since is left out, as the service had not seen it yet.
+    void OnItemsLoaded(bool ok, const QString& message, const std::optional<QList<service::ItemRecord>>& orders,
+                       quint64 stamp = 0);
     // Drops every row of that order, then shows the summary and the rows again.
     void RefreshList(const QString& orderId) override;
 
@@ -67,6 +71,9 @@ protected:
 
     virtual QString TitleFor(int mode) const = 0;
     virtual bool CountsRepair() const = 0;
+    // True when a success of `intention` drops its order from this list, as the screen that sent it
+    // would have refreshed this list.
+    virtual bool DropsAfter(const app::Intention& intention) const = 0;
     // The table's source, made at view load.
     virtual std::shared_ptr<ui::TableViewSource> MakeSource() = 0;
     // The rows changed (the grouped list regroups them here).
@@ -79,6 +86,10 @@ protected:
 
 private:
     void ShowSummary(const std::optional<QList<service::ItemRecord>>& rows);
+    // True when an action that drops the order from this list succeeded after `stamp`.
+    bool DroppedSince(const QString& orderId, quint64 stamp) const;
+    // An action's answer, whichever screen sent it: a success that drops its order drops it here.
+    bool TakeAnswer(const app::Intention& intention, const app::Answer& answer);
 
     int listMode_ = 0;
     std::optional<QList<service::ItemRecord>> itemList_ = QList<service::ItemRecord>();

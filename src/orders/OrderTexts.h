@@ -108,6 +108,8 @@ public:
         static QString NumberedLineCaption() { return tr("Item "); }
         static QString CountCaption() { return tr("Qty"); }
         static QString RefreshedMessage() { return tr("The order is up to date."); }
+        // On the page when the load that was to show an action's outcome failed: the outcome was told.
+        static QString NotUpdated() { return tr("Not updated: tap %1").arg(RefreshTitle()); }
         static QString LoadErrorTitle() { return tr("Cannot load"); }
 
         // Section titles 2 to 5; the first section is titled by the order number's caption.
@@ -160,8 +162,8 @@ public:
         static QString DonePrefix() { return tr("\u2713 "); }
 
         static QString AcceptQuestion() { return tr("Accept this order?"); }
-        // Said only when the technician has left the screen that accepted (the detail or the pending
-        // list) before the reply: otherwise the list the order moves to tells it.
+        // Said only when no screen showing the order is in sight when the accept is answered: otherwise the
+        // list the order moves to tells it.
         static QString AcceptDone() { return tr("The order is accepted."); }
         static QString AlreadyArrived() { return tr("Your arrival at this order is already reported."); }
         static QString NotLoaded() { return tr("The order is not loaded yet. Please wait a moment."); }

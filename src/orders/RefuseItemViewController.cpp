@@ -29,6 +29,7 @@ QImage Box(bool ticked) { return device::Bundle::Image(ticked ? Texts::CheckedIm
 
 RefuseItemViewController::RefuseItemViewController(QObject* parent) : ui::ViewController(parent) {
     connect(&app::RunningRequests::Instance(), &app::RunningRequests::Changed, this, [this] { ShowSending(); });
+    ReturnOnSuccess(this, &RefuseItemViewController::Refusal, &RefuseItemViewController::BackToList);
 }
 
 void RefuseItemViewController::ViewDidLoad() {
@@ -75,8 +76,9 @@ app::Intention RefuseItemViewController::Refusal() const {
 }
 
 void RefuseItemViewController::ShowSending() {
-    // A refusal of this order being sent, from this screen or one opened before it, is answered first.
-    if (btRefuse_) btRefuse_->SetEnabled(!app::RunningRequests::Instance().IsRunning(Refusal()));
+    // The decision on this order being sent (its refusal, or its accept from the detail or a card), or
+    // just made, is answered first.
+    if (btRefuse_) btRefuse_->SetEnabled(!IsDeciding(item_ ? item_->OrderId : QString()));
 }
 
 void RefuseItemViewController::WireReasonButton(ui::Button* button, ui::ImageView* mark, int index) {
@@ -121,17 +123,14 @@ void RefuseItemViewController::OnRefuse() {
     }
     app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(Refusal());
     if (!mark) return;
+    // Told in any case; the refusal screen showing this order, whichever sent it, goes back to the list.
     service::ServiceManager::Instance().RefuseOrder(
         item_ ? item_->OrderId : QString(), reason,
-        app::Ending(std::move(mark),
-                    app::Outcome(this,
-                                 app::TellResult(app::CommonTexts::NoticeTitle(), Texts::Done(), app::CommonTexts::NoticeTitle()),
-                                 [this](bool ok, const QString&) {
-                                     if (ok) BackToList();
-                                 })));
+        app::Answering(std::move(mark), app::Done::UntilLoaded,
+                       app::TellResult(app::CommonTexts::NoticeTitle(), Texts::Done(), app::CommonTexts::NoticeTitle())));
 }
 
-void RefuseItemViewController::BackToList() { ReturnAfterRefusal(this, item_ ? item_->OrderId : QString()); }
+bool RefuseItemViewController::BackToList() { return ReturnAfterRefusal(this, item_ ? item_->OrderId : QString()); }
 
 void RefuseItemViewController::BackToItem() { ReturnToItem(this, true); }
 

@@ -29,7 +29,7 @@ public:
     int ReasonIndex() const { return reasonIndex_; }
     QString ReasonText() const { return reasonText_; }
 
-    void BackToList();
+    bool BackToList();
     void BackToItem();
     // Moves the two buttons below the typed reason (shown) or up to the reason buttons (hidden).
     void LayoutForReason(bool typed);

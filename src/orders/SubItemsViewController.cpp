@@ -1,5 +1,6 @@
 #include "orders/SubItemsViewController.h"
 
+#include "app/Intentions.h"
 #include "app/LocationHelper.h"
 #include "orders/OrderTexts.h"
 #include "platform/device/Bundle.h"
@@ -104,6 +105,13 @@ void SubItemsViewController::ViewDidLoad() {
     grouping_ = Grouping();
     OrderListViewController::ViewDidLoad();
     app::LocationHelper::Instance().StartUpdating();
+}
+
+bool SubItemsViewController::DropsAfter(const app::Intention& intention) const {
+    // The screens that accept, change or complete an order refresh the grouped list they return to.
+    const QString& order = intention.subject;
+    return intention == app::Intentions::Accept(order) || intention == app::Intentions::Change(order) ||
+           intention == app::Intentions::Complete(order);
 }
 
 QString SubItemsViewController::TitleFor(int mode) const {

@@ -61,6 +61,7 @@ public:
 protected:
     QString TitleFor(int mode) const override;
     bool CountsRepair() const override { return true; }
+    bool DropsAfter(const app::Intention& intention) const override;
     std::shared_ptr<ui::TableViewSource> MakeSource() override;
     void ItemsChanged() override;
     void ReleasingView() override;

@@ -615,12 +615,21 @@ const SecondWay kSecondWays[] = {
          auto* card = TheFirstCard(c);
          return [card] { TapAndAnswer(card->AcceptButton(), {CommonTexts::Confirm()}); };
      }},
-    {"RefusalCancelledAndOpenedAgain", "RefuseOrder",
+    // Back on the order, its decision is not offered while the refusal runs: a tap on Refuse opens nothing.
+    {"RefusalCancelledThenRefuseOnTheDetail", "RefuseOrder",
      [](Client& c) -> Tap2 { return RefusalFromTheDetail(c.Detail("WO-1001"), c); },
      [](Client& c) -> Tap2 {
          Tap(c.harness.TopAs<orders::RefuseItemViewController>()->btCancel());
-         PumpEvents();
-         return RefusalFromTheDetail(c.harness.TopAs<orders::ItemInstallViewController>(), c);
+         auto* detail = c.harness.TopAs<orders::ItemInstallViewController>();
+         EXPECT_FALSE(detail->RefuseButton()->IsEnabled());
+         EXPECT_FALSE(detail->AcceptButton()->IsEnabled());
+         return [&c, detail] {
+             Tap(detail->RefuseButton());
+             if (auto* refusal = c.harness.TopAs<orders::RefuseItemViewController>()) {
+                 Tap(refusal->reason(0));
+                 Tap(refusal->btRefuse());
+             }
+         };
      }},
     {"ChangeLeftAndOpenedAgain", "ChangeOrder",
      [](Client& c) -> Tap2 { return ChangeFromTheDetail(c.Detail("WO-2001"), c); },

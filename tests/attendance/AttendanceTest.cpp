@@ -194,14 +194,13 @@ TEST_F(AttendanceTest, AMenuOpenedAgainWhileACheckInRunsShowsItBeingSentUntilIts
     EXPECT_EQ(Requests(QStringLiteral("CheckIn")), 1);
 }
 
-// Answered after its menu was left, a check-in is done on the menu opened again, as on the one that sent it.
+// Answered after its menu was left, a check-in is done on the menu opened again, as on the one that sent it:
+// back at the main menu, with no alert.
 TEST_F(AttendanceTest, ACheckInAnsweredWhileTheMenuIsOpenAgainIsDoneThere) {
     ASSERT_TRUE(CheckInLeftAndOpenedAgain(
         testsupport::TextReply(QStringLiteral("CheckIn"), QStringLiteral("Checked in at 08:01."))));
-    ASSERT_TRUE(testsupport::WaitForAlert());
-    EXPECT_EQ(testsupport::AlertMessage(), MenuTexts::CheckedIn());
-    TapAlertButton(0);
     ASSERT_TRUE(PumpUntil([&] { return harness.Top() == menu_; }, QStringLiteral("back at the menu")));
+    EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
     EXPECT_TRUE(menu_->Summary()->CheckedIn);
     EXPECT_EQ(Requests(QStringLiteral("CheckIn")), 1);
 }

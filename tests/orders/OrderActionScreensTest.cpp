@@ -302,7 +302,8 @@ TEST_F(OrderActionScreensTest, CompletionHintSendAndReturn) {
 }
 
 // The technician leaves the screen while its request runs: the reply still tells its outcome, over the
-// screen they went back to, and moves nothing (no return to the list, no refresh of it).
+// screen they went back to, and moves nothing (no return to the list, no refresh of it). Each case acts
+// on an order of its own: one that succeeded is not sent again until it is loaded.
 TEST_F(OrderActionScreensTest, TheOutcomeIsToldAfterTheScreenWasLeft) {
     const QString locked = QStringLiteral("Order R-1 is locked.");
     struct Case {
@@ -324,14 +325,16 @@ TEST_F(OrderActionScreensTest, TheOutcomeIsToldAfterTheScreenWasLeft) {
     PushLoadedList<orders::SubItemsViewController>(StoryboardIds::SubItems(), 2);
     const int listLoads = Requests("ListOrdersMode2");
     auto* detail = Push<DetailStandIn>(StoryboardIds::ItemInstall());
+    int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
+        const QString order = QStringLiteral("R-%1").arg(++number);
         scenario.Replace(c.operation,
                          c.ok ? testsupport::TextReply(c.operation, "ok") : testsupport::FailedReply(c.operation, locked), 600);
         const int sent = Requests(c.operation);
         QPointer<ui::ViewController> screen;
         if (c.operation == "RefuseOrder") {
-            RefuseItemViewController* refusal = PushRefusal("R-1");
+            RefuseItemViewController* refusal = PushRefusal(order);
             screen = refusal;
             Tap(refusal->reason(0));
             Tap(refusal->btRefuse());
@@ -339,14 +342,14 @@ TEST_F(OrderActionScreensTest, TheOutcomeIsToldAfterTheScreenWasLeft) {
         } else if (c.operation == "ChangeOrder") {
             auto* change = Push<ChangeItemViewController>(StoryboardIds::ChangeItem());
             screen = change;
-            change->SetItem(Record("R-1"));
+            change->SetItem(Record(order));
             change->text()->SetText(QStringLiteral("Another day"));
             Tap(change->btRefuse());
             Tap(change->btCancel());
         } else {
             auto* completion = ui::Storyboard::Main().Instantiate<CompletItemViewController>(StoryboardIds::CompletItem());
             screen = completion;
-            completion->SetItem(Record("R-1"), "Ask for the code", "OK", false);
+            completion->SetItem(Record(order), "Ask for the code", "OK", false);
             TapAlertButton(0);
             harness.Navigation()->PushViewController(completion, false);
             testsupport::PumpEvents();
