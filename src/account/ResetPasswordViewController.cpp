@@ -19,7 +19,7 @@ using Form = AccountForm;
 
 ResetPasswordViewController::ResetPasswordViewController(QObject* parent) : ui::ViewController(parent) {
     SetTitle(Texts::Title());
-    Form::ReturnOnPasswordSuccess(this, [this] { return app::Intentions::ResetPassword(userId_); });
+    Form::ReturnOnPasswordSuccess(this, [this] { return resetting_; });
 }
 
 void ResetPasswordViewController::LoadView() {
@@ -32,6 +32,7 @@ void ResetPasswordViewController::LoadView() {
 
 void ResetPasswordViewController::ViewDidLoad() {
     ui::ViewController::ViewDidLoad();
+    resetting_ = app::Intentions::ResetPassword(userId_);
     btPost_->AddTouchUpInside([this] { Submit(); });
     app::CommonFiles::SetTextDelegates(RootView());
 }
@@ -50,7 +51,7 @@ void ResetPasswordViewController::Submit() {
 
     // The button stays enabled while the request runs, also on this form opened again for the same user
     // id, but a tap then only says so.
-    app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(app::Intentions::ResetPassword(userId_));
+    app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(resetting_);
     if (!mark) return;
     service::ServiceManager::Instance().ResetPassword(
         userId_, textPassword_->Text().trimmed(),

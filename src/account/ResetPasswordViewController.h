@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "app/RunningRequests.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -35,6 +36,9 @@ private:
     void Submit();
 
     QString userId_;
+    // The reset this form shows, taken when it loads with its user id: still the same after the sign-out
+    // that its success brings.
+    app::Intention resetting_;
     QPointer<ui::TextField> textPassword_;
     QPointer<ui::TextField> textConfirmPassword_;
     QPointer<ui::Button> btPost_;

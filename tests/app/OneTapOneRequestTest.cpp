@@ -23,13 +23,17 @@
 #include "acquisition/AcquisitionTexts.h"
 #include "acquisition/DAQRecordedViewController.h"
 #include "acquisition/ExchangeDAQRecord.h"
+#include "attendance/AttendanceTexts.h"
 #include "app/AppTexts.h"
 #include "app/CommonTexts.h"
+#include "app/Intentions.h"
+#include "app/SignOut.h"
 #include "app/VeskDispatchViewController.h"
 #include "orders/ChangeItemViewController.h"
 #include "orders/CompletItemViewController.h"
 #include "orders/OrderTexts.h"
 #include "orders/RefuseItemViewController.h"
+#include "orders/SubItemsViewController.h"
 #include "service/ServiceValues.h"
 #include "support/Screenshot.h"
 #include "support/Settings.h"
@@ -738,5 +742,465 @@ TEST_P(SecondWayIn, WhileTheReplyIsHeldSendsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(EverySecondWayIn, SecondWayIn, ::testing::ValuesIn(kSecondWays),
                          [](const ::testing::TestParamInfo<SecondWay>& info) { return std::string(info.param.name); });
+
+// ---- Where an answer lands.
+//
+// The answer to a request is finished by whatever screen shows its intention when it lands: the screen that
+// sent it, the same screen opened again, the other way in, a list on top, or nothing of another user who
+// signed in meanwhile. The service holds the answer while the technician goes on; each row then reads the
+// alerts that tell the outcome (once), waits for what the answer does on screen, and tries the action again
+// as the technician would: no second request goes out for what is done or still being sent.
+
+// The client of these walks: the main menu, of the newest version, under the screens (a password's success
+// returns to it), and the intention of the request under way, for the rows where another user signs in.
+struct Walk : Client {
+    Walk() { app::PushFromStoryboard(harness.Top(), StoryboardIds::MainMenu()); }
+    const ConfigOverride newest{QStringLiteral("bundle-version"), QStringLiteral("1.1.0")};
+    int Count(const QString& operation) { return int(Sent(harness.Service(), operation).size()); }
+    app::Intention asked;
+    QString order;
+    int loads = 0;
+};
+
+const QString kColleague = QStringLiteral("100877");
+
+// The technician signs out (as from the profile, back to the main menu) and `userId` signs in.
+void SignsIn(Walk& w, const QString& userId) {
+    app::SignOut();
+    w.harness.Navigation()->PopToViewController(w.harness.Navigation()->ViewControllers().value(0), false);
+    ASSERT_TRUE(w.harness.SignIn(userId, w.harness.Scenario().Password()));
+    app::PushFromStoryboard(w.harness.Top(), StoryboardIds::MainMenu());
+}
+
+void ColleagueSignsIn(Walk& w) { SignsIn(w, kColleague); }
+
+// The order's detail opened without waiting for it to load.
+orders::ItemInstallViewController* Opening(Walk& w, const QString& orderId) {
+    app::PushRole<app::OrderIdScreen>(w.harness.Top(), StoryboardIds::ItemInstall(),
+                                      [&](app::OrderIdScreen& screen) { screen.SetItemId(orderId); });
+    return w.harness.TopAs<orders::ItemInstallViewController>();
+}
+
+bool Loaded(orders::ItemInstallViewController* detail) {
+    return detail && detail->Item() && detail->LoadingLabel()->Text().isEmpty();
+}
+
+// The new orders, and the order detail opened from the first card.
+orders::ItemInstallViewController* DetailFromTheFirstCard(Walk& w) {
+    w.FirstNewOrder();
+    auto* detail = OpenFromTheCard(w);
+    w.order = detail->ItemId();
+    return detail;
+}
+
+// The card of `orderId` on the new orders on top, when it is there.
+orders::MyPendingCell* CardOf(Walk& w, const QString& orderId) {
+    auto* list = w.harness.TopAs<orders::NewPendingItemsViewController>();
+    if (!list || !list->ItemList()) return nullptr;
+    for (int row = 0; row < list->ItemList()->size(); ++row) {
+        if (list->ItemList()->at(row).OrderId == orderId) {
+            return qobject_cast<orders::MyPendingCell*>(ShowRow(list->TableView(), {0, row}));
+        }
+    }
+    return nullptr;
+}
+
+bool NoCardOf(Walk& w, const QString& orderId) {
+    return w.harness.TopAs<orders::NewPendingItemsViewController>() && !CardOf(w, orderId);
+}
+
+// The technician tries to accept the order again, on the detail or the card on top.
+void AcceptAgain(Walk& w) {
+    if (auto* detail = w.harness.TopAs<orders::ItemInstallViewController>()) {
+        TapAndAnswer(detail->AcceptButton(), {CommonTexts::Confirm()});
+    } else if (auto* card = CardOf(w, w.order)) {
+        TapAndAnswer(card->AcceptButton(), {CommonTexts::Confirm()});
+    }
+}
+
+// The technician tries to refuse the order again from the detail on top.
+void RefuseAgain(Walk& w) {
+    auto* detail = w.harness.TopAs<orders::ItemInstallViewController>();
+    if (!detail) return;
+    Tap(detail->RefuseButton());
+    if (auto* refusal = w.harness.TopAs<orders::RefuseItemViewController>()) {
+        Tap(refusal->reason(0));
+        Tap(refusal->btRefuse());
+    }
+}
+
+// The refusal of WO-1001 with a reason chosen; the service takes its time.
+Tap2 RefusalOfTheNewOrder(Walk& w) {
+    auto* detail = w.Detail("WO-1001");
+    w.order = detail->ItemId();
+    Tap(detail->RefuseButton());
+    auto* refusal = w.harness.TopAs<orders::RefuseItemViewController>();
+    Tap(refusal->reason(0));
+    w.harness.Service().Hold("RefuseOrder", kHeldMs);
+    return [refusal] { Tap(refusal->btRefuse()); };
+}
+
+// Back from the refusal screen to its order, loaded; later loads of the order are slow.
+void BackToTheOrderThenSlowLoads(Walk& w) {
+    Tap(w.harness.TopAs<orders::RefuseItemViewController>()->btCancel());
+    PumpUntil([&] { return Loaded(w.harness.TopAs<orders::ItemInstallViewController>()); },
+              QStringLiteral("the order loaded"));
+    w.harness.Service().Hold("GetOrder", 4000);
+}
+
+// The grouped list of mode 2, and the order's detail opened from it.
+orders::ItemInstallViewController* DetailFromTheGroupedList(Walk& w, const QString& orderId) {
+    auto* list = dynamic_cast<orders::SubItemsViewController*>(app::PushRole<app::ListModeScreen>(
+        w.harness.Top(), StoryboardIds::SubItems(), [](app::ListModeScreen& screen) { screen.SetListMode(2); }));
+    PumpUntil([&] { return list->ItemList() && !list->ItemList()->isEmpty(); }, QStringLiteral("the grouped list"));
+    list->OpenItem(orderId);
+    auto* detail = w.harness.TopAs<orders::ItemInstallViewController>();
+    PumpUntil([&] { return Loaded(detail); }, QStringLiteral("the order loaded"));
+    return detail;
+}
+
+// The identity form filled in as the technician's company recorded them.
+account::ValidateUserViewController* IdentityForm(Walk& w) {
+    auto* validate = PushScreen<account::ValidateUserViewController>(w, StoryboardIds::ValidateUser());
+    Type(validate->TextUserId(), QStringLiteral("li.na@hz-west"));
+    Type(validate->TextUserName(), QStringLiteral("李娜"));
+    Type(validate->TextMobileNo(), QStringLiteral("13957100871"));
+    Type(validate->TextIdCard(), QStringLiteral("330106199001011234"));
+    return validate;
+}
+
+// The detail's arrival on WO-2001, its answer scripted and held; later loads of the order fail.
+Tap2 ArrivalWhoseReloadFails(Walk& w, const QByteArray& answer) {
+    w.KnowPosition();
+    auto* detail = w.Detail("WO-2001");
+    w.harness.Scenario().Replace("ReportArrival", answer, kHeldMs);
+    w.harness.Scenario().Fault("GetOrder", QStringLiteral("The order service is down."));
+    return ArriveOn(detail);
+}
+
+struct Landing {
+    const char* name;
+    QString operation;
+    // The control, ready to send, with its answer held.
+    std::function<Tap2(Walk&)> open;
+    // Where the technician goes while the request runs.
+    std::function<void(Walk&)> meanwhile;
+    // The titles of the alerts that tell the outcome, in turn; each is answered by its first button.
+    QStringList told;
+    // What the answer does on screen, waited for.
+    std::function<bool(Walk&)> landed;
+    // The technician tries the action again from the screen on top.
+    std::function<void(Walk&)> again;
+    // The requests of `operation` sent in all.
+    int sent = 1;
+};
+
+void PrintTo(const Landing& c, std::ostream* out) { *out << c.name; }
+
+void Nothing(Walk&) {}
+
+const Landing kLandings[] = {
+    // ---- Accept and refusal: one decision.
+    {"CardAcceptLandsOnTheOrderOpenedFromTheCard", "AcceptOrder",
+     [](Walk& w) -> Tap2 {
+         auto* card = w.FirstNewOrder();
+         w.order = card->Item().OrderId;
+         w.harness.Service().Hold("AcceptOrder", kHeldMs);
+         return [card] { TapAndAnswer(card->AcceptButton(), {CommonTexts::Confirm()}); };
+     },
+     [](Walk& w) {
+         OpenFromTheCard(w);
+         w.harness.Service().Hold("GetOrder", 4000);  // a reload of the order is slow
+     },
+     {}, [](Walk& w) { return NoCardOf(w, w.order); }, AcceptAgain},
+    {"DetailAcceptLandsOnTheNewOrders", "AcceptOrder",
+     [](Walk& w) -> Tap2 {
+         auto* detail = DetailFromTheFirstCard(w);
+         w.harness.Service().Hold("AcceptOrder", kHeldMs);
+         return AcceptOn(detail);
+     },
+     GoBack, {}, [](Walk& w) { return NoCardOf(w, w.order); }, AcceptAgain},
+    {"RefusalLandsOnItsOrderWhoseReloadIsSlow", "RefuseOrder", RefusalOfTheNewOrder, BackToTheOrderThenSlowLoads,
+     {CommonTexts::NoticeTitle()},
+     [](Walk& w) { return w.harness.TopAs<orders::ItemInstallViewController>() != nullptr; }, RefuseAgain},
+    {"RefusalRunningThenAcceptOnTheOrder", "AcceptOrder",
+     [](Walk& w) -> Tap2 {
+         const Tap2 refuse = RefusalOfTheNewOrder(w);
+         return [&w, refuse] {
+             refuse();
+             WaitForRequests(w.harness.Service(), "RefuseOrder");
+             BackToTheOrderThenSlowLoads(w);
+             AcceptAgain(w);
+         };
+     },
+     Nothing, {CommonTexts::NoticeTitle()},
+     [](Walk& w) { return w.harness.TopAs<orders::ItemInstallViewController>() != nullptr; }, AcceptAgain, 0},
+    {"AcceptRunningThenRefuseOnTheOrder", "RefuseOrder",
+     [](Walk& w) -> Tap2 {
+         auto* detail = DetailFromTheFirstCard(w);
+         w.harness.Service().Hold("AcceptOrder", kHeldMs);
+         return [&w, detail] {
+             AcceptOn(detail)();
+             WaitForRequests(w.harness.Service(), "AcceptOrder");
+             RefuseAgain(w);
+         };
+     },
+     Nothing, {}, [](Walk& w) { return NoCardOf(w, w.order); }, RefuseAgain, 0},
+
+    // ---- The action screens opened again.
+    {"ChangeLandsOnItsScreenOpenedAgain", "ChangeOrder",
+     [](Walk& w) -> Tap2 {
+         auto* detail = DetailFromTheGroupedList(w, "WO-2001");
+         w.harness.Service().Hold("ChangeOrder", kHeldMs);
+         return ChangeFromTheDetail(detail, w);
+     },
+     [](Walk& w) {
+         GoBack(w);
+         ChangeFromTheDetail(w.harness.TopAs<orders::ItemInstallViewController>(), w);
+     },
+     {CommonTexts::NoticeTitle()},
+     [](Walk& w) { return w.harness.TopAs<orders::SubItemsViewController>() != nullptr; },
+     [](Walk& w) {
+         if (auto* change = w.harness.TopAs<orders::ChangeItemViewController>()) Tap(change->btRefuse());
+     }},
+    {"PasswordChangeLandsOnItsFormOpenedAgain", "ChangePassword",
+     [](Walk& w) -> Tap2 {
+         w.harness.Service().Hold("ChangePassword", kHeldMs);
+         return PasswordChange(w);
+     },
+     [](Walk& w) {
+         Tap(w.harness.TopAs<account::ChangePasswordViewController>()->CancelButton());
+         PasswordChange(w);
+     },
+     {CommonTexts::SuccessTitle()},
+     [](Walk& w) {
+         return w.harness.TopAs<app::VeskDispatchViewController>() && !service::ServiceManager::Instance().CurrentUser();
+     },
+     [](Walk& w) {
+         if (auto* change = w.harness.TopAs<account::ChangePasswordViewController>()) Tap(change->PostButton());
+     }},
+    {"PasswordResetLandsOnItsFormOpenedAgain", "ResetPassword",
+     [](Walk& w) -> Tap2 {
+         w.harness.Scenario().Replace("ResetPassword", TextReply("ResetPassword", "ok"), kHeldMs);
+         return PasswordReset(w);
+     },
+     [](Walk& w) {
+         GoBack(w);
+         PasswordReset(w);
+     },
+     {CommonTexts::SuccessTitle()},
+     [](Walk& w) { return w.harness.TopAs<app::VeskDispatchViewController>() != nullptr; },
+     [](Walk& w) {
+         if (auto* reset = w.harness.TopAs<account::ResetPasswordViewController>()) Tap(reset->PostButton());
+     }},
+    {"ValidationLandsOnItsFormOpenedAgain", "ValidateIdentity",
+     [](Walk& w) -> Tap2 {
+         w.harness.Service().Hold("ValidateIdentity", kHeldMs);
+         auto* validate = IdentityForm(w);
+         return [validate] { Tap(validate->PostButton()); };
+     },
+     [](Walk& w) {
+         GoBack(w);
+         IdentityForm(w);
+     },
+     {CommonTexts::SuccessTitle()},
+     [](Walk& w) {
+         auto* reset = w.harness.TopAs<account::ResetPasswordViewController>();
+         return reset && reset->UserId() == QStringLiteral("li.na@hz-west");
+     },
+     Nothing},
+
+    // ---- Another user signed in meanwhile: nothing of theirs is touched.
+    {"CheckInLandsAfterAColleagueSignedIn", "CheckIn",
+     [](Walk& w) -> Tap2 {
+         w.asked = app::Intentions::CheckIn();
+         w.harness.Service().Hold("CheckIn", kHeldMs);
+         return CheckInRow(w);
+     },
+     [](Walk& w) {
+         ColleagueSignsIn(w);
+         w.Attendance(false);
+     },
+     {},
+     [](Walk& w) {
+         auto* menu = w.harness.TopAs<attendance::SignTableViewController>();
+         return !app::RunningRequests::Instance().IsRunning(w.asked) && menu &&
+                RowDetailText(menu->MyTable(), 0) == attendance::AttendanceTexts::Menu::NotDone();
+     },
+     Nothing},
+    {"PasswordChangeLandsAfterAColleagueSignedIn", "ChangePassword",
+     [](Walk& w) -> Tap2 {
+         w.asked = app::Intentions::ChangePassword();
+         w.harness.Service().Hold("ChangePassword", kHeldMs);
+         return PasswordChange(w);
+     },
+     ColleagueSignsIn, {},
+     [](Walk& w) {
+         const auto& user = service::ServiceManager::Instance().CurrentUser();
+         return !app::RunningRequests::Instance().IsRunning(w.asked) && user && user->UserId == kColleague;
+     },
+     Nothing},
+    {"CodedStartLandsOnAColleaguesOrder", "StartCompletion",
+     [](Walk& w) -> Tap2 {
+         w.asked = app::Intentions::Complete("WO-2006");
+         w.harness.Service().Hold("StartCompletion", kHeldMs);
+         return CodedStartOnTheOrder(w);
+     },
+     [](Walk& w) {
+         ColleagueSignsIn(w);
+         w.Detail("WO-2006");
+     },
+     {},
+     [](Walk& w) {
+         return !app::RunningRequests::Instance().IsRunning(w.asked) &&
+                w.harness.TopAs<orders::ItemInstallViewController>();
+     },
+     // The first technician, back, enters the code their start sent the customer: no second start.
+     [](Walk& w) {
+         SignsIn(w, w.harness.Scenario().UserId());
+         CodedStartOnTheOrder(w)();
+         EXPECT_TRUE(PumpUntil([&] { return w.harness.TopAs<orders::CompletItemViewController>(); },
+                               QStringLiteral("the code entry")));
+     }},
+
+    // ---- One tap, one outcome.
+    {"FailedArrivalLoadsNothingAgain", "ReportArrival",
+     [](Walk& w) -> Tap2 {
+         const Tap2 arrive = ArrivalWhoseReloadFails(w, FailedReply("ReportArrival", "Too far from the customer."));
+         w.loads = w.Count("GetOrder");
+         return arrive;
+     },
+     Nothing, {CommonTexts::FailureTitle()},
+     [](Walk& w) {
+         auto* detail = w.harness.TopAs<orders::ItemInstallViewController>();
+         return detail->ArriveButton()->IsEnabled() && detail->ArriveButton()->ShownTitle() == app::AppTexts::Location::ArriveTitle();
+     },
+     [](Walk& w) { EXPECT_EQ(w.Count("GetOrder"), w.loads) << "no load after a failed report"; }},
+    {"ArrivalWhoseReloadFailsIsToldOnce", "ReportArrival",
+     [](Walk& w) -> Tap2 { return ArrivalWhoseReloadFails(w, TextReply("ReportArrival", "ok")); }, Nothing,
+     {CommonTexts::SuccessTitle()},
+     [](Walk& w) {
+         auto* detail = w.harness.TopAs<orders::ItemInstallViewController>();
+         return detail->LoadingLabel()->Text() == orders::OrderTexts::Detail::NotUpdated() &&
+                !detail->ArriveButton()->IsEnabled();
+     },
+     [](Walk& w) {
+         TapAndAnswer(w.harness.TopAs<orders::ItemInstallViewController>()->ArriveButton(),
+                      {app::AppTexts::Location::ArriveTitle()});
+     }},
+    {"FailedArrivalOnTheOrderOpenedAgain", "ReportArrival",
+     [](Walk& w) -> Tap2 {
+         w.KnowPosition();
+         auto* detail = w.Detail("WO-2001");
+         w.harness.Scenario().Replace("ReportArrival", FailedReply("ReportArrival", "Too far."), kHeldMs);
+         return ArriveOn(detail);
+     },
+     [](Walk& w) {
+         GoBack(w);
+         w.Detail("WO-2001");
+         w.harness.Service().Hold("GetOrder", 12000);  // a further load would not answer while the row waits
+     },
+     {CommonTexts::FailureTitle()},
+     [](Walk& w) {
+         auto* detail = w.harness.TopAs<orders::ItemInstallViewController>();
+         return detail->ArriveButton()->IsEnabled() && detail->ArriveButton()->ShownTitle() == app::AppTexts::Location::ArriveTitle();
+     },
+     Nothing},
+    {"RefreshFailedThenArrivalIsToldOnce", "ReportArrival",
+     [](Walk& w) -> Tap2 {
+         w.KnowPosition();
+         auto* detail = w.Detail("WO-2001");
+         w.harness.Scenario().Fault("GetOrder", QStringLiteral("The order service is down."));
+         TapBarButton(w.harness.Navigation(), BarButton::Right);
+         WaitForAlert();
+         TapAlertButton(0);
+         w.harness.Scenario().Forget("GetOrder");
+         w.harness.Service().Hold("ReportArrival", kHeldMs);
+         return ArriveOn(detail);
+     },
+     Nothing, {CommonTexts::SuccessTitle()},
+     [](Walk& w) {
+         auto* detail = w.harness.TopAs<orders::ItemInstallViewController>();
+         return Loaded(detail) && !detail->Item()->ArrivalText.trimmed().isEmpty();
+     },
+     Nothing},
+    {"CodedStartWhoseReloadWouldFailOpensItsCodeEntry", "StartCompletion",
+     [](Walk& w) -> Tap2 {
+         const Tap2 start = CodedStartOnTheOrder(w);
+         w.harness.Scenario().Fault("GetOrder", QStringLiteral("The order service is down."));
+         w.harness.Service().Hold("StartCompletion", kHeldMs);
+         return start;
+     },
+     Nothing, {orders::OrderTexts::Complete::HintTitle()},
+     [](Walk& w) { return w.harness.TopAs<orders::CompletItemViewController>() != nullptr; }, Nothing},
+    {"CodedStartLandsWhileTheOrderOpenedAgainLoads", "StartCompletion",
+     [](Walk& w) -> Tap2 {
+         w.harness.Service().Hold("StartCompletion", kHeldMs);
+         return CodedStartOnTheOrder(w);
+     },
+     [](Walk& w) {
+         GoBack(w);
+         w.harness.Service().Hold("GetOrder", 2500);
+         Opening(w, "WO-2006");
+     },
+     {orders::OrderTexts::Complete::HintTitle()},
+     [](Walk& w) { return w.harness.TopAs<orders::CompletItemViewController>() != nullptr; }, Nothing},
+};
+
+class AnswerLands : public ::testing::TestWithParam<Landing> {};
+
+TEST_P(AnswerLands, WhereItsIntentionIsShownOnceAndForItsUser) {
+    const Landing& c = GetParam();
+    Walk walk;
+    const Tap2 send = c.open(walk);
+    ASSERT_FALSE(HasFailure()) << "the control is up";
+    const int before = walk.Count(c.operation);
+    send();
+    c.meanwhile(walk);
+    ASSERT_FALSE(HasFailure()) << "the way the technician went";
+
+    for (const QString& title : c.told) {
+        ASSERT_TRUE(WaitForAlert()) << title.toStdString();
+        EXPECT_EQ(AlertTitle(), title) << AlertText().toStdString();
+        TapAlertButton(0);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return c.landed(walk); }, QStringLiteral("what the answer does")));
+    walk.Settle();
+    EXPECT_FALSE(VisibleAlert()) << "told once: " << AlertText().toStdString();
+
+    c.again(walk);
+    walk.Settle();
+    EXPECT_EQ(walk.Count(c.operation) - before, c.sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(ActionsAndScreens, AnswerLands, ::testing::ValuesIn(kLandings),
+                         [](const ::testing::TestParamInfo<Landing>& info) { return std::string(info.param.name); });
+
+// A coded start kept after its order was left is void once the order loads completed: the customer's code
+// went with that completion, so a later "with code" (the order reopened) starts a new one.
+TEST(KeptCodedStart, IsDroppedWhenTheOrderLoadsCompleted) {
+    Walk w;
+    w.harness.Service().Hold("StartCompletion", kHeldMs);
+    CodedStartOnTheOrder(w)();
+    ASSERT_TRUE(WaitForRequests(w.harness.Service(), "StartCompletion"));
+    GoBack(w);
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(AlertMessage(), Actions::CompletionStartedLeft());
+    TapAlertButton(0);
+
+    w.harness.Scenario().Replace("GetOrder", RecordReply("GetOrder", "ItemRecord.xml",
+                                                         {{"OrderId", "WO-2006"}, {"StatusText", service::StatusText5}}));
+    auto* completed = w.Detail("WO-2006");
+    ASSERT_TRUE(completed);
+    EXPECT_EQ(completed->StatusCode(), 4);
+    GoBack(w);
+    w.harness.Scenario().Forget("GetOrder");
+    w.harness.Service().Hold("StartCompletion", 0);
+
+    CodedStartOnTheOrder(w)();
+    EXPECT_TRUE(WaitForRequests(w.harness.Service(), "StartCompletion", 2)) << "a new start, not the void one";
+    EXPECT_TRUE(PumpUntil([&] { return w.harness.TopAs<orders::CompletItemViewController>(); },
+                          QStringLiteral("the code entry")));
+}
 
 }  // namespace

@@ -177,6 +177,10 @@ void TestService::Handle(const QHttpServerRequest& httpRequest, QHttpServerRespo
     if (route != routes_.constEnd()) {
         response = (*route)(request);
     } else if (request.path == QLatin1String(kServicePath)) {
+        if (const int held = held_.value(request.operation); held > 0) {
+            QTimer::singleShot(held, this, [this, request, responder] { Send(responder, AnswerSoap(request)); });
+            return;
+        }
         response = AnswerSoap(request);
     } else {
         response.status = 404;

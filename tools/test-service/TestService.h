@@ -80,6 +80,10 @@ public:
     void ClearScript() { scripted_.clear(); }
     void ClearScript(const QString& operation) { scripted_.remove(operation); }
 
+    // A slow service for `operation`: each request of it is handled (scripted or by the scenario, which it
+    // changes then) and answered `delayMs` after it came in, other requests meanwhile at once; 0 ends that.
+    void Hold(const QString& operation, int delayMs) { held_.insert(operation, delayMs); }
+
     // Answers operations nothing was scripted for (a default scenario, for example).
     void SetUnscriptedHandler(Handler handler);
     // Serves another path (exact match), for example the reverse geocoding endpoint.
@@ -97,6 +101,7 @@ private:
     void Send(std::shared_ptr<QHttpServerResponder> responder, const Response& response);
 
     std::unique_ptr<QHttpServer> server_;
+    QHash<QString, int> held_;
     quint16 port_ = 0;
     QList<Request> requests_;
     QHash<QString, QList<Response>> scripted_;
