@@ -1085,6 +1085,7 @@ const Landing kLandings[] = {
                 !detail->ArriveButton()->IsEnabled();
      },
      [](Walk& w) {
+         SaveScreenshot(&w.harness.Window(), QStringLiteral("order-detail-reported-not-updated"));
          TapAndAnswer(w.harness.TopAs<orders::ItemInstallViewController>()->ArriveButton(),
                       {app::AppTexts::Location::ArriveTitle()});
      }},
