@@ -237,6 +237,7 @@ protected:
         EXPECT_EQ(VisibleAlert(), nullptr) << "the reply came before the form was gone";
     }
     void Enter(int field, const QString& text) {
+        if (!form) return ADD_FAILURE() << "no form to type into";
         Reveal(form->CodeField(field));
         ReplaceText(form->CodeField(field), text);
         form->CodeField(field)->ResignFirstResponder();
@@ -270,6 +271,10 @@ protected:
     // Taps post and waits for the request and the alert that answers it.
     SentRequest Post(const QString& operation = QStringLiteral("SubmitUnitRecord")) {
         const int before = int(Sent(harness.Service(), operation).size());
+        if (!form) {
+            ADD_FAILURE() << "no form to post";
+            return SentRequest(testservice::Request());
+        }
         TapOn(form->PostButton());
         EXPECT_TRUE(WaitForRequests(harness.Service(), operation, before + 1));
         EXPECT_TRUE(WaitForAlert());
@@ -278,6 +283,10 @@ protected:
     // Taps post where a check stops it: the alert's message.
     QString PostRefused() {
         const int before = int(harness.Service().Requests().size());
+        if (!form) {
+            ADD_FAILURE() << "no form to post";
+            return QString();
+        }
         TapOn(form->PostButton());
         EXPECT_TRUE(WaitForAlert());
         EXPECT_EQ(harness.Service().Requests().size(), before) << "nothing was sent";
@@ -298,7 +307,8 @@ protected:
     ScriptedCamera camera;
     ScriptedPositionSource::Scope scriptedLocation;
     std::shared_ptr<service::ItemRecord> order;
-    DAQMainViewController* form = nullptr;
+    // The form on top; null once it is gone, so that a check on a form that left fails instead of crashing.
+    QPointer<DAQMainViewController> form;
 };
 
 // ---- The form ----
@@ -733,8 +743,10 @@ TEST_F(EntryFormTest, AUnitTheServiceHoldsWithoutItsKeyIsNeverPostedAsANewUnit) 
         ASSERT_TRUE(WaitForRequests(harness.Service(), "GetOrder", int(loadsBefore + 1)));
     };
     const auto refusedWithInputKept = [&](int field, const QString& typed) {
+        ASSERT_TRUE(form) << "the form is gone";
         Enter(field, typed);
         EXPECT_EQ(PostRefused(), app::AppTexts::UnitRecords::WithoutKey());
+        ASSERT_TRUE(form) << "the form left after the post";
         EXPECT_EQ(form->CodeField(field)->Text(), typed);
         EXPECT_FALSE(form->IsPosting());
     };
@@ -753,7 +765,7 @@ TEST_F(EntryFormTest, AUnitTheServiceHoldsWithoutItsKeyIsNeverPostedAsANewUnit) 
     waitForKeyAsked(loads);
     ASSERT_TRUE(ReopenRecorded(sum, 0));
     EXPECT_EQ(form->CodeField(3)->Text(), QStringLiteral("CC140A00001"));
-    refusedWithInputKept(3, QStringLiteral("CC140A00009"));
+    ASSERT_NO_FATAL_FAILURE(refusedWithInputKept(3, QStringLiteral("CC140A00009")));
     EXPECT_EQ(Sent(harness.Service(), "SubmitUnitRecordWithKey").size(), 1);
     ASSERT_EQ(order->Units.size(), 1);
     harness.Navigation()->PopToRootViewController(false);
@@ -775,7 +787,7 @@ TEST_F(EntryFormTest, AUnitTheServiceHoldsWithoutItsKeyIsNeverPostedAsANewUnit) 
     ASSERT_EQ(harness.Top(), exchange);
     ASSERT_TRUE(FormFromRow(exchange->TableView(), 1));
     EXPECT_EQ(form->CodeField(0)->Text(), QStringLiteral("CC140A2019000000099B"));
-    refusedWithInputKept(0, QStringLiteral("CC140A2019000000098B"));
+    ASSERT_NO_FATAL_FAILURE(refusedWithInputKept(0, QStringLiteral("CC140A2019000000098B")));
     EXPECT_EQ(Sent(harness.Service(), "SubmitUnitRecord").size(), 1);
     harness.Navigation()->PopToRootViewController(false);
     PumpEvents();
