@@ -31,6 +31,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "service/ServiceManager.h"
+#include "service/ServiceTexts.h"
 #include "service/ServiceValues.h"
 #include "support/AppHarness.h"
 #include "support/Attachments.h"
@@ -268,6 +269,19 @@ protected:
         return shown;
     }
 
+    // The form takes input and posts again: its way back shown, its scan, photo and post buttons enabled.
+    bool FormUsable() const {
+        return form && !form->IsPosting() && form->ScanButton(3)->IsEnabled() && form->PhotoButton(0)->IsEnabled() &&
+               form->PostButton()->IsEnabled();
+    }
+    // The posts of a unit without a key, so far.
+    int PostsAsNew() {
+        int count = 0;
+        for (const SentRequest& sent : Sent(harness.Service(), "SubmitUnitRecord")) {
+            if (sent.Arg("unit/ServerKey").value_or(QString()).isEmpty()) ++count;
+        }
+        return count;
+    }
     // Taps post and waits for the request and the alert that answers it.
     SentRequest Post(const QString& operation = QStringLiteral("SubmitUnitRecord")) {
         const int before = int(Sent(harness.Service(), operation).size());
@@ -817,6 +831,128 @@ TEST_F(EntryFormTest, AUnitTheServiceHoldsWithoutItsKeyIsNeverPostedAsANewUnit) 
     EXPECT_EQ(order->Units.size(), 1);
 }
 
+// An answer that does not say whether the service recorded the unit leaves the form usable with its input,
+// and the unit is looked up in the order: recorded, the form goes on as after a success and the unit is
+// never posted again as new; not recorded, the technician is told so and the next post sends it, once.
+TEST_F(EntryFormTest, AnUnclearAnswerIsLookedUpInTheOrderBeforeTheUnitIsSentAgain) {
+    const ConfigOverride timeout(QStringLiteral("http-timeout-seconds"), QStringLiteral("1"));
+    const QString moreUnits = Texts::MoreUnitsTitlePrefix() + "1" + Texts::MoreUnitsTitleSuffix();
+    int n = 0;
+    for (const bool recorded : {true, false}) {
+        for (const auto& answer : testservice::UnclearAnswers("SubmitUnitRecord", service::ServiceTexts::SilentError(), recorded)) {
+            SCOPED_TRACE((answer.what + (recorded ? ", recorded" : ", not recorded")).toStdString());
+            const QString id = QStringLiteral("WO-73%1").arg(++n, 2, 10, QLatin1Char('0'));
+            AddOrder(id, "Installation", "Split-type wall unit", 2);
+            OpenUnit(id, true, 0);
+            Enter(3, kIndoor);
+            Enter(5, kOutdoor);
+            harness.Service().Script("SubmitUnitRecord", answer.response);
+            TapOn(form->PostButton());
+            ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitUnitRecord"));
+            harness.Scenario().Forget("SubmitUnitRecord");
+            ASSERT_TRUE(WaitForAlert());
+            EXPECT_TRUE(FormUsable());
+            EXPECT_EQ(form->CodeField(3)->Text(), kIndoor);
+            if (recorded) {
+                EXPECT_EQ(AlertTitle(), moreUnits);
+                EXPECT_TRUE(AlertMessage().startsWith(app::AppTexts::UnitRecords::FoundRecorded())) << AlertText().toStdString();
+                ASSERT_EQ(order->Units.size(), 1);
+                EXPECT_TRUE(order->Units[0].ServerKey.startsWith("SK-"));
+                TapAlertButton(0);  // stay on the posted unit
+                EXPECT_EQ(Post().Arg("unit/ServerKey"), order->Units[0].ServerKey);
+            } else {
+                EXPECT_EQ(AlertText(), AlertTextOf(Texts::PostFailedTitle(), app::AppTexts::UnitRecords::FoundNotRecorded()));
+                EXPECT_TRUE(order->Units.isEmpty());
+                TapAlertButton(0);
+                Post();
+                ASSERT_EQ(order->Units.size(), 1);
+            }
+            EXPECT_EQ(AlertTitle(), moreUnits);
+            EXPECT_EQ(Sent(harness.Service(), "SubmitUnitRecord").size(), 2);
+            EXPECT_EQ(PostsAsNew(), recorded ? 1 : 2);
+            TapAlertButton(0);
+            harness.Navigation()->PopToRootViewController(false);
+            PumpEvents();
+            harness.Service().ClearRequests();
+        }
+    }
+}
+
+// Where the order could not be loaded either, the unit stays unknown: the next post looks it up first, and
+// finds it.
+TEST_F(EntryFormTest, AUnitWhoseOrderCouldNotBeLoadedIsLookedUpAgainBeforeItIsSent) {
+    AddOrder("WO-7320", "Installation", "Split-type wall unit", 2);
+    OpenUnit("WO-7320", true, 0);
+    Enter(3, kIndoor);
+    Enter(5, kOutdoor);
+    harness.Service().Script("SubmitUnitRecord",
+                             testservice::UnclearAnswers("SubmitUnitRecord", QString(), true).at(1).response);
+    harness.Scenario().Fault("GetOrder", "The order service is down.");
+    const qsizetype loads = Sent(harness.Service(), "GetOrder").size();
+    TapOn(form->PostButton());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(AlertText(), AlertTextOf(app::AppTexts::UnitRecords::UnknownTitle(), app::AppTexts::UnitRecords::NotChecked()));
+    EXPECT_TRUE(FormUsable());
+    EXPECT_TRUE(order->Units.isEmpty());
+    Shot(QStringLiteral("entry-form-unclear-answer-not-checked"));
+    TapAlertButton(0);
+    harness.Scenario().Forget("GetOrder").Forget("SubmitUnitRecord");
+
+    TapOn(form->PostButton());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(Sent(harness.Service(), "GetOrder").size(), loads + 2);
+    EXPECT_EQ(Sent(harness.Service(), "SubmitUnitRecord").size(), 1);
+    EXPECT_EQ(AlertTitle(), Texts::MoreUnitsTitlePrefix() + "1" + Texts::MoreUnitsTitleSuffix());
+    EXPECT_TRUE(AlertMessage().startsWith(app::AppTexts::UnitRecords::FoundRecorded()));
+    ASSERT_EQ(order->Units.size(), 1);
+    EXPECT_TRUE(order->Units[0].ServerKey.startsWith("SK-"));
+    EXPECT_TRUE(FormUsable());
+}
+
+// The keyed post is looked up alike, and takes the code and key the order shows; an unclear answer that
+// lands after the form is gone is looked up too, and the unit found joins the order.
+TEST_F(EntryFormTest, AnUnclearAnswerToTheKeyedPostOrAfterTheFormIsGoneIsLookedUpToo) {
+    const auto withoutResult = [](const QString& operation, int delayMs) {
+        testservice::Response answer = testservice::UnclearAnswers(operation, QString(), true).at(1).response;
+        answer.delayMs = delayMs;
+        return answer;
+    };
+    app::GlobalData::Instance().SetAltPostEnabled(true);
+    OpenUnit("WO-2009", true, 0);
+    Enter(3, QStringLiteral("CC140A00001"));
+    harness.Service().Script("SubmitUnitRecordWithKey", withoutResult("SubmitUnitRecordWithKey", 0));
+    TapOn(form->PostButton());
+    ASSERT_TRUE(WaitForAlert());
+    ASSERT_EQ(order->Units.size(), 1);
+    const service::UnitRecord& unit = order->Units[0];
+    EXPECT_TRUE(unit.ServerKey.startsWith("SK-"));
+    EXPECT_TRUE(unit.ServerCode.startsWith("WC"));
+    EXPECT_EQ(AlertTitle(), Texts::MoreUnitsTitlePrefix() + "1" + Texts::KeyedTitleSuffix() + unit.ServerCode);
+    EXPECT_TRUE(AlertMessage().startsWith(app::AppTexts::UnitRecords::FoundRecorded()));
+    EXPECT_TRUE(FormUsable());
+    Shot(QStringLiteral("entry-form-unclear-answer-found"));
+    TapAlertButton(0);
+    EXPECT_EQ(Sent(harness.Service(), "SubmitUnitRecordWithKey").size(), 1);
+    harness.Navigation()->PopToRootViewController(false);
+    PumpEvents();
+
+    app::GlobalData::Instance().SetAltPostEnabled(false);
+    AddOrder("WO-7321", "Installation", "Split-type wall unit", 1);
+    OpenUnit("WO-7321", true, 0);
+    Enter(3, kIndoor);
+    Enter(5, kOutdoor);
+    harness.Service().Script("SubmitUnitRecord", withoutResult("SubmitUnitRecord", 600));
+    TapOn(form->PostButton());
+    ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitUnitRecord"));
+    ASSERT_NO_FATAL_FAILURE(LeaveWhilePosting());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(AlertText(), AlertTextOf(Texts::DoneTitle(), app::AppTexts::UnitRecords::FoundRecorded()));
+    TapAlertButton(0);
+    ASSERT_EQ(order->Units.size(), 1);
+    EXPECT_EQ(order->Units[0].InnerCode, kIndoor);
+    EXPECT_TRUE(order->Units[0].ServerKey.startsWith("SK-"));
+}
+
 // The form is taken off the stack while a new unit's post runs: the unit still joins the order once, with
 // the key the service gave it, so the summary below counts it and it is not recorded twice.
 TEST_F(EntryFormTest, ANewUnitPostedAfterTheFormIsGoneJoinsTheOrder) {
@@ -1192,6 +1328,13 @@ TEST_F(EntryFormTest, FailuresAreSaidAndALateReplyIsStillTold) {
         << VisibleAlert()->Message().toStdString();
     TapAlertButton(0);
     EXPECT_EQ(form->Unit().ServerKey, QStringLiteral("SK-7901-1"));
+
+    // An answer kept silent: the form is usable again, and the unit, under its key, may be posted again.
+    harness.Scenario().Forget("GetOrder").Forget("SubmitUnitRecord").Fault("SubmitUnitRecord", service::ServiceTexts::SilentError());
+    Post();
+    EXPECT_EQ(AlertText(), AlertTextOf(app::AppTexts::UnitRecords::UnknownTitle(), app::AppTexts::UnitRecords::AnswerLost()));
+    TapAlertButton(0);
+    EXPECT_TRUE(FormUsable());
 
     // The form is taken off the stack while the post runs (its own way back is locked meanwhile): the
     // reply still tells the outcome.
