@@ -63,12 +63,13 @@ void ListCompanion::OnCompanionTapped(const ui::Button* button, const Launch& la
     if (!failure.isEmpty()) app::ShowMessage(Texts::CompanionErrorTitle(), failure);
 }
 
-std::optional<int> ListCompanion::FindUnitByCode(const service::ItemRecord& order, const QString& code, bool linkedOnly) {
+std::optional<int> ListCompanion::FindUnitByCode(const service::ItemRecord& order, const QString& code,
+                                                 const OnList& onList) {
     if (code.isNull()) return std::nullopt;
     const QString wanted = code.trimmed();
     for (int i = 0; i < order.Units.size(); ++i) {
         const service::UnitRecord& unit = order.Units.at(i);
-        if (unit.InnerCode.isNull() || (linkedOnly && IsBlank(unit.LinkedRecordKey))) continue;
+        if (unit.InnerCode.isNull() || (onList && !onList(order, unit))) continue;
         if (unit.InnerCode.trimmed() == wanted) return i;
     }
     return std::nullopt;
@@ -83,10 +84,10 @@ std::optional<int> ListCompanion::FindUnitByServerKey(const service::ItemRecord&
 }
 
 void ListCompanion::LookupAndSubmit(ui::ViewController* screen, const std::shared_ptr<service::ItemRecord>& order,
-                                    const QString& code, const QString& value, bool linkedOnly,
+                                    const QString& code, const QString& value, const OnList& onList,
                                     std::function<void()> changed) {
     if (!order) return;
-    const std::optional<int> index = FindUnitByCode(*order, code, linkedOnly);
+    const std::optional<int> index = FindUnitByCode(*order, code, onList);
     if (!index) return;
     app::RequestMark mark = Companion::StartSending(order->OrderId, order->Units.at(*index), value);
     if (!mark) return;
