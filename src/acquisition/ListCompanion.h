@@ -51,7 +51,8 @@ struct ListCompanion {
     // (nothing when no unit has it, and nothing as Companion::StartSending says); on success tells the
     // technician, stores the value on that unit, found again by its server key, and calls `changed` while
     // `screen` still exists. The outcome is told, and the value stored, also after the technician has
-    // left `screen`.
+    // left `screen`. Of two values handed back for one unit, the later one stays, whichever answer comes
+    // last.
     static void LookupAndSubmit(ui::ViewController* screen, const std::shared_ptr<service::ItemRecord>& order,
                                 const QString& code, const QString& value, const OnList& onList,
                                 std::function<void()> changed);

@@ -554,6 +554,27 @@ TEST_F(RecordListScreensTest, ExchangeLinesKnownOnlyByTheirUnitKeys) {
     EXPECT_TRUE(RowDetailText(list->TableView(), 0).contains("WC-7"));
 }
 
+// Two values handed back for one unit, answered the other way round: the list keeps the later value.
+TEST_F(RecordListScreensTest, TheLaterOfTwoHandedBackValuesStaysWhicheverAnswerComesLast) {
+    const Order order = LoadOrder("WO-2002");
+    app::GlobalData::Instance().SetCompanionReturnScreen(StoryboardIds::DAQRecorded());
+    harness.Scenario()
+        .Reply("SubmitCompanionValue", TextReply("SubmitCompanionValue", "Saved."), 900)
+        .Reply("SubmitCompanionValue", TextReply("SubmitCompanionValue", "Saved."), 100);
+    auto* list = Open<DAQRecordedViewController>(StoryboardIds::DAQRecorded(), order);
+    HandBack("MS30GA1000101", "WC-1");
+    ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitCompanionValue"));
+    HandBack("MS30GA1000101", "WC-2");
+    ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitCompanionValue", 2));
+    for (const char* value : {"WC-2", "WC-1"}) {
+        ASSERT_TRUE(WaitForAlert()) << value;
+        EXPECT_EQ(AlertText(), AlertTextOf(Texts::ValueSentTitle(), value));
+        TapAlertButton(0);
+    }
+    EXPECT_EQ(order->Units[0].ServerCode, "WC-2");
+    EXPECT_TRUE(RowDetailText(list->TableView(), 0).contains("WC-2")) << RowDetailText(list->TableView(), 0).toStdString();
+}
+
 // The technician leaves the list while the companion's value is sent: the outcome is still told, and a
 // value the service took is kept on the order's unit.
 TEST_F(RecordListScreensTest, AReplyForAListThatIsGoneIsStillTold) {
