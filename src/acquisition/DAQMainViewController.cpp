@@ -1040,18 +1040,25 @@ void DAQMainViewController::LookupAndSubmit(const QString& code, const QString& 
     app::RequestMark mark = Companion::StartSending(item_->OrderId, Unit(), value);
     if (!mark) return;
     EditedUnit().ServerCode = value;
+    const QString key = Unit().ServerKey;
     auto reply = app::Outcome(this, app::TellFailure(QStringLiteral("")),
-                              [this, value](bool ok, const QString&) { OnCompanionValueSent(ok, value); },
+                              [this, value, key](bool ok, const QString&) { OnCompanionValueSent(ok, value, key); },
                               app::TellSuccess(AcquisitionTexts::ValueSentTitle(), value));
-    service::ServiceManager::Instance().SubmitCompanionValue(item_->OrderId, Unit().ServerKey, value,
+    service::ServiceManager::Instance().SubmitCompanionValue(item_->OrderId, key, value,
                                                             app::Ending(std::move(mark), std::move(reply)));
 }
 
-void DAQMainViewController::OnCompanionValueSent(bool ok, const QString& value) {
+bool DAQMainViewController::ShowsUnit(const QString& key) const { return !IsBlank(key) && Unit().ServerKey == key; }
+
+void DAQMainViewController::OnCompanionValueSent(bool ok, const QString& value, const QString& key) {
     if (!ok) return;
+    // The form has gone on to another unit since: the value is only told.
+    if (!ShowsUnit(key)) return app::ShowMessage(AcquisitionTexts::ValueSentTitle(), value);
     if (isNewUnit_ && unitIndex_ < TotalUnitCount() - 1) {
+        // Another value's alert may have moved the form on before this one is answered.
         Ask(AcquisitionTexts::ValueSentTitle(), value, Texts::ValueSentReturnButton(),
-            {AcquisitionTexts::NextUnitButton()}, 1, [this](int index) {
+            {AcquisitionTexts::NextUnitButton()}, 1, [this, key](int index) {
+                if (!ShowsUnit(key)) return;
                 if (index == 0) {
                     ReturnAfterPost();
                 } else {

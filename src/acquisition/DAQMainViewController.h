@@ -185,7 +185,10 @@ private:
                            const service::UnitRecord& served);
     void NextUnit();
     void ReloadOrder();
-    void OnCompanionValueSent(bool ok, const QString& value);
+    // The companion's value for the unit of server key `key`: it moves the form on only while the form
+    // still shows that unit.
+    void OnCompanionValueSent(bool ok, const QString& value, const QString& key);
+    bool ShowsUnit(const QString& key) const;
     int TotalUnitCount() const;
     int RecordedUnitCount() const;
 

@@ -18,6 +18,7 @@
 #include "app/BarCodeInput.h"
 #include "app/CommonTexts.h"
 #include "app/GlobalData.h"
+#include "app/Intentions.h"
 #include "app/LocationHelper.h"
 #include "app/Navigation.h"
 #include "app/PhotoFiles.h"
@@ -1298,6 +1299,58 @@ TEST_F(EntryFormTest, TheCompanionIsOpenedAndItsHandBackSentForThisUnit) {
     HandBack(kIndoor, QStringLiteral("V-2"));
     PumpEvents();
     EXPECT_EQ(Sent(harness.Service(), "SubmitCompanionValue").size(), 1);
+}
+
+// Two values the companion hands back for the unit just posted: an answer moves the form on only while the
+// form still shows that unit, so the form never moves twice, and an answer that comes after it moved on is
+// only told.
+TEST_F(EntryFormTest, ValuesForAPostedUnitMoveTheFormOnOnlyWhileItShowsThatUnit) {
+    app::GlobalData::Instance().SetCompanionAppEnabled(true);
+    AddOrder("WO-7802", "Express installation", "Split-type wall unit", 3);
+    OpenUnit("WO-7802", true, 0);
+    app::GlobalData::Instance().SetCompanionReturnScreen(app::StoryboardIds::DAQMain());
+    // Posts the unit on the form, stays on it, and hands two values back, answered after these delays.
+    const auto postAndHandBackTwo = [&](const QString& indoor, const QString& outdoor, const QStringList& values,
+                                        int firstDelay, int secondDelay) {
+        Enter(3, indoor);
+        Enter(5, outdoor);
+        Post();
+        TapAlertButton(0);  // stay on the posted unit
+        harness.Scenario()
+            .Replace("SubmitCompanionValue", TextReply("SubmitCompanionValue", "Saved."), firstDelay)
+            .Reply("SubmitCompanionValue", TextReply("SubmitCompanionValue", "Saved."), secondDelay);
+        const int sent = int(Sent(harness.Service(), "SubmitCompanionValue").size());
+        HandBack(indoor, values[0]);
+        HandBack(indoor, values[1]);
+        ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitCompanionValue", sent + 2));
+    };
+    const auto frontValue = [](const QString& value) {
+        return PumpUntil([&] { return VisibleAlert() && VisibleAlert()->Message() == value; }, "the alert of " + value);
+    };
+
+    // Both answered while the posted unit is shown (their alerts wait one behind the other): the first Next
+    // unit moves the form on, the other does not.
+    ASSERT_NO_FATAL_FAILURE(postAndHandBackTwo(kIndoor, kOutdoor, {"V-1", "V-2"}, 100, 300));
+    ASSERT_TRUE(frontValue("V-1"));
+    const app::Intention second = app::Intentions::CompanionValue("WO-7802", order->Units.value(0).ServerKey, "V-2");
+    ASSERT_TRUE(PumpUntil([&] { return !app::RunningRequests::Instance().IsRunning(second); }, "the second answer"));
+    TapAlertButton(acquisition::AcquisitionTexts::NextUnitButton());
+    ASSERT_TRUE(frontValue("V-2"));
+    TapAlertButton(acquisition::AcquisitionTexts::NextUnitButton());
+    EXPECT_EQ(form->HeaderLabel()->Text(), Texts::HeaderFormat().arg(2).arg(3));
+    EXPECT_EQ(form->UnitIndex(), 1);
+
+    // The second answered after the form moved on: told, over the next unit's form, without moving it.
+    ASSERT_NO_FATAL_FAILURE(postAndHandBackTwo("KF35GA0800011", "KF35WA0800012", {"V-3", "V-4"}, 100, 2500));
+    ASSERT_TRUE(frontValue("V-3"));
+    TapAlertButton(acquisition::AcquisitionTexts::NextUnitButton());
+    ASSERT_TRUE(frontValue("V-4"));
+    EXPECT_EQ(AlertButtonTitles(), QStringList({app::CommonTexts::Dismiss()}));
+    TapAlertButton(0);
+    EXPECT_EQ(form->HeaderLabel()->Text(), Texts::HeaderFormat().arg(3).arg(3));
+    ASSERT_EQ(order->Units.size(), 2);
+    EXPECT_EQ(order->Units[1].ServerCode, QStringLiteral("V-4"));
+    EXPECT_TRUE(form->CodeField(3)->Text().isEmpty());
 }
 
 TEST_F(EntryFormTest, FailuresAreSaidAndALateReplyIsStillTold) {
