@@ -105,9 +105,8 @@ bool MyExchangeDAQListDataSource::OffersCompanion(const service::ItemRecord& ord
 
 bool MyExchangeDAQListDataSource::HoldsUnit(const service::ItemRecord& order, const service::UnitRecord& unit) {
     if (!IsBlank(unit.LinkedRecordKey)) return true;
-    return !IsBlank(unit.ServerKey) && std::any_of(order.Lines.cbegin(), order.Lines.cend(), [&unit](const service::OrderLine& line) {
-               return line.LineUnitKey == unit.ServerKey;
-           });
+    const auto namesUnit = [&unit](const service::OrderLine& line) { return line.LineUnitKey == unit.ServerKey; };
+    return !IsBlank(unit.ServerKey) && std::any_of(order.Lines.cbegin(), order.Lines.cend(), namesUnit);
 }
 
 std::optional<int> MyExchangeDAQListDataSource::FindUnitForLine(const service::ItemRecord& order, const QString& key) {
@@ -232,9 +231,10 @@ void ExchangeDAQRecord::ViewWillAppear(bool animated) {
 }
 
 void ExchangeDAQRecord::LookupAndSubmit(const QString& code, const QString& value) {
-    ListCompanion::LookupAndSubmit(this, item_, code, value, &MyExchangeDAQListDataSource::HoldsUnit, app::Guarded(this, [this] {
-        if (tableView_) tableView_->ReloadData();
-    }));
+    ListCompanion::LookupAndSubmit(this, item_, code, value, &MyExchangeDAQListDataSource::HoldsUnit,
+                                   app::Guarded(this, [this] {
+                                       if (tableView_) tableView_->ReloadData();
+                                   }));
 }
 
 }  // namespace acquisition
