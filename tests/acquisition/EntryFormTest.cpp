@@ -229,6 +229,11 @@ protected:
         Tap(view);
         PumpEvents();
     }
+    // Back to the root screen, once the screens above it are gone.
+    void BackToRoot() {
+        harness.Navigation()->PopToRootViewController(false);
+        ASSERT_TRUE(PumpUntil([&] { return form.isNull(); }, QStringLiteral("the form released")));
+    }
     // Takes the form off the stack while its post runs (its own way back is locked meanwhile), and waits
     // until it is released, before the reply comes.
     void LeaveWhilePosting() {
@@ -872,8 +877,7 @@ TEST_F(EntryFormTest, AnUnclearAnswerIsLookedUpInTheOrderBeforeTheUnitIsSentAgai
             EXPECT_EQ(Sent(harness.Service(), "SubmitUnitRecord").size(), 2);
             EXPECT_EQ(PostsAsNew(), recorded ? 1 : 2);
             TapAlertButton(0);
-            harness.Navigation()->PopToRootViewController(false);
-            PumpEvents();
+            ASSERT_NO_FATAL_FAILURE(BackToRoot());
             harness.Service().ClearRequests();
         }
     }
@@ -934,8 +938,7 @@ TEST_F(EntryFormTest, AnUnclearAnswerToTheKeyedPostOrAfterTheFormIsGoneIsLookedU
     Shot(QStringLiteral("entry-form-unclear-answer-found"));
     TapAlertButton(0);
     EXPECT_EQ(Sent(harness.Service(), "SubmitUnitRecordWithKey").size(), 1);
-    harness.Navigation()->PopToRootViewController(false);
-    PumpEvents();
+    ASSERT_NO_FATAL_FAILURE(BackToRoot());
 
     app::GlobalData::Instance().SetAltPostEnabled(false);
     AddOrder("WO-7321", "Installation", "Split-type wall unit", 1);
