@@ -17,6 +17,7 @@
 #include "app/LocationHelper.h"
 #include "app/Navigation.h"
 #include "app/Outcome.h"
+#include "app/PostLookup.h"
 #include "app/StoryboardIds.h"
 #include "app/UnitPhotoSlots.h"
 #include "platform/device/Bundle.h"
@@ -139,6 +140,12 @@ service::UnitRecord SnapshotCodes(const service::UnitRecord& unit) {
 }
 
 bool IsSmallScreen() { return app::GlobalData::Instance().GetScreenClass() == 0; }
+
+// An alert's message with a note above it.
+QString WithNote(const QString& note, const QString& message) {
+    if (note.isEmpty()) return message;
+    return message.isEmpty() ? note : note + QStringLiteral("\n\n") + message;
+}
 
 // Closes the keyboard on return; the material fields have it.
 class myTextDelegate : public ui::TextFieldDelegate {
@@ -692,38 +699,119 @@ void DAQMainViewController::PostRecord() {
     }
     // Locked once the post is sure to go: one refused before sending took no photograph's place.
     SetLocked(true);
-    // A post that lands after the form is gone still puts the unit it sent in the order the lists count from.
-    const auto keepWhenLeft = [order = item_, position = unitPosition_, line = exchangeLine_](
-                                  const service::UnitRecord& posted) {
-        return [=](const QString& key, const QString& code) { KeepInOrder(order, position, posted, line, key, code); };
-    };
-    service::ServiceManager& manager = service::ServiceManager::Instance();
-    if (app::GlobalData::Instance().AltPostEnabled() && item_->OrderType == service::OrderTypeB) {
-        auto reply = app::Outcome(
-            this, &TellKeyedPost,
-            [this](bool ok, const QString& message, const QStringList& parts) { OnKeyedPostReply(ok, message, parts); },
-            [keep = keepWhenLeft(unit)](bool ok, const QString& message, const QStringList& parts) {
-                TellKeyedPostWhenLeft(ok, message, parts);
-                if (!ok) return;
-                if (parts.size() < 2) return keep(QString(), QString());
-                keep(parts[1], parts[0]);
-            });
-        manager.SubmitUnitRecordWithKey(item_->OrderId, unit, *photos, app::Ending(std::move(mark), std::move(reply)));
-        return;
-    }
+    const bool keyed = app::GlobalData::Instance().AltPostEnabled() && item_->OrderType == service::OrderTypeB;
     // The companion's value was given for the indoor code the unit had when opened.
-    if (!IsBlank(openedInnerCode_) && !IsBlank(unit.ServerCode) &&
+    if (!keyed && !IsBlank(openedInnerCode_) && !IsBlank(unit.ServerCode) &&
         openedInnerCode_.trimmed() != unit.InnerCode.trimmed()) {
         unit.ServerCode = QStringLiteral("");
     }
-    auto reply = app::Outcome(this, app::TellFailure(Texts::PostFailedTitle()),
-                              [this](bool ok, const QString& message) { OnPostReply(ok, message); },
-                              [keep = keepWhenLeft(unit)](bool ok, const QString& message) {
-                                  if (!ok) return;
-                                  app::ShowMessage(Texts::DoneTitle(), QStringLiteral(""), app::CommonTexts::Ok());
-                                  keep(message.isNull() ? QStringLiteral("") : message, QString());
-                              });
-    manager.SubmitUnitRecord(item_->OrderId, unit, *photos, app::Ending(std::move(mark), std::move(reply)));
+    const SentPost post{item_, unitPosition_, exchangeLine_, unit, keyed};
+    // An earlier post of this unit left it unknown whether the service has it: the order tells first.
+    if (IsBlank(unit.ServerKey) && app::PostLookup::IsUnknown(mark->Of())) {
+        LookUpPost(this, post, std::move(mark), *photos);
+        return;
+    }
+    SendPost(std::move(mark), post, *photos);
+}
+
+void DAQMainViewController::SendPost(app::RequestMark mark, const SentPost& post,
+                                     const QList<service::ImageAttachment>& photos) {
+    // Posted as new, the unit may be on the service after an answer that does not say so.
+    const auto unknown = [asNew = IsBlank(post.unit.ServerKey)](bool ok, const QString& message) {
+        return !ok && asNew && app::PostLookup::LeavesUnknown(message);
+    };
+    const auto silent = [form = QPointer<DAQMainViewController>(this), post] { OnSilentAnswer(form, post); };
+    service::ServiceManager& manager = service::ServiceManager::Instance();
+    if (post.keyed) {
+        auto reply = app::Outcome(
+            this,
+            [unknown](bool ok, const QString& message, const QStringList& parts) {
+                if (!unknown(ok, message)) TellKeyedPost(ok, message, parts);
+            },
+            [this, post, unknown](bool ok, const QString& message, const QStringList& parts) {
+                if (unknown(ok, message)) return LookUpPost(this, post, nullptr);
+                OnKeyedPostReply(ok, message, parts);
+            },
+            // A post that lands after the form is gone still puts the unit it sent in the order the lists
+            // count from.
+            [post, unknown](bool ok, const QString& message, const QStringList& parts) {
+                if (unknown(ok, message)) return LookUpPost(nullptr, post, nullptr);
+                TellKeyedPostWhenLeft(ok, message, parts);
+                if (!ok) return;
+                const bool coded = parts.size() >= 2;
+                KeepInOrder(post.order, post.position, post.unit, post.exchangeLine, coded ? parts[1] : QString(),
+                            coded ? parts[0] : QString());
+            });
+        manager.SubmitUnitRecordWithKey(post.order->OrderId, post.unit, photos,
+                                        app::Ending(std::move(mark), app::PostLookup::OrWhenDropped(reply, silent)));
+        return;
+    }
+    auto reply = app::Outcome(
+        this,
+        [unknown](bool ok, const QString& message) {
+            if (!ok && !unknown(ok, message)) app::ShowMessage(Texts::PostFailedTitle(), message);
+        },
+        [this, post, unknown](bool ok, const QString& message) {
+            if (unknown(ok, message)) return LookUpPost(this, post, nullptr);
+            OnPostReply(ok, message);
+        },
+        [post, unknown](bool ok, const QString& message) {
+            if (unknown(ok, message)) return LookUpPost(nullptr, post, nullptr);
+            if (!ok) return;
+            app::ShowMessage(Texts::DoneTitle(), QStringLiteral(""), app::CommonTexts::Ok());
+            KeepInOrder(post.order, post.position, post.unit, post.exchangeLine,
+                        message.isNull() ? QStringLiteral("") : message, QString());
+        });
+    manager.SubmitUnitRecord(post.order->OrderId, post.unit, photos,
+                             app::Ending(std::move(mark), app::PostLookup::OrWhenDropped(reply, silent)));
+}
+
+void DAQMainViewController::OnSilentAnswer(QPointer<DAQMainViewController> form, const SentPost& post) {
+    if (IsBlank(post.unit.ServerKey)) return LookUpPost(form, post, nullptr);
+    // A unit posted under its key goes to the same unit when it is sent again.
+    app::ShowMessage(app::AppTexts::UnitRecords::UnknownTitle(), app::AppTexts::UnitRecords::AnswerLost());
+    if (form) form->Unlock();
+}
+
+void DAQMainViewController::LookUpPost(QPointer<DAQMainViewController> form, const SentPost& post,
+                                       app::RequestMark mark,
+                                       const std::optional<QList<service::ImageAttachment>>& photos) {
+    app::PostLookup::Then then;
+    then.recorded = [form, post](const service::UnitRecord& served) {
+        if (form) return form->OnFoundRecorded(post, served);
+        KeepInOrder(post, served);
+        app::ShowMessage(Texts::DoneTitle(), app::AppTexts::UnitRecords::FoundRecorded(), app::CommonTexts::Ok());
+    };
+    if (form && photos) {
+        then.send = [form, post, photos = *photos](app::RequestMark again) {
+            if (form) form->SendPost(std::move(again), post, photos);
+        };
+    }
+    then.notRecordedTitle = Texts::PostFailedTitle();
+    then.unlock = [form] {
+        if (form) form->Unlock();
+    };
+    const auto matches = [order = post.order, unit = post.unit](const service::UnitRecord& served) {
+        return IsServedAs(*order, unit, served);
+    };
+    app::PostLookup::LookUp(app::Intentions::PostUnit(post.order->OrderId, post.unit), std::move(mark),
+                            post.order->OrderId, matches, std::move(then));
+}
+
+void DAQMainViewController::OnFoundRecorded(const SentPost& post, const service::UnitRecord& served) {
+    SetLocked(false);
+    const QString note = app::AppTexts::UnitRecords::FoundRecorded();
+    const QString key = IsBlank(served.ServerKey) ? QString() : served.ServerKey;
+    if (!post.keyed) return OnPosted(key, note, false);
+    if (!key.isNull() && !IsBlank(served.ServerCode)) return OnKeyedPosted(served.ServerCode, key, note);
+    snapshot_.reset();
+    KeepPostedUnit(key, QString(), false);
+    app::ShowMessage(Texts::KeyedNoCodeTitle(), note, app::CommonTexts::Ok());
+}
+
+void DAQMainViewController::Unlock() {
+    SetLocked(false);
+    OnPostFailed(QString());
 }
 
 void DAQMainViewController::OnPostFailed(const QString& message) {
@@ -734,7 +822,7 @@ void DAQMainViewController::OnPostFailed(const QString& message) {
 
 int DAQMainViewController::KeepInOrder(const std::shared_ptr<service::ItemRecord>& order, int position,
                                        const service::UnitRecord& posted, int exchangeLine, const QString& key,
-                                       const QString& code) {
+                                       const QString& code, bool learnKey) {
     if (position < 0) {
         order->Units.append(posted);
         position = int(order->Units.size()) - 1;
@@ -751,11 +839,27 @@ int DAQMainViewController::KeepInOrder(const std::shared_ptr<service::ItemRecord
             order->Lines[exchangeLine].LineUnitKey = key;
         }
     }
-    if (IsBlank(unit.ServerKey)) {
+    if (IsBlank(unit.ServerKey) && learnKey) {
         // Posted again without its key, the unit would be recorded twice: it is held until the key is known.
         LearnHeldKeys(order, posted, order->OrderType == service::OrderTypeExchange ? exchangeLine : -1);
     }
     return position;
+}
+
+int DAQMainViewController::KeepInOrder(const SentPost& post, const service::UnitRecord& served) {
+    // Found without a key, the unit is held as it is: the order was just asked.
+    const QString key = IsBlank(served.ServerKey) ? QString() : served.ServerKey;
+    const QString code = post.keyed && !IsBlank(served.ServerCode) ? served.ServerCode : QString();
+    return KeepInOrder(post.order, post.position, post.unit, post.exchangeLine, key, code, false);
+}
+
+bool DAQMainViewController::IsServedAs(const service::ItemRecord& order, const service::UnitRecord& unit,
+                                       const service::UnitRecord& served) {
+    if (!SameCodes(unit, served)) return false;
+    return IsBlank(served.ServerKey) ||
+           std::none_of(order.Units.cbegin(), order.Units.cend(), [&served](const service::UnitRecord& other) {
+               return other.ServerKey == served.ServerKey;
+           });
 }
 
 void DAQMainViewController::LearnHeldKeys(const std::shared_ptr<service::ItemRecord>& order,
@@ -766,16 +870,10 @@ void DAQMainViewController::LearnHeldKeys(const std::shared_ptr<service::ItemRec
         order->OrderId, [order, posted, exchangeLine](bool ok, const QString&,
                                                       const std::optional<service::ItemRecord>& served) {
             if (!ok || !served) return;
-            const auto keyTaken = [&order](const QString& key) {
-                return std::any_of(order->Units.cbegin(), order->Units.cend(),
-                                   [&key](const service::UnitRecord& unit) { return unit.ServerKey == key; });
-            };
             for (service::UnitRecord& unit : order->Units) {
                 if (!IsBlank(unit.ServerKey)) continue;
                 for (const service::UnitRecord& candidate : served->Units) {
-                    if (IsBlank(candidate.ServerKey) || !SameCodes(unit, candidate) || keyTaken(candidate.ServerKey)) {
-                        continue;
-                    }
+                    if (IsBlank(candidate.ServerKey) || !IsServedAs(*order, unit, candidate)) continue;
                     unit.ServerKey = candidate.ServerKey;
                     if (IsBlank(unit.ServerCode)) unit.ServerCode = candidate.ServerCode;
                     for (service::OrderLine& line : order->Lines) {
@@ -795,12 +893,12 @@ void DAQMainViewController::LearnHeldKeys(const std::shared_ptr<service::ItemRec
         });
 }
 
-void DAQMainViewController::KeepPostedUnit(const QString& key, const QString& code) {
+void DAQMainViewController::KeepPostedUnit(const QString& key, const QString& code, bool learnKey) {
     if (unitPosition_ < 0) {
-        unitPosition_ = KeepInOrder(item_, unitPosition_, ownUnit_, exchangeLine_, key, code);
+        unitPosition_ = KeepInOrder(item_, unitPosition_, ownUnit_, exchangeLine_, key, code, learnKey);
         ownUnit_ = service::UnitRecord();
     } else {
-        KeepInOrder(item_, unitPosition_, Unit(), exchangeLine_, key, code);
+        KeepInOrder(item_, unitPosition_, Unit(), exchangeLine_, key, code, learnKey);
     }
     openedInnerCode_ = Unit().InnerCode;
 }
@@ -811,15 +909,19 @@ void DAQMainViewController::OnPostReply(bool ok, const QString& message) {
         OnPostFailed(message);
         return;
     }
+    OnPosted(message.isNull() ? QStringLiteral("") : message);
+}
+
+void DAQMainViewController::OnPosted(const QString& key, const QString& note, bool learnKey) {
     snapshot_.reset();
-    KeepPostedUnit(message.isNull() ? QStringLiteral("") : message);
+    KeepPostedUnit(key, QString(), learnKey);
 
     const bool companion = CanLaunchCompanionApp();
     if (isNewUnit_ && unitIndex_ < TotalUnitCount() - 1) {
         QStringList buttons{AcquisitionTexts::NextUnitButton()};
         if (companion) buttons << AcquisitionTexts::CompanionButton();
         Ask(Texts::MoreUnitsTitlePrefix() + QString::number(unitIndex_ + 1) + Texts::MoreUnitsTitleSuffix(),
-            Texts::MoreUnitsMessage(), Texts::StayButton(), buttons, 1, [this](int index) {
+            WithNote(note, Texts::MoreUnitsMessage()), Texts::StayButton(), buttons, 1, [this](int index) {
                 if (index == 1) NextUnit();
                 if (index == 2) LaunchCompanionApp();
             });
@@ -828,7 +930,7 @@ void DAQMainViewController::OnPostReply(bool ok, const QString& message) {
     QStringList buttons;
     if (companion) buttons << AcquisitionTexts::CompanionButton();
     // The companion is offered beside OK, not instead of it: Return acknowledges.
-    Ask(Texts::DoneTitle(), QStringLiteral(""), app::CommonTexts::Ok(), buttons, 0, [this](int index) {
+    Ask(Texts::DoneTitle(), WithNote(note, QStringLiteral("")), app::CommonTexts::Ok(), buttons, 0, [this](int index) {
         if (index == 0) {
             ReturnAfterPost();
         } else {
@@ -843,22 +945,27 @@ void DAQMainViewController::OnKeyedPostReply(bool ok, const QString& message, co
         OnPostFailed(message);
         return;
     }
-    snapshot_.reset();
     if (parts.size() < 2) {
         // The service has the unit now, under a key it did not tell.
+        snapshot_.reset();
         KeepPostedUnit();
         return;
     }
-    KeepPostedUnit(parts[1], parts[0]);
+    OnKeyedPosted(parts[0], parts[1]);
+}
 
+void DAQMainViewController::OnKeyedPosted(const QString& code, const QString& key, const QString& note) {
+    snapshot_.reset();
+    KeepPostedUnit(key, code);
     if (isNewUnit_ && unitIndex_ < TotalUnitCount() - 1) {
-        Ask(Texts::MoreUnitsTitlePrefix() + QString::number(unitIndex_ + 1) + Texts::KeyedTitleSuffix() + parts[0],
-            Texts::MoreUnitsMessage(), Texts::StayButton(), {AcquisitionTexts::NextUnitButton()}, 1, [this](int index) {
+        Ask(Texts::MoreUnitsTitlePrefix() + QString::number(unitIndex_ + 1) + Texts::KeyedTitleSuffix() + code,
+            WithNote(note, Texts::MoreUnitsMessage()), Texts::StayButton(), {AcquisitionTexts::NextUnitButton()}, 1,
+            [this](int index) {
                 if (index != 0) NextUnit();
             });
         return;
     }
-    app::ShowMessage(Texts::KeyedDoneTitle() + parts[0], QStringLiteral(""), app::CommonTexts::Ok());
+    app::ShowMessage(Texts::KeyedDoneTitle() + code, WithNote(note, QStringLiteral("")), app::CommonTexts::Ok());
     ReturnAfterPost();
 }
 
@@ -933,18 +1040,25 @@ void DAQMainViewController::LookupAndSubmit(const QString& code, const QString& 
     app::RequestMark mark = Companion::StartSending(item_->OrderId, Unit(), value);
     if (!mark) return;
     EditedUnit().ServerCode = value;
+    const QString key = Unit().ServerKey;
     auto reply = app::Outcome(this, app::TellFailure(QStringLiteral("")),
-                              [this, value](bool ok, const QString&) { OnCompanionValueSent(ok, value); },
+                              [this, value, key](bool ok, const QString&) { OnCompanionValueSent(ok, value, key); },
                               app::TellSuccess(AcquisitionTexts::ValueSentTitle(), value));
-    service::ServiceManager::Instance().SubmitCompanionValue(item_->OrderId, Unit().ServerKey, value,
+    service::ServiceManager::Instance().SubmitCompanionValue(item_->OrderId, key, value,
                                                             app::Ending(std::move(mark), std::move(reply)));
 }
 
-void DAQMainViewController::OnCompanionValueSent(bool ok, const QString& value) {
+bool DAQMainViewController::ShowsUnit(const QString& key) const { return !IsBlank(key) && Unit().ServerKey == key; }
+
+void DAQMainViewController::OnCompanionValueSent(bool ok, const QString& value, const QString& key) {
     if (!ok) return;
+    // The form has gone on to another unit since: the value is only told.
+    if (!ShowsUnit(key)) return app::ShowMessage(AcquisitionTexts::ValueSentTitle(), value);
     if (isNewUnit_ && unitIndex_ < TotalUnitCount() - 1) {
+        // Another value's alert may have moved the form on before this one is answered.
         Ask(AcquisitionTexts::ValueSentTitle(), value, Texts::ValueSentReturnButton(),
-            {AcquisitionTexts::NextUnitButton()}, 1, [this](int index) {
+            {AcquisitionTexts::NextUnitButton()}, 1, [this, key](int index) {
+                if (!ShowsUnit(key)) return;
                 if (index == 0) {
                     ReturnAfterPost();
                 } else {

@@ -134,27 +134,61 @@ private:
     // The post button, disabled while the unit posts on a larger screen (a smaller one keeps it enabled).
     void ShowPostState();
     void SetLocked(bool locked);
+
+    // What one post sent and where its unit goes in the order: what its answer needs, whether or not the
+    // form still exists when it lands.
+    struct SentPost {
+        std::shared_ptr<service::ItemRecord> order;
+        int position = -1;  // the unit's place in the order's units; -1 for a new unit
+        int exchangeLine = -1;
+        service::UnitRecord unit;  // as sent
+        bool keyed = false;        // sent for a code and a key
+    };
+    void SendPost(app::RequestMark mark, const SentPost& post, const QList<service::ImageAttachment>& photos);
+    // A post of a unit without a key whose answer did not say whether the service recorded it (`form` is
+    // the form that sent it while it exists): the unit is looked up in the order. With `photos`, it was
+    // looked up before being sent again, which it is when the order does not hold it.
+    static void LookUpPost(QPointer<DAQMainViewController> form, const SentPost& post, app::RequestMark mark,
+                           const std::optional<QList<service::ImageAttachment>>& photos = std::nullopt);
+    // The silent answer: nothing was said at all.
+    static void OnSilentAnswer(QPointer<DAQMainViewController> form, const SentPost& post);
+    // The order holds the posted unit as `served`: the form goes on as after a success.
+    void OnFoundRecorded(const SentPost& post, const service::UnitRecord& served);
     void OnPostReply(bool ok, const QString& message);
     void OnKeyedPostReply(bool ok, const QString& message, const QStringList& parts);
+    // After a success: the unit keeps `key` (a null key: none), and the alert that follows says `note`.
+    void OnPosted(const QString& key, const QString& note = QString(), bool learnKey = true);
+    void OnKeyedPosted(const QString& code, const QString& key, const QString& note = QString());
+    // A failed post: the codes back as they were before it, and the order reloaded when the message asks.
     void OnPostFailed(const QString& message);
+    // A post that did not go through: the form usable again with its input.
+    void Unlock();
     // After a successful post: the unit joins the order's units when it is not there yet (once), with the
     // key the service gave it (a null key: none), and its indoor code is the one the companion's value
     // belongs to.
-    void KeepPostedUnit(const QString& key = QString(), const QString& code = QString());
+    void KeepPostedUnit(const QString& key = QString(), const QString& code = QString(), bool learnKey = true);
     // Puts a posted unit into `order`: a new one (position -1) is appended from `posted`; a unit without a
     // server key takes `key` and `code` (a null key sets nothing), and so does the exchange line it records.
-    // A unit left without a key is held (never posted again) while its key is asked of the service.
-    // Returns the unit's position.
+    // A unit left without a key is held (never posted again) and, with `learnKey`, its key is asked of the
+    // service. Returns the unit's position.
     static int KeepInOrder(const std::shared_ptr<service::ItemRecord>& order, int position,
                            const service::UnitRecord& posted, int exchangeLine, const QString& key,
-                           const QString& code);
+                           const QString& code, bool learnKey = true);
+    static int KeepInOrder(const SentPost& post, const service::UnitRecord& served);
     // Gives the units of `order` held without a key the keys the service holds them under, where the order as the
     // service sends it names them; the exchange line `posted` was recorded for takes its key too.
     static void LearnHeldKeys(const std::shared_ptr<service::ItemRecord>& order, const service::UnitRecord& posted,
                               int exchangeLine);
+    // The unit of the order as the service sent it (`served`) that is `unit`: the same codes, under a key no
+    // other unit of `order` has.
+    static bool IsServedAs(const service::ItemRecord& order, const service::UnitRecord& unit,
+                           const service::UnitRecord& served);
     void NextUnit();
     void ReloadOrder();
-    void OnCompanionValueSent(bool ok, const QString& value);
+    // The companion's value for the unit of server key `key`: it moves the form on only while the form
+    // still shows that unit.
+    void OnCompanionValueSent(bool ok, const QString& value, const QString& key);
+    bool ShowsUnit(const QString& key) const;
     int TotalUnitCount() const;
     int RecordedUnitCount() const;
 

@@ -160,7 +160,7 @@ void DAQRecordedViewController::ViewWillAppear(bool animated) {
 }
 
 void DAQRecordedViewController::LookupAndSubmit(const QString& code, const QString& value) {
-    ListCompanion::LookupAndSubmit(this, item_, code, value, false, app::Guarded(this, [this] {
+    ListCompanion::LookupAndSubmit(this, item_, code, value, {}, app::Guarded(this, [this] {
         if (IsViewLoaded()) TableView()->ReloadData();
     }));
 }

@@ -1,5 +1,7 @@
 #include "acquisition/ExchangeDAQRecord.h"
 
+#include <algorithm>
+
 #include "acquisition/AcquisitionTexts.h"
 #include "acquisition/Companion.h"
 #include "app/AppTexts.h"
@@ -101,6 +103,12 @@ bool MyExchangeDAQListDataSource::OffersCompanion(const service::ItemRecord& ord
     return FindUnitForLine(order, line.LineUnitKey) && !line.LineKind.isNull() && line.LineKind.contains(service::LineKindA);
 }
 
+bool MyExchangeDAQListDataSource::HoldsUnit(const service::ItemRecord& order, const service::UnitRecord& unit) {
+    if (!IsBlank(unit.LinkedRecordKey)) return true;
+    const auto namesUnit = [&unit](const service::OrderLine& line) { return line.LineUnitKey == unit.ServerKey; };
+    return !IsBlank(unit.ServerKey) && std::any_of(order.Lines.cbegin(), order.Lines.cend(), namesUnit);
+}
+
 std::optional<int> MyExchangeDAQListDataSource::FindUnitForLine(const service::ItemRecord& order, const QString& key) {
     return ListCompanion::FindUnitByServerKey(order, key);
 }
@@ -189,6 +197,12 @@ void MyExchangeDAQListDataSource::RowSelected(ui::TableView* /*tableView*/, cons
         return;
     }
     const auto order = owner_->Item();
+    // The line's unit is recorded, but the order lists it without the key the line names: a form on it
+    // would post it as new.
+    if (!IsBlank(line->LineUnitKey) && !FindUnitForLine(*order, line->LineUnitKey)) {
+        app::ShowMessage(app::CommonTexts::AlertTitle(), app::AppTexts::UnitRecords::WithoutKey(), app::CommonTexts::Ok());
+        return;
+    }
     const int row = indexPath.row;
     app::PushRole<app::UnitEntryScreen>(owner_, app::StoryboardIds::DAQMain(),
                                         [&](app::UnitEntryScreen& form) { form.SetExchangeItem(order, row); });
@@ -217,10 +231,10 @@ void ExchangeDAQRecord::ViewWillAppear(bool animated) {
 }
 
 void ExchangeDAQRecord::LookupAndSubmit(const QString& code, const QString& value) {
-    // Only units recorded for one of the order's lines belong on this list.
-    ListCompanion::LookupAndSubmit(this, item_, code, value, true, app::Guarded(this, [this] {
-        if (tableView_) tableView_->ReloadData();
-    }));
+    ListCompanion::LookupAndSubmit(this, item_, code, value, &MyExchangeDAQListDataSource::HoldsUnit,
+                                   app::Guarded(this, [this] {
+                                       if (tableView_) tableView_->ReloadData();
+                                   }));
 }
 
 }  // namespace acquisition

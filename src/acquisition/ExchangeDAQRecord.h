@@ -42,6 +42,8 @@ public:
     static bool CanLaunchCompanionApp(const service::ItemRecord& order, bool companionEnabled);
     // Whether a row offers the companion: it may, the line is to record and has its unit.
     static bool OffersCompanion(const service::ItemRecord& order, int row, bool companionEnabled);
+    // Whether the list holds `unit`: recorded for a line, or the unit a line names by its key.
+    static bool HoldsUnit(const service::ItemRecord& order, const service::UnitRecord& unit);
     // The unit whose server key is `key`; none for a blank key.
     static std::optional<int> FindUnitForLine(const service::ItemRecord& order, const QString& key);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QHash>
+
 #include "acquisition/AcquisitionTexts.h"
 #include "acquisition/Companion.h"
 #include "app/AppTexts.h"
@@ -23,6 +25,17 @@ namespace {
 using Texts = AcquisitionTexts::RecordLists;
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
+
+// The values handed back for one unit (by order and server key), counted as they are sent, and the count of
+// the one whose value the unit holds.
+struct HandBackCount {
+    quint64 sent = 0;
+    quint64 stored = 0;
+};
+QHash<QString, HandBackCount>& HandBacks() {
+    static QHash<QString, HandBackCount> counts;
+    return counts;
+}
 
 }  // namespace
 
@@ -63,12 +76,13 @@ void ListCompanion::OnCompanionTapped(const ui::Button* button, const Launch& la
     if (!failure.isEmpty()) app::ShowMessage(Texts::CompanionErrorTitle(), failure);
 }
 
-std::optional<int> ListCompanion::FindUnitByCode(const service::ItemRecord& order, const QString& code, bool linkedOnly) {
+std::optional<int> ListCompanion::FindUnitByCode(const service::ItemRecord& order, const QString& code,
+                                                 const OnList& onList) {
     if (code.isNull()) return std::nullopt;
     const QString wanted = code.trimmed();
     for (int i = 0; i < order.Units.size(); ++i) {
         const service::UnitRecord& unit = order.Units.at(i);
-        if (unit.InnerCode.isNull() || (linkedOnly && IsBlank(unit.LinkedRecordKey))) continue;
+        if (unit.InnerCode.isNull() || (onList && !onList(order, unit))) continue;
         if (unit.InnerCode.trimmed() == wanted) return i;
     }
     return std::nullopt;
@@ -83,19 +97,25 @@ std::optional<int> ListCompanion::FindUnitByServerKey(const service::ItemRecord&
 }
 
 void ListCompanion::LookupAndSubmit(ui::ViewController* screen, const std::shared_ptr<service::ItemRecord>& order,
-                                    const QString& code, const QString& value, bool linkedOnly,
+                                    const QString& code, const QString& value, const OnList& onList,
                                     std::function<void()> changed) {
     if (!order) return;
-    const std::optional<int> index = FindUnitByCode(*order, code, linkedOnly);
+    const std::optional<int> index = FindUnitByCode(*order, code, onList);
     if (!index) return;
     app::RequestMark mark = Companion::StartSending(order->OrderId, order->Units.at(*index), value);
     if (!mark) return;
     const QString serverKey = order->Units.at(*index).ServerKey;
+    const QString unitName = order->OrderId + QLatin1Char('\n') + serverKey;
+    const quint64 handBack = ++HandBacks()[unitName].sent;
     auto reply = app::Outcome(
         screen,
-        [order, serverKey, value](bool ok, const QString& message) {
+        [order, serverKey, value, unitName, handBack](bool ok, const QString& message) {
             if (!ok) return app::ShowMessage(app::CommonTexts::AlertTitle(), message);
             app::ShowMessage(AcquisitionTexts::ValueSentTitle(), value);
+            // A later hand-back's value, answered first, stays.
+            quint64& stored = HandBacks()[unitName].stored;
+            if (handBack < stored) return;
+            stored = handBack;
             // The order outlives the list. Its units may have been reloaded meanwhile: the unit is
             // found again by its key.
             if (const std::optional<int> unit = FindUnitByServerKey(*order, serverKey)) {

@@ -38,9 +38,12 @@ struct ListCompanion {
     // The tap: nothing without a row; a row that cannot be read, or a failed launch, is shown in an alert.
     static void OnCompanionTapped(const ui::Button* button, const Launch& launch);
 
-    // The first unit (in order) whose indoor code equals `code`, both trimmed; with `linkedOnly`, units
-    // recorded for no line are skipped. None for a blank code.
-    static std::optional<int> FindUnitByCode(const service::ItemRecord& order, const QString& code, bool linkedOnly);
+    // Which units of an order a list holds; null: all of them.
+    using OnList = std::function<bool(const service::ItemRecord& order, const service::UnitRecord& unit)>;
+    // The first unit (in order) on the list whose indoor code equals `code`, both trimmed. None for a blank
+    // code.
+    static std::optional<int> FindUnitByCode(const service::ItemRecord& order, const QString& code,
+                                             const OnList& onList = {});
     // The first unit with the server key `key`; none for a blank key.
     static std::optional<int> FindUnitByServerKey(const service::ItemRecord& order, const QString& key);
 
@@ -48,9 +51,10 @@ struct ListCompanion {
     // (nothing when no unit has it, and nothing as Companion::StartSending says); on success tells the
     // technician, stores the value on that unit, found again by its server key, and calls `changed` while
     // `screen` still exists. The outcome is told, and the value stored, also after the technician has
-    // left `screen`.
+    // left `screen`. Of two values handed back for one unit, the later one stays, whichever answer comes
+    // last.
     static void LookupAndSubmit(ui::ViewController* screen, const std::shared_ptr<service::ItemRecord>& order,
-                                const QString& code, const QString& value, bool linkedOnly,
+                                const QString& code, const QString& value, const OnList& onList,
                                 std::function<void()> changed);
 };
 

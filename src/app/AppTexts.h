@@ -151,6 +151,29 @@ public:
             return tr("This unit is recorded, but the service did not say under which key: posted again, it would "
                       "be recorded twice. Open the order again to edit it.");
         }
+        // A post whose answer did not say whether the service recorded the unit, once the order was
+        // looked at: it holds the unit; it does not; it could not be loaded.
+        static QString FoundRecorded() {
+            return tr("The service's answer did not say whether it recorded this unit. The order shows that it "
+                      "did: the unit is recorded.");
+        }
+        static QString FoundNotRecorded() {
+            return tr("The service's answer did not say whether it recorded this unit. The order shows that it "
+                      "did not: send the unit again.");
+        }
+        // A post of a unit the service holds under its key, whose answer was kept silent: sent again, the
+        // changes go to the same unit.
+        static QString AnswerLost() {
+            return tr("The service's answer was lost, so it is not known whether it took these changes. Send "
+                      "them again: they go to the same unit.");
+        }
+        // Over an answer that leaves it unknown whether the service took a post.
+        static QString UnknownTitle() { return tr("Recorded or not?"); }
+        static QString NotChecked() {
+            return tr("The service's answer did not say whether it recorded this unit, and the order could not "
+                      "be loaded to find out. Sending the unit again first looks for it in the order, so that it "
+                      "is not recorded twice.");
+        }
     };
 
     // An address handed to another application of this computer that nothing took; the message shows

@@ -13,6 +13,7 @@
 #include "app/Navigation.h"
 #include "app/Outcome.h"
 #include "app/PhotoFiles.h"
+#include "app/PostLookup.h"
 #include "app/StoryboardIds.h"
 #include "app/UnitPhotoSlots.h"
 #include "orders/OrderTexts.h"
@@ -32,6 +33,12 @@ namespace {
 using Texts = OrderTexts::Repair;
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
+
+// A save's outcome, told even when the technician has left the screen meanwhile.
+void TellSave(bool ok, const QString& message) {
+    if (ok) return app::ShowMessage(Texts::SavedTitle(), QStringLiteral(""), app::CommonTexts::Ok());
+    app::ShowMessage(Texts::FailedTitle(), message, app::CommonTexts::Dismiss());
+}
 
 // The layout below the navigation bar, for a 320-point-wide screen. The post button sits at the bottom;
 // on a 480-point screen it moves to y 444.
@@ -399,58 +406,109 @@ void RepairViewController::PostRepair() {
     service::UnitRecord snapshot;
     snapshot.InnerCode = unit_.InnerCode;
     snapshot.OuterCode = unit_.OuterCode;
-    const auto restoreCodes = [this, &snapshot] {
-        unit_.InnerCode = snapshot.InnerCode;
-        unit_.OuterCode = snapshot.OuterCode;
-    };
     CollectFields();
     if (IsBlank(unit_.TroubleText)) {
         app::ShowMessage(app::CommonTexts::AlertTitle(), Texts::NoFaultMessage(), app::CommonTexts::Ok());
-        restoreCodes();
+        RestoreCodes(snapshot);
         return;
     }
     if (IsBlank(unit_.ItemText)) {
         app::ShowMessage(app::CommonTexts::AlertTitle(), Texts::NoItemMessage(), app::CommonTexts::Ok());
-        restoreCodes();
+        RestoreCodes(snapshot);
         return;
     }
     QStringList paths;
     for (int slot = 0; slot < app::PhotoFiles::kSlotCount; ++slot) paths.append(GetPhotoPath(slot));
-    // The outcome is told even when the technician has left the screen meanwhile.
-    const auto tell = [](bool ok, const QString& message) {
-        if (ok) return app::ShowMessage(Texts::SavedTitle(), QStringLiteral(""), app::CommonTexts::Ok());
-        app::ShowMessage(Texts::FailedTitle(), message, app::CommonTexts::Dismiss());
-    };
     QString unreadable;
     const std::optional<QList<service::ImageAttachment>> photos = app::PhotoFiles::CollectPhotos(paths, &unreadable);
     if (!photos) {
-        tell(false, unreadable);
-        OnPostReply(false, snapshot);
+        TellSave(false, unreadable);
+        OnPostReply(false, unreadable, snapshot);
         return;
     }
     // The save under way, from this screen or one opened on the unit again, answers first: a second tap
     // (the button stays enabled on a 480-point screen) sends nothing.
     app::RequestMark mark = app::RunningRequests::Instance().StartOrTell(PostIntention());
     if (!mark) {
-        restoreCodes();
+        RestoreCodes(snapshot);
         return;
     }
     // Locked once the post is sure to go: one refused before sending took no photograph's place.
     SetFormLocked(true);
-    // A save that lands after the screen is gone still puts its unit in the order the lists count from.
-    const auto keepWhenLeft = [order = item_, position = isNewUnit_ ? -1 : unitIndex_, unit = unit_](bool ok,
-                                                                                                   const QString&) {
-        if (ok) KeepSavedUnit(order.get(), position, unit);
-    };
-    service::ServiceManager::Instance().SubmitUnitRecord(
-        item_ ? item_->OrderId : QString(), unit_, *photos,
-        app::Ending(std::move(mark),
-                    app::Outcome(this, tell, [this, snapshot](bool ok, const QString&) { OnPostReply(ok, snapshot); },
-                                 keepWhenLeft)));
+    const SentSave save{item_, isNewUnit_ ? -1 : unitIndex_, unit_, snapshot};
+    // An earlier save of this unit left it unknown whether the service has it: the order tells first.
+    if (IsBlank(unit_.ServerKey) && app::PostLookup::IsUnknown(mark->Of())) {
+        LookUpSave(this, save, std::move(mark), *photos);
+        return;
+    }
+    SendSave(std::move(mark), save, *photos);
 }
 
-int RepairViewController::KeepSavedUnit(service::ItemRecord* order, int position, const service::UnitRecord& unit) {
+void RepairViewController::SendSave(app::RequestMark mark, const SentSave& save,
+                                    const QList<service::ImageAttachment>& photos) {
+    // Saved as new, the unit may be on the service after an answer that does not say so.
+    const auto unknown = [asNew = IsBlank(save.unit.ServerKey)](bool ok, const QString& message) {
+        return !ok && asNew && app::PostLookup::LeavesUnknown(message);
+    };
+    // The outcome is told even when the technician has left the screen meanwhile; a saved unit still
+    // joins the order the lists count from.
+    auto reply = app::Outcome(
+        this,
+        [unknown](bool ok, const QString& message) {
+            if (!unknown(ok, message)) TellSave(ok, message);
+        },
+        [this, save, unknown](bool ok, const QString& message) {
+            if (unknown(ok, message)) return LookUpSave(this, save, nullptr);
+            OnPostReply(ok, message, save.snapshot);
+        },
+        [save, unknown](bool ok, const QString& message) {
+            if (unknown(ok, message)) return LookUpSave(nullptr, save, nullptr);
+            if (ok) KeepSavedUnit(save.order.get(), save.position, save.unit, message);
+        });
+    const auto silent = [screen = QPointer<RepairViewController>(this), save] { OnSilentAnswer(screen, save); };
+    service::ServiceManager::Instance().SubmitUnitRecord(
+        save.order ? save.order->OrderId : QString(), save.unit, photos,
+        app::Ending(std::move(mark), app::PostLookup::OrWhenDropped(std::move(reply), silent)));
+}
+
+void RepairViewController::OnSilentAnswer(QPointer<RepairViewController> screen, const SentSave& save) {
+    if (IsBlank(save.unit.ServerKey)) return LookUpSave(screen, save, nullptr);
+    // A unit saved under its key goes to the same unit when it is sent again.
+    app::ShowMessage(app::AppTexts::UnitRecords::UnknownTitle(), app::AppTexts::UnitRecords::AnswerLost());
+    if (screen) screen->Unlock(save.snapshot);
+}
+
+void RepairViewController::LookUpSave(QPointer<RepairViewController> screen, const SentSave& save,
+                                      app::RequestMark mark,
+                                      const std::optional<QList<service::ImageAttachment>>& photos) {
+    app::PostLookup::Then then;
+    then.recorded = [screen, save](const service::UnitRecord& served) {
+        const QString key = IsBlank(served.ServerKey) ? QString() : served.ServerKey;
+        app::ShowMessage(Texts::SavedTitle(), app::AppTexts::UnitRecords::FoundRecorded(), app::CommonTexts::Ok());
+        if (screen) return screen->OnSaved(key);
+        KeepSavedUnit(save.order.get(), save.position, save.unit, key);
+    };
+    if (screen && photos) {
+        then.send = [screen, save, photos = *photos](app::RequestMark again) {
+            if (screen) screen->SendSave(std::move(again), save, photos);
+        };
+    }
+    then.notRecordedTitle = Texts::FailedTitle();
+    then.unlock = [screen, snapshot = save.snapshot] {
+        if (screen) screen->Unlock(snapshot);
+    };
+    const auto matches = [order = save.order, unit = save.unit](const service::UnitRecord& served) {
+        return order && IsServedAs(*order, unit, served);
+    };
+    const QString orderId = save.order ? save.order->OrderId : QString();
+    app::PostLookup::LookUp(app::Intentions::PostUnit(orderId, save.unit), std::move(mark), orderId, matches,
+                            std::move(then));
+}
+
+int RepairViewController::KeepSavedUnit(service::ItemRecord* order, int position, service::UnitRecord unit,
+                                        const QString& key) {
     if (!order) return -1;
+    if (IsBlank(unit.ServerKey) && !key.isNull()) unit.ServerKey = key;
     if (position < 0) {
         order->Units.append(unit);
         return int(order->Units.size()) - 1;
@@ -460,19 +518,44 @@ int RepairViewController::KeepSavedUnit(service::ItemRecord* order, int position
     return position;
 }
 
-void RepairViewController::OnPostReply(bool ok, const service::UnitRecord& snapshot) {
-    SetFormLocked(false);
-    if (!ok) {
-        unit_.InnerCode = snapshot.InnerCode;
-        unit_.OuterCode = snapshot.OuterCode;
-        return;
+bool RepairViewController::IsServedAs(const service::ItemRecord& order, const service::UnitRecord& unit,
+                                      const service::UnitRecord& served) {
+    using Unit = service::UnitRecord;
+    for (QString Unit::*field : {&Unit::InnerCode, &Unit::OuterCode, &Unit::TroubleText, &Unit::ItemText, &Unit::OldCode,
+                                 &Unit::NewCode, &Unit::OldCompressorCode, &Unit::NewCompressorCode, &Unit::ItemCode,
+                                 &Unit::Remark}) {
+        if ((unit.*field).trimmed() != (served.*field).trimmed()) return false;
     }
-    // From now on the screen edits the unit it appended: a later post replaces it.
-    if (const int kept = KeepSavedUnit(item_.get(), isNewUnit_ ? -1 : unitIndex_, unit_); kept >= 0) {
+    return IsBlank(served.ServerKey) ||
+           std::none_of(order.Units.cbegin(), order.Units.cend(),
+                        [&served](const Unit& other) { return other.ServerKey == served.ServerKey; });
+}
+
+void RepairViewController::Unlock(const service::UnitRecord& snapshot) {
+    SetFormLocked(false);
+    RestoreCodes(snapshot);
+}
+
+void RepairViewController::OnPostReply(bool ok, const QString& message, const service::UnitRecord& snapshot) {
+    if (!ok) return Unlock(snapshot);
+    OnSaved(message.isNull() ? QStringLiteral("") : message);
+}
+
+void RepairViewController::OnSaved(const QString& key) {
+    SetFormLocked(false);
+    // From now on the screen edits the unit it appended, under the key the service gave it: a later post
+    // replaces it.
+    if (IsBlank(unit_.ServerKey) && !key.isNull()) unit_.ServerKey = key;
+    if (const int kept = KeepSavedUnit(item_.get(), isNewUnit_ ? -1 : unitIndex_, unit_, key); kept >= 0) {
         unitIndex_ = kept;
         isNewUnit_ = false;
     }
     BackToItem();
+}
+
+void RepairViewController::RestoreCodes(const service::UnitRecord& snapshot) {
+    unit_.InnerCode = snapshot.InnerCode;
+    unit_.OuterCode = snapshot.OuterCode;
 }
 
 app::Intention RepairViewController::PostIntention() const {

@@ -139,11 +139,37 @@ private:
     QString GetPhotoPath(int slot) const;
     void SetPhotoPath(int slot, const QString& path);
 
+    // What one save sent, where its unit goes in the order, and the codes the form had before it: what its
+    // answer needs, whether or not the screen still exists when it lands.
+    struct SentSave {
+        std::shared_ptr<service::ItemRecord> order;
+        int position = -1;  // the unit's place in the order's units; -1 for a new unit
+        service::UnitRecord unit;
+        service::UnitRecord snapshot;
+    };
     void PostRepair();
-    void OnPostReply(bool ok, const service::UnitRecord& snapshot);
-    // Puts a saved unit into the order: appended when new (position -1), else in place. Returns its
-    // position, -1 when there is no order or no such unit.
-    static int KeepSavedUnit(service::ItemRecord* order, int position, const service::UnitRecord& unit);
+    void SendSave(app::RequestMark mark, const SentSave& save, const QList<service::ImageAttachment>& photos);
+    // A save of a unit without a key whose answer did not say whether the service recorded it (`screen`
+    // is the screen that sent it while it exists): the unit is looked up in the order. With `photos`, it
+    // was looked up before being sent again, which it is when the order does not hold it.
+    static void LookUpSave(QPointer<RepairViewController> screen, const SentSave& save, app::RequestMark mark,
+                           const std::optional<QList<service::ImageAttachment>>& photos = std::nullopt);
+    // The silent answer: nothing was said at all.
+    static void OnSilentAnswer(QPointer<RepairViewController> screen, const SentSave& save);
+    void OnPostReply(bool ok, const QString& message, const service::UnitRecord& snapshot);
+    // After a saved unit: it keeps `key` (a null key: none) and the screen returns to the order.
+    void OnSaved(const QString& key);
+    void Unlock(const service::UnitRecord& snapshot);
+    // The codes back as they were before a save that did not go through.
+    void RestoreCodes(const service::UnitRecord& snapshot);
+    // Puts a saved unit into the order: appended when new (position -1), else in place, with the key the
+    // service gave it when it had none (a null key: none). Returns its position, -1 when there is no order
+    // or no such unit.
+    static int KeepSavedUnit(service::ItemRecord* order, int position, service::UnitRecord unit, const QString& key);
+    // The unit of the order as the service sent it (`served`) that is `unit`: the same codes and fields,
+    // under a key no other unit of `order` has.
+    static bool IsServedAs(const service::ItemRecord& order, const service::UnitRecord& unit,
+                           const service::UnitRecord& served);
     void SetFormLocked(bool locked);
     // Saving the unit as it is now, from this screen or any other.
     app::Intention PostIntention() const;

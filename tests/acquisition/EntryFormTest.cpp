@@ -18,6 +18,7 @@
 #include "app/BarCodeInput.h"
 #include "app/CommonTexts.h"
 #include "app/GlobalData.h"
+#include "app/Intentions.h"
 #include "app/LocationHelper.h"
 #include "app/Navigation.h"
 #include "app/PhotoFiles.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "service/ServiceManager.h"
+#include "service/ServiceTexts.h"
 #include "service/ServiceValues.h"
 #include "support/AppHarness.h"
 #include "support/Attachments.h"
@@ -227,6 +229,11 @@ protected:
         Tap(view);
         PumpEvents();
     }
+    // Back to the root screen, once the screens above it are gone.
+    void BackToRoot() {
+        harness.Navigation()->PopToRootViewController(false);
+        ASSERT_TRUE(PumpUntil([&] { return form.isNull(); }, QStringLiteral("the form released")));
+    }
     // Takes the form off the stack while its post runs (its own way back is locked meanwhile), and waits
     // until it is released, before the reply comes.
     void LeaveWhilePosting() {
@@ -237,6 +244,7 @@ protected:
         EXPECT_EQ(VisibleAlert(), nullptr) << "the reply came before the form was gone";
     }
     void Enter(int field, const QString& text) {
+        if (!form) return ADD_FAILURE() << "no form to type into";
         Reveal(form->CodeField(field));
         ReplaceText(form->CodeField(field), text);
         form->CodeField(field)->ResignFirstResponder();
@@ -267,9 +275,26 @@ protected:
         return shown;
     }
 
+    // The form takes input and posts again: its way back shown, its scan, photo and post buttons enabled.
+    bool FormUsable() const {
+        return form && !form->IsPosting() && form->ScanButton(3)->IsEnabled() && form->PhotoButton(0)->IsEnabled() &&
+               form->PostButton()->IsEnabled();
+    }
+    // The posts of a unit without a key, so far.
+    int PostsAsNew() {
+        int count = 0;
+        for (const SentRequest& sent : Sent(harness.Service(), "SubmitUnitRecord")) {
+            if (sent.Arg("unit/ServerKey").value_or(QString()).isEmpty()) ++count;
+        }
+        return count;
+    }
     // Taps post and waits for the request and the alert that answers it.
     SentRequest Post(const QString& operation = QStringLiteral("SubmitUnitRecord")) {
         const int before = int(Sent(harness.Service(), operation).size());
+        if (!form) {
+            ADD_FAILURE() << "no form to post";
+            return SentRequest(testservice::Request());
+        }
         TapOn(form->PostButton());
         EXPECT_TRUE(WaitForRequests(harness.Service(), operation, before + 1));
         EXPECT_TRUE(WaitForAlert());
@@ -278,6 +303,10 @@ protected:
     // Taps post where a check stops it: the alert's message.
     QString PostRefused() {
         const int before = int(harness.Service().Requests().size());
+        if (!form) {
+            ADD_FAILURE() << "no form to post";
+            return QString();
+        }
         TapOn(form->PostButton());
         EXPECT_TRUE(WaitForAlert());
         EXPECT_EQ(harness.Service().Requests().size(), before) << "nothing was sent";
@@ -298,7 +327,8 @@ protected:
     ScriptedCamera camera;
     ScriptedPositionSource::Scope scriptedLocation;
     std::shared_ptr<service::ItemRecord> order;
-    DAQMainViewController* form = nullptr;
+    // The form on top; null once it is gone, so that a check on a form that left fails instead of crashing.
+    QPointer<DAQMainViewController> form;
 };
 
 // ---- The form ----
@@ -733,8 +763,10 @@ TEST_F(EntryFormTest, AUnitTheServiceHoldsWithoutItsKeyIsNeverPostedAsANewUnit) 
         ASSERT_TRUE(WaitForRequests(harness.Service(), "GetOrder", int(loadsBefore + 1)));
     };
     const auto refusedWithInputKept = [&](int field, const QString& typed) {
+        ASSERT_TRUE(form) << "the form is gone";
         Enter(field, typed);
         EXPECT_EQ(PostRefused(), app::AppTexts::UnitRecords::WithoutKey());
+        ASSERT_TRUE(form) << "the form left after the post";
         EXPECT_EQ(form->CodeField(field)->Text(), typed);
         EXPECT_FALSE(form->IsPosting());
     };
@@ -753,7 +785,7 @@ TEST_F(EntryFormTest, AUnitTheServiceHoldsWithoutItsKeyIsNeverPostedAsANewUnit) 
     waitForKeyAsked(loads);
     ASSERT_TRUE(ReopenRecorded(sum, 0));
     EXPECT_EQ(form->CodeField(3)->Text(), QStringLiteral("CC140A00001"));
-    refusedWithInputKept(3, QStringLiteral("CC140A00009"));
+    ASSERT_NO_FATAL_FAILURE(refusedWithInputKept(3, QStringLiteral("CC140A00009")));
     EXPECT_EQ(Sent(harness.Service(), "SubmitUnitRecordWithKey").size(), 1);
     ASSERT_EQ(order->Units.size(), 1);
     harness.Navigation()->PopToRootViewController(false);
@@ -775,7 +807,7 @@ TEST_F(EntryFormTest, AUnitTheServiceHoldsWithoutItsKeyIsNeverPostedAsANewUnit) 
     ASSERT_EQ(harness.Top(), exchange);
     ASSERT_TRUE(FormFromRow(exchange->TableView(), 1));
     EXPECT_EQ(form->CodeField(0)->Text(), QStringLiteral("CC140A2019000000099B"));
-    refusedWithInputKept(0, QStringLiteral("CC140A2019000000098B"));
+    ASSERT_NO_FATAL_FAILURE(refusedWithInputKept(0, QStringLiteral("CC140A2019000000098B")));
     EXPECT_EQ(Sent(harness.Service(), "SubmitUnitRecord").size(), 1);
     harness.Navigation()->PopToRootViewController(false);
     PumpEvents();
@@ -803,6 +835,126 @@ TEST_F(EntryFormTest, AUnitTheServiceHoldsWithoutItsKeyIsNeverPostedAsANewUnit) 
     EXPECT_EQ(AlertTitle(), Texts::KeyedDoneTitle() + "WC-HELD");
     TapAlertButton(0);
     EXPECT_EQ(order->Units.size(), 1);
+}
+
+// An answer that does not say whether the service recorded the unit leaves the form usable with its input,
+// and the unit is looked up in the order: recorded, the form goes on as after a success and the unit is
+// never posted again as new; not recorded, the technician is told so and the next post sends it, once.
+TEST_F(EntryFormTest, AnUnclearAnswerIsLookedUpInTheOrderBeforeTheUnitIsSentAgain) {
+    const ConfigOverride timeout(QStringLiteral("http-timeout-seconds"), QStringLiteral("1"));
+    const QString moreUnits = Texts::MoreUnitsTitlePrefix() + "1" + Texts::MoreUnitsTitleSuffix();
+    int n = 0;
+    for (const bool recorded : {true, false}) {
+        for (const auto& answer : testservice::UnclearAnswers("SubmitUnitRecord", service::ServiceTexts::SilentError(), recorded)) {
+            SCOPED_TRACE((answer.what + (recorded ? ", recorded" : ", not recorded")).toStdString());
+            const QString id = QStringLiteral("WO-73%1").arg(++n, 2, 10, QLatin1Char('0'));
+            AddOrder(id, "Installation", "Split-type wall unit", 2);
+            OpenUnit(id, true, 0);
+            Enter(3, kIndoor);
+            Enter(5, kOutdoor);
+            harness.Service().Script("SubmitUnitRecord", answer.response);
+            TapOn(form->PostButton());
+            ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitUnitRecord"));
+            harness.Scenario().Forget("SubmitUnitRecord");
+            ASSERT_TRUE(WaitForAlert());
+            EXPECT_TRUE(FormUsable());
+            EXPECT_EQ(form->CodeField(3)->Text(), kIndoor);
+            if (recorded) {
+                EXPECT_EQ(AlertTitle(), moreUnits);
+                EXPECT_TRUE(AlertMessage().startsWith(app::AppTexts::UnitRecords::FoundRecorded())) << AlertText().toStdString();
+                ASSERT_EQ(order->Units.size(), 1);
+                EXPECT_TRUE(order->Units[0].ServerKey.startsWith("SK-"));
+                TapAlertButton(0);  // stay on the posted unit
+                EXPECT_EQ(Post().Arg("unit/ServerKey"), order->Units[0].ServerKey);
+            } else {
+                EXPECT_EQ(AlertText(), AlertTextOf(Texts::PostFailedTitle(), app::AppTexts::UnitRecords::FoundNotRecorded()));
+                EXPECT_TRUE(order->Units.isEmpty());
+                TapAlertButton(0);
+                Post();
+                ASSERT_EQ(order->Units.size(), 1);
+            }
+            EXPECT_EQ(AlertTitle(), moreUnits);
+            EXPECT_EQ(Sent(harness.Service(), "SubmitUnitRecord").size(), 2);
+            EXPECT_EQ(PostsAsNew(), recorded ? 1 : 2);
+            TapAlertButton(0);
+            ASSERT_NO_FATAL_FAILURE(BackToRoot());
+            harness.Service().ClearRequests();
+        }
+    }
+}
+
+// Where the order could not be loaded either, the unit stays unknown: the next post looks it up first, and
+// finds it.
+TEST_F(EntryFormTest, AUnitWhoseOrderCouldNotBeLoadedIsLookedUpAgainBeforeItIsSent) {
+    AddOrder("WO-7320", "Installation", "Split-type wall unit", 2);
+    OpenUnit("WO-7320", true, 0);
+    Enter(3, kIndoor);
+    Enter(5, kOutdoor);
+    harness.Service().Script("SubmitUnitRecord",
+                             testservice::UnclearAnswers("SubmitUnitRecord", QString(), true).at(1).response);
+    harness.Scenario().Fault("GetOrder", "The order service is down.");
+    const qsizetype loads = Sent(harness.Service(), "GetOrder").size();
+    TapOn(form->PostButton());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(AlertText(), AlertTextOf(app::AppTexts::UnitRecords::UnknownTitle(), app::AppTexts::UnitRecords::NotChecked()));
+    EXPECT_TRUE(FormUsable());
+    EXPECT_TRUE(order->Units.isEmpty());
+    Shot(QStringLiteral("entry-form-unclear-answer-not-checked"));
+    TapAlertButton(0);
+    harness.Scenario().Forget("GetOrder").Forget("SubmitUnitRecord");
+
+    TapOn(form->PostButton());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(Sent(harness.Service(), "GetOrder").size(), loads + 2);
+    EXPECT_EQ(Sent(harness.Service(), "SubmitUnitRecord").size(), 1);
+    EXPECT_EQ(AlertTitle(), Texts::MoreUnitsTitlePrefix() + "1" + Texts::MoreUnitsTitleSuffix());
+    EXPECT_TRUE(AlertMessage().startsWith(app::AppTexts::UnitRecords::FoundRecorded()));
+    ASSERT_EQ(order->Units.size(), 1);
+    EXPECT_TRUE(order->Units[0].ServerKey.startsWith("SK-"));
+    EXPECT_TRUE(FormUsable());
+}
+
+// The keyed post is looked up alike, and takes the code and key the order shows; an unclear answer that
+// lands after the form is gone is looked up too, and the unit found joins the order.
+TEST_F(EntryFormTest, AnUnclearAnswerToTheKeyedPostOrAfterTheFormIsGoneIsLookedUpToo) {
+    const auto withoutResult = [](const QString& operation, int delayMs) {
+        testservice::Response answer = testservice::UnclearAnswers(operation, QString(), true).at(1).response;
+        answer.delayMs = delayMs;
+        return answer;
+    };
+    app::GlobalData::Instance().SetAltPostEnabled(true);
+    OpenUnit("WO-2009", true, 0);
+    Enter(3, QStringLiteral("CC140A00001"));
+    harness.Service().Script("SubmitUnitRecordWithKey", withoutResult("SubmitUnitRecordWithKey", 0));
+    TapOn(form->PostButton());
+    ASSERT_TRUE(WaitForAlert());
+    ASSERT_EQ(order->Units.size(), 1);
+    const service::UnitRecord& unit = order->Units[0];
+    EXPECT_TRUE(unit.ServerKey.startsWith("SK-"));
+    EXPECT_TRUE(unit.ServerCode.startsWith("WC"));
+    EXPECT_EQ(AlertTitle(), Texts::MoreUnitsTitlePrefix() + "1" + Texts::KeyedTitleSuffix() + unit.ServerCode);
+    EXPECT_TRUE(AlertMessage().startsWith(app::AppTexts::UnitRecords::FoundRecorded()));
+    EXPECT_TRUE(FormUsable());
+    Shot(QStringLiteral("entry-form-unclear-answer-found"));
+    TapAlertButton(0);
+    EXPECT_EQ(Sent(harness.Service(), "SubmitUnitRecordWithKey").size(), 1);
+    ASSERT_NO_FATAL_FAILURE(BackToRoot());
+
+    app::GlobalData::Instance().SetAltPostEnabled(false);
+    AddOrder("WO-7321", "Installation", "Split-type wall unit", 1);
+    OpenUnit("WO-7321", true, 0);
+    Enter(3, kIndoor);
+    Enter(5, kOutdoor);
+    harness.Service().Script("SubmitUnitRecord", withoutResult("SubmitUnitRecord", 600));
+    TapOn(form->PostButton());
+    ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitUnitRecord"));
+    ASSERT_NO_FATAL_FAILURE(LeaveWhilePosting());
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(AlertText(), AlertTextOf(Texts::DoneTitle(), app::AppTexts::UnitRecords::FoundRecorded()));
+    TapAlertButton(0);
+    ASSERT_EQ(order->Units.size(), 1);
+    EXPECT_EQ(order->Units[0].InnerCode, kIndoor);
+    EXPECT_TRUE(order->Units[0].ServerKey.startsWith("SK-"));
 }
 
 // The form is taken off the stack while a new unit's post runs: the unit still joins the order once, with
@@ -1152,6 +1304,58 @@ TEST_F(EntryFormTest, TheCompanionIsOpenedAndItsHandBackSentForThisUnit) {
     EXPECT_EQ(Sent(harness.Service(), "SubmitCompanionValue").size(), 1);
 }
 
+// Two values the companion hands back for the unit just posted: an answer moves the form on only while the
+// form still shows that unit, so the form never moves twice, and an answer that comes after it moved on is
+// only told.
+TEST_F(EntryFormTest, ValuesForAPostedUnitMoveTheFormOnOnlyWhileItShowsThatUnit) {
+    app::GlobalData::Instance().SetCompanionAppEnabled(true);
+    AddOrder("WO-7802", "Express installation", "Split-type wall unit", 3);
+    OpenUnit("WO-7802", true, 0);
+    app::GlobalData::Instance().SetCompanionReturnScreen(app::StoryboardIds::DAQMain());
+    // Posts the unit on the form, stays on it, and hands two values back, answered after these delays.
+    const auto postAndHandBackTwo = [&](const QString& indoor, const QString& outdoor, const QStringList& values,
+                                        int firstDelay, int secondDelay) {
+        Enter(3, indoor);
+        Enter(5, outdoor);
+        Post();
+        TapAlertButton(0);  // stay on the posted unit
+        harness.Scenario()
+            .Replace("SubmitCompanionValue", TextReply("SubmitCompanionValue", "Saved."), firstDelay)
+            .Reply("SubmitCompanionValue", TextReply("SubmitCompanionValue", "Saved."), secondDelay);
+        const int sent = int(Sent(harness.Service(), "SubmitCompanionValue").size());
+        HandBack(indoor, values[0]);
+        HandBack(indoor, values[1]);
+        ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitCompanionValue", sent + 2));
+    };
+    const auto frontValue = [](const QString& value) {
+        return PumpUntil([&] { return VisibleAlert() && VisibleAlert()->Message() == value; }, "the alert of " + value);
+    };
+
+    // Both answered while the posted unit is shown (their alerts wait one behind the other): the first Next
+    // unit moves the form on, the other does not.
+    ASSERT_NO_FATAL_FAILURE(postAndHandBackTwo(kIndoor, kOutdoor, {"V-1", "V-2"}, 100, 300));
+    ASSERT_TRUE(frontValue("V-1"));
+    const app::Intention second = app::Intentions::CompanionValue("WO-7802", order->Units.value(0).ServerKey, "V-2");
+    ASSERT_TRUE(PumpUntil([&] { return !app::RunningRequests::Instance().IsRunning(second); }, "the second answer"));
+    TapAlertButton(acquisition::AcquisitionTexts::NextUnitButton());
+    ASSERT_TRUE(frontValue("V-2"));
+    TapAlertButton(acquisition::AcquisitionTexts::NextUnitButton());
+    EXPECT_EQ(form->HeaderLabel()->Text(), Texts::HeaderFormat().arg(2).arg(3));
+    EXPECT_EQ(form->UnitIndex(), 1);
+
+    // The second answered after the form moved on: told, over the next unit's form, without moving it.
+    ASSERT_NO_FATAL_FAILURE(postAndHandBackTwo("KF35GA0800011", "KF35WA0800012", {"V-3", "V-4"}, 100, 2500));
+    ASSERT_TRUE(frontValue("V-3"));
+    TapAlertButton(acquisition::AcquisitionTexts::NextUnitButton());
+    ASSERT_TRUE(frontValue("V-4"));
+    EXPECT_EQ(AlertButtonTitles(), QStringList({app::CommonTexts::Dismiss()}));
+    TapAlertButton(0);
+    EXPECT_EQ(form->HeaderLabel()->Text(), Texts::HeaderFormat().arg(3).arg(3));
+    ASSERT_EQ(order->Units.size(), 2);
+    EXPECT_EQ(order->Units[1].ServerCode, QStringLiteral("V-4"));
+    EXPECT_TRUE(form->CodeField(3)->Text().isEmpty());
+}
+
 TEST_F(EntryFormTest, FailuresAreSaidAndALateReplyIsStillTold) {
     AddOrder("WO-7901", "Express installation", "Split-type wall unit", 1,
              QJsonArray{QJsonObject{{"InnerCode", kIndoor}, {"OuterCode", kOutdoor}, {"ServerKey", "SK-7901-1"}}});
@@ -1180,6 +1384,13 @@ TEST_F(EntryFormTest, FailuresAreSaidAndALateReplyIsStillTold) {
         << VisibleAlert()->Message().toStdString();
     TapAlertButton(0);
     EXPECT_EQ(form->Unit().ServerKey, QStringLiteral("SK-7901-1"));
+
+    // An answer kept silent: the form is usable again, and the unit, under its key, may be posted again.
+    harness.Scenario().Forget("GetOrder").Forget("SubmitUnitRecord").Fault("SubmitUnitRecord", service::ServiceTexts::SilentError());
+    Post();
+    EXPECT_EQ(AlertText(), AlertTextOf(app::AppTexts::UnitRecords::UnknownTitle(), app::AppTexts::UnitRecords::AnswerLost()));
+    TapAlertButton(0);
+    EXPECT_TRUE(FormUsable());
 
     // The form is taken off the stack while the post runs (its own way back is locked meanwhile): the
     // reply still tells the outcome.

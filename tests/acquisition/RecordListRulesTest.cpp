@@ -217,27 +217,33 @@ TEST(RecordListRules, ExchangeRowsTitleDetailStatusAndHeight) {
 
 TEST(RecordListRules, UnitsFoundByLineKeyAndByHandedBackCode) {
     ItemRecord order;
-    order.Units = {Unit(QString(), "K0", "L0"), Unit(" IN-1 ", "", ""), Unit("IN-1", "K2", "L2"), Unit("in-3", "K3", "L3")};
-    order.Lines = {Line(service::LineKindA, 1, "", "blank key"), Line(service::LineKindA, 1, "K2", "linked")};
+    order.Units = {Unit(QString(), "K0", "L0"), Unit(" IN-1 ", "", ""), Unit("IN-1", "K2", "L2"), Unit("in-3", "K3", "L3"),
+                   Unit("IN-4", "K4", ""), Unit("IN-4", "K5", "")};
+    order.Lines = {Line(service::LineKindA, 1, "", "blank key"), Line(service::LineKindA, 1, "K2", "linked"),
+                   Line(service::LineKindA, 1, "K5", "a line without a key of its own")};
     // A blank line key links to no unit, not to the first unit without a key.
     EXPECT_EQ(MyExchangeDAQListDataSource::FindUnitForLine(order, order.Lines[0].LineUnitKey), std::nullopt);
     EXPECT_EQ(MyExchangeDAQListDataSource::FindUnitForLine(order, "  "), std::nullopt);
     EXPECT_EQ(MyExchangeDAQListDataSource::FindUnitForLine(order, "K2"), 2);
     EXPECT_EQ(MyExchangeDAQListDataSource::FindUnitForLine(order, "K9"), std::nullopt);
 
+    const ListCompanion::OnList everyUnit;
+    const ListCompanion::OnList exchangeList = &MyExchangeDAQListDataSource::HoldsUnit;
     struct Case {
         const char* what;
         QString code;
-        bool linkedOnly;
+        ListCompanion::OnList onList;
         std::optional<int> unit;
     } cases[] = {
-        {"both sides trimmed", "IN-1  ", false, 1},
-        {"the exchange list skips a unit recorded for no line", "IN-1", true, 2},
-        {"letter case counts", "IN-3", false, std::nullopt},
-        {"an absent code matches nothing", QString(), false, std::nullopt},
-        {"an empty code does not match a unit without one", "", false, std::nullopt},
+        {"both sides trimmed", "IN-1  ", everyUnit, 1},
+        {"the exchange list skips a unit recorded for no line", "IN-1", exchangeList, 2},
+        {"the exchange list holds the unit a line names by its key", "IN-4", exchangeList, 5},
+        {"the recorded units hold every unit", "IN-4", everyUnit, 4},
+        {"letter case counts", "IN-3", everyUnit, std::nullopt},
+        {"an absent code matches nothing", QString(), everyUnit, std::nullopt},
+        {"an empty code does not match a unit without one", "", everyUnit, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(ListCompanion::FindUnitByCode(order, c.code, c.linkedOnly), c.unit) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(ListCompanion::FindUnitByCode(order, c.code, c.onList), c.unit) << c.what;
 }
 
 }  // namespace

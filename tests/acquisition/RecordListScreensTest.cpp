@@ -520,6 +520,61 @@ TEST_F(RecordListScreensTest, AHandBackNeedsTheUnitsKeyAndADifferentValueIsSentM
     }
 }
 
+// An exchange line that names its recorded unit by a key the order lists no unit under opens no form: the
+// form would post the unit as new. A line without a key of its own, whose unit is known by the line's unit
+// key, offers the companion and takes the value it hands back for that unit.
+TEST_F(RecordListScreensTest, ExchangeLinesKnownOnlyByTheirUnitKeys) {
+    harness.Scenario().AddOrder(
+        {{"OrderId", "WO-9104"}, {"OrderType", "Exchange"}, {"status", "accepted"}, {"ProductType", "Split-type"},
+         {"lines", QJsonArray{QJsonObject{{"LineKey", ""}, {"LineTitle", "Known by its unit"}, {"LineKind", service::LineKindA},
+                                          {"Quantity", 1}, {"LineUnitKey", "SK-X"}},
+                              QJsonObject{{"LineKey", "L2"}, {"LineTitle", "Held"}, {"LineKind", service::LineKindA},
+                                          {"Quantity", 1}, {"LineUnitKey", "SK-GONE"}}}},
+         {"units", QJsonArray{QJsonObject{{"InnerCode", "EX-7"}, {"ServerKey", "SK-X"}}, QJsonObject{{"InnerCode", "EX-8"}}}}});
+    const Order order = LoadOrder("WO-9104");
+    app::GlobalData::Instance().SetCompanionAppEnabled(true);
+    app::GlobalData::Instance().SetCompanionReturnScreen(StoryboardIds::ExchangeDAQRecord());
+    auto* list = Open<ExchangeDAQRecord>(StoryboardIds::ExchangeDAQRecord(), order);
+
+    TapRow(list->TableView(), 1);
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(AlertText(), AlertTextOf(app::CommonTexts::AlertTitle(), app::AppTexts::UnitRecords::WithoutKey()));
+    TapAlertButton(0);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(harness.Top(), list);
+
+    ASSERT_TRUE(CompanionButton(list->TableView(), 0));
+    HandBack("EX-7", "WC-7");
+    ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitCompanionValue"));
+    EXPECT_EQ(LastSent(harness.Service(), "SubmitCompanionValue").Arg("serverKey"), "SK-X");
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(AlertText(), AlertTextOf(Texts::ValueSentTitle(), "WC-7"));
+    TapAlertButton(0);
+    EXPECT_EQ(order->Units[0].ServerCode, "WC-7");
+    EXPECT_TRUE(RowDetailText(list->TableView(), 0).contains("WC-7"));
+}
+
+// Two values handed back for one unit, answered the other way round: the list keeps the later value.
+TEST_F(RecordListScreensTest, TheLaterOfTwoHandedBackValuesStaysWhicheverAnswerComesLast) {
+    const Order order = LoadOrder("WO-2002");
+    app::GlobalData::Instance().SetCompanionReturnScreen(StoryboardIds::DAQRecorded());
+    harness.Scenario()
+        .Reply("SubmitCompanionValue", TextReply("SubmitCompanionValue", "Saved."), 900)
+        .Reply("SubmitCompanionValue", TextReply("SubmitCompanionValue", "Saved."), 100);
+    auto* list = Open<DAQRecordedViewController>(StoryboardIds::DAQRecorded(), order);
+    HandBack("MS30GA1000101", "WC-1");
+    ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitCompanionValue"));
+    HandBack("MS30GA1000101", "WC-2");
+    ASSERT_TRUE(WaitForRequests(harness.Service(), "SubmitCompanionValue", 2));
+    for (const char* value : {"WC-2", "WC-1"}) {
+        ASSERT_TRUE(WaitForAlert()) << value;
+        EXPECT_EQ(AlertText(), AlertTextOf(Texts::ValueSentTitle(), value));
+        TapAlertButton(0);
+    }
+    EXPECT_EQ(order->Units[0].ServerCode, "WC-2");
+    EXPECT_TRUE(RowDetailText(list->TableView(), 0).contains("WC-2")) << RowDetailText(list->TableView(), 0).toStdString();
+}
+
 // The technician leaves the list while the companion's value is sent: the outcome is still told, and a
 // value the service took is kept on the order's unit.
 TEST_F(RecordListScreensTest, AReplyForAListThatIsGoneIsStillTold) {

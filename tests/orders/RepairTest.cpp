@@ -31,6 +31,7 @@
 #include "service/ServiceManager.h"
 #include "service/ServiceTexts.h"
 #include "support/Attachments.h"
+#include "support/Settings.h"
 #include "support/CodeListFixtures.h"
 #include "support/ScriptedCamera.h"
 #include "support/ScriptedPositionSource.h"
@@ -705,6 +706,95 @@ TEST_F(RepairTest, ARecordedUnitWithoutItsKeyIsRefusedAndSendsNothing) {
     EXPECT_EQ(Requests(QStringLiteral("SubmitUnitRecord")), 0);
     EXPECT_EQ(repair->NewCodeField()->Text(), QStringLiteral("NEW-9"));
     EXPECT_EQ(harness.Top(), repair);
+}
+
+// The key the service gives a saved record stays with its unit: opened again before the order is loaded
+// anew, the unit is saved under it, not refused as held; an answer kept silent leaves it usable to save again.
+TEST_F(RepairTest, ASavedRecordKeepsTheKeyTheServiceGaveIt) {
+    harness.Scenario()
+        .Reply(QStringLiteral("SubmitUnitRecord"), TextReply(QStringLiteral("SubmitUnitRecord"), QStringLiteral("SK-NEW")))
+        .Fault(QStringLiteral("SubmitUnitRecord"), service::ServiceTexts::SilentError())
+        .Reply(QStringLiteral("SubmitUnitRecord"), TextReply(QStringLiteral("SubmitUnitRecord"), QStringLiteral("SK-NEW")));
+    RepairViewController* repair = OpenNew();
+    ChooseFaultAndItem(repair);
+    Tap(repair->PostButton());
+    ExpectAlert(Texts::SavedTitle(), QStringLiteral(""));
+    ASSERT_EQ(order_->Units.size(), 1);
+    EXPECT_EQ(order_->Units[0].ServerKey, QStringLiteral("SK-NEW"));
+
+    repair = Open(order_, 0);
+    ASSERT_NE(repair, nullptr);
+    WaitForLists(repair);
+    ReplaceText(repair->NewCodeField(), QStringLiteral("NEW-9"));
+    Tap(repair->PostButton());
+    ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord"), 2));
+    EXPECT_EQ(LastSent(Service(), QStringLiteral("SubmitUnitRecord")).Arg(QStringLiteral("unit/ServerKey")), QStringLiteral("SK-NEW"));
+    ExpectAlert(app::AppTexts::UnitRecords::UnknownTitle(), app::AppTexts::UnitRecords::AnswerLost());
+    EXPECT_FALSE(FormLocked(repair));
+    EXPECT_TRUE(repair->PostButton()->IsEnabled());
+    EXPECT_EQ(repair->NewCodeField()->Text(), QStringLiteral("NEW-9"));
+
+    Tap(repair->PostButton());
+    ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("SubmitUnitRecord"), 3));
+    EXPECT_EQ(LastSent(Service(), QStringLiteral("SubmitUnitRecord")).Arg(QStringLiteral("unit/ServerKey")), QStringLiteral("SK-NEW"));
+    ExpectAlert(Texts::SavedTitle(), QStringLiteral(""));
+    ASSERT_EQ(order_->Units.size(), 1);
+    EXPECT_EQ(order_->Units[0].NewCode, QStringLiteral("NEW-9"));
+}
+
+// An answer that does not say whether the service saved the record leaves the screen usable with its input,
+// and the unit is looked up in the order: saved, the screen returns as after a success and the unit, opened
+// again, is saved under the key the order shows; not saved, the technician is told so and the next save
+// sends it, once.
+TEST_F(RepairTest, AnUnclearAnswerIsLookedUpInTheOrderBeforeTheRecordIsSentAgain) {
+    const ConfigOverride timeout(QStringLiteral("http-timeout-seconds"), QStringLiteral("1"));
+    const QString submit = QStringLiteral("SubmitUnitRecord");
+    int n = 0;
+    for (const bool recorded : {true, false}) {
+        for (const auto& answer : testservice::UnclearAnswers(submit, service::ServiceTexts::SilentError(), recorded)) {
+            SCOPED_TRACE((answer.what + (recorded ? ", recorded" : ", not recorded")).toStdString());
+            const QString id = QStringLiteral("WO-92%1").arg(++n, 2, 10, QLatin1Char('0'));
+            harness.Scenario().AddOrder({{"OrderId", id}, {"OrderType", "Repair"}, {"status", "inProgress"}});
+            RepairViewController* repair = Open(LoadOrder(id));
+            ASSERT_NE(repair, nullptr);
+            WaitForLists(repair);
+            ReplaceText(repair->InnerBarcodeField(), QStringLiteral("KF35GW01"));
+            ChooseFaultAndItem(repair);
+            Service().Script(submit, answer.response);
+            Tap(repair->PostButton());
+            ASSERT_TRUE(WaitForRequests(Service(), submit));
+            harness.Scenario().Forget(submit);
+            ASSERT_TRUE(WaitForAlert());
+            if (recorded) {
+                EXPECT_EQ(AlertText(), AlertTextOf(Texts::SavedTitle(), app::AppTexts::UnitRecords::FoundRecorded()));
+                TapAlertButton(0);
+                EXPECT_NE(harness.TopAs<DetailStandIn>(), nullptr);
+                ASSERT_EQ(order_->Units.size(), 1);
+                const QString key = order_->Units[0].ServerKey;
+                EXPECT_TRUE(key.startsWith(QStringLiteral("SK-")));
+                repair = Open(order_, 0);
+                ASSERT_NE(repair, nullptr);
+                WaitForLists(repair);
+                Tap(repair->PostButton());
+                ASSERT_TRUE(WaitForRequests(Service(), submit, 2));
+                EXPECT_EQ(LastSent(Service(), submit).Arg(QStringLiteral("unit/ServerKey")), key);
+            } else {
+                EXPECT_EQ(AlertText(), AlertTextOf(Texts::FailedTitle(), app::AppTexts::UnitRecords::FoundNotRecorded()));
+                TapAlertButton(0);
+                EXPECT_FALSE(FormLocked(repair));
+                EXPECT_TRUE(repair->PostButton()->IsEnabled());
+                EXPECT_EQ(repair->InnerBarcodeField()->Text(), QStringLiteral("KF35GW01"));
+                EXPECT_TRUE(order_->Units.isEmpty());
+                Tap(repair->PostButton());
+                ASSERT_TRUE(WaitForRequests(Service(), submit, 2));
+                EXPECT_EQ(LastSent(Service(), submit).Arg(QStringLiteral("unit/ServerKey")).value_or(QString()), QString());
+            }
+            ExpectAlert(Texts::SavedTitle(), QStringLiteral(""));
+            EXPECT_EQ(Requests(submit), 2);
+            EXPECT_EQ(order_->Units.size(), 1);
+            Service().ClearRequests();
+        }
+    }
 }
 
 TEST_F(RepairTest, OnA480PointScreenThePostButtonSitsLowerAndStaysEnabledButASecondTapSendsNothingAndSaysSo) {

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 
+#include "Templates.h"
+
 namespace testservice {
 
 namespace {
@@ -56,6 +58,23 @@ QString ActionOperation(const QString& soapAction) {
 }
 
 }  // namespace
+
+QList<UnclearAnswer> UnclearAnswers(const QString& operation, const QString& cancelledFault, bool handled) {
+    QList<UnclearAnswer> answers(4);
+    answers[0].what = QStringLiteral("cancelled");
+    answers[0].response.status = 500;
+    answers[0].response.body = TestService::FaultEnvelope(cancelledFault);
+    answers[1].what = QStringLiteral("without a result");
+    answers[1].response.body = TestService::Envelope(templates::ResultBody(operation, QString()));
+    answers[2].what = QStringLiteral("gateway time-out");
+    answers[2].response.status = 504;
+    answers[2].response.contentType = QByteArrayLiteral("text/plain; charset=utf-8");
+    answers[2].response.body = QByteArrayLiteral("Gateway Timeout");
+    answers[3].what = QStringLiteral("no answer");
+    answers[3].response.stall = true;
+    for (UnclearAnswer& answer : answers) answer.response.handledFirst = handled;
+    return answers;
+}
 
 QByteArray Request::Header(const QByteArray& name) const {
     for (const auto& header : headers) {
@@ -194,7 +213,9 @@ Response TestService::AnswerSoap(const Request& request) {
     for (const QString& key : {request.operation, request.wrapper}) {
         auto it = scripted_.find(key);
         if (key.isEmpty() || it == scripted_.end() || it->isEmpty()) continue;
-        return it->size() > 1 ? it->takeFirst() : it->first();
+        const Response response = it->size() > 1 ? it->takeFirst() : it->first();
+        if (response.handledFirst) unscripted_(request);
+        return response;
     }
     return unscripted_(request);
 }

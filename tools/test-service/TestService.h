@@ -38,7 +38,20 @@ struct Response {
     QByteArray body;
     int delayMs = 0;     // answer this much later; other requests are answered meanwhile
     bool stall = false;  // never answer (the connection stays open until the client gives up)
+    // The unscripted handler (the default scenario) takes the request first and does what it asks; this
+    // answer goes out instead of its own, as when the service's answer is lost or rewritten on the way.
+    bool handledFirst = false;
 };
+
+// An answer that leaves it open whether the service did what was asked, named for what it is.
+struct UnclearAnswer {
+    QString what;
+    Response response;
+};
+// Such answers to `operation`, each given after the service did what was asked (`handled`) or not: the
+// fault `cancelledFault` of a call cancelled on the way, the answer without its result, a gateway's time-out
+// (HTTP 504), and no answer at all (the client gives up).
+QList<UnclearAnswer> UnclearAnswers(const QString& operation, const QString& cancelledFault, bool handled);
 
 // The local stand-in of the work-order service: an HTTP server on 127.0.0.1 at a free port (Qt
 // HttpServer), recording every request in order and answering the SOAP endpoint from a script.
