@@ -81,7 +81,7 @@ protected:
         harness.Show(menu);
         EXPECT_TRUE(PumpUntil([&] { return menu->Summary().has_value(); }, QStringLiteral("the menu's counts")));
         EXPECT_TRUE(WaitForRequests(Service(), QStringLiteral("GetAppVersion")));
-        PumpEvents();
+        EXPECT_TRUE(WaitForAnswers());
         // The scenario's newer version is announced once; the technician reads it and goes on.
         if (VisibleAlert()) TapAlertButton(0);
         EXPECT_EQ(RowText(menu->Table(), 1), orders::OrderTexts::MainMenu::WorkOrdersTitle());
