@@ -119,6 +119,8 @@ public:
 
     // A new client at `endpoint`, signed out, with empty code-list caches; for tests only.
     void ResetForTesting(const QUrl& endpoint);
+    // How many calls were sent and have not had their answer handled yet; for tests, to wait for them.
+    int CallsRunning() const { return int(pendingCalls_.size()); }
 
 private:
     ServiceManager();

@@ -202,16 +202,20 @@ TEST_F(FeedbackPhotosTest, ThePictureChooserOpensOnThePicturesFolderOverTheWindo
 }
 
 TEST_F(FeedbackPhotosTest, EachPauseContinuesWithItsOwnSlot) {
-    camera_.AddJpeg(QSize(800, 600));
-    // A second choice during the first pause: the camera still fills the slot it was opened for.
+    const QString picture = camera_.AddJpeg(QSize(800, 600));
+    // A second choice during the first pause: whichever source opens fills the slot it was chosen for. The
+    // pauses run side by side on worker threads, so on a busy machine the second may end first.
     ChooseSource(0, kCameraButton);
     ChooseSource(1, kLibraryButton);
-    ASSERT_TRUE(testsupport::WaitForCaptureView(media::CaptureView::Kind::Photo));
-    QTest::qWait(600);  // the second pause ends while the camera is open, and gives up
-    testsupport::TapTake();
-    ASSERT_TRUE(PumpUntil([&] { return form_->FeedbackPhotos()[0].has_value(); }, QStringLiteral("slot 0")));
-    EXPECT_EQ(form_->FeedbackPhotos()[0]->SlotIndex, 0);
-    EXPECT_FALSE(form_->FeedbackPhotos()[1].has_value());
+    ASSERT_TRUE(PumpUntil([] { return testsupport::VisibleCaptureView() || testsupport::VisibleFileChooser(); },
+                          QStringLiteral("the camera or the file chooser")));
+    const int slot = testsupport::VisibleCaptureView() ? 0 : 1;
+    QTest::qWait(600);  // the other pause ends while the first source is open, and gives up
+    if (slot == 0) testsupport::TapTake();
+    else testsupport::ChooseFile(picture);
+    ASSERT_TRUE(PumpUntil([&] { return form_->FeedbackPhotos()[slot].has_value(); }, QStringLiteral("the slot filled")));
+    EXPECT_EQ(form_->FeedbackPhotos()[slot]->SlotIndex, slot);
+    EXPECT_FALSE(form_->FeedbackPhotos()[1 - slot].has_value());
     EXPECT_FALSE(testsupport::VisibleAlert());
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QLocale>
+#include <QNetworkReply>
 #include <QPointer>
 #include <memory>
 #include <optional>
@@ -57,15 +57,15 @@ protected:
         QLocale::setDefault(previousLocale_);
     }
 
-    // Waits until the helper has looked up `count` addresses in all and the last answer had its effect.
+    // Waits until the helper has looked up `count` addresses in all and the last answer had its effect:
+    // the geocoder lets go of a reply once its answer has been handled.
     void WaitForGeocodings(int count) {
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return geocoder_->Requests().size() >= count; },
-                                           QStringLiteral("reverse geocoding request")));
-        // The answer is local: a few turns of the loop bring it back.
-        for (int i = 0; i < 20; ++i) testsupport::PumpEvents();
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 100) testsupport::PumpEvents();
+        ASSERT_TRUE(testsupport::PumpUntil(
+            [&] {
+                return geocoder_->Requests().size() >= count &&
+                       LocationHelper::Instance().findChildren<QNetworkReply*>().isEmpty();
+            },
+            QStringLiteral("reverse geocoding answered")));
     }
 
     testservice::TestService service_;
@@ -198,7 +198,9 @@ TEST_F(LocationHelperTest, ServicesOffShowTheNoticeAtCreationAndOnEveryLoudReque
         EXPECT_EQ(testsupport::VisibleAlert(), nullptr) << c.why;
         EXPECT_TRUE(helper.Updating()) << c.why;
         EXPECT_TRUE(helper.Manager()->IsUpdatingLocation()) << c.why;
-        testsupport::PumpEvents(10);
+        // No position source runs: nothing is on its way.
+        EXPECT_TRUE(helper.Manager()->findChildren<QGeoPositionInfoSource*>().isEmpty()) << c.why;
+        testsupport::PumpEvents();
         EXPECT_FALSE(helper.HasLocation()) << c.why;
         EXPECT_TRUE(geocoder_->Requests().isEmpty()) << c.why;
         EXPECT_EQ(testsupport::VisibleAlert(), nullptr) << c.why;

@@ -91,7 +91,11 @@ protected:
         EXPECT_NE(screen, nullptr);
         if (!screen) return nullptr;
         harness_.Navigation()->PushViewController(screen, true);
-        testsupport::PumpEvents();
+        // The store answers in order: once it has answered a later read, the screen has had its answer.
+        auto answered = std::make_shared<bool>(false);
+        device::SecureStore::Read(secureService_, service::RememberedSignIn::PasswordAccount(), nullptr,
+                                  [answered](const device::SecureStore::Result&) { *answered = true; });
+        PumpUntil([&] { return *answered; }, QStringLiteral("the secure store's answer"));
         return screen;
     }
 
@@ -593,7 +597,6 @@ TEST_F(SignInScreenTest, WhileAnUpdateIsRequiredSigningInOnlyShowsTheUpdateAlert
 
     VeskDispatchViewController* screen = PushSignIn();
     EXPECT_EQ(screen->tbUser()->Text(), QStringLiteral("100231")) << "the handed-in id is remembered";
-    testsupport::PumpEvents(10);
     EXPECT_EQ(testsupport::VisibleAlert(), nullptr);
 
     Tap(screen->SignInButton());
@@ -689,7 +692,7 @@ TEST_F(SignInScreenTest, AReplyAfterTheScreenWasReleasedIsDropped) {
     ASSERT_TRUE(PumpUntil([&] { return screen.isNull(); }, QStringLiteral("screen released")));
 
     ASSERT_TRUE(PumpUntil([] { return service::ServiceManager::Instance().IsSignedIn(); }, QStringLiteral("the reply")));
-    testsupport::PumpEvents(5);
+    ASSERT_TRUE(testsupport::WaitForAnswers());
     EXPECT_EQ(testsupport::VisibleAlert(), nullptr);
     EXPECT_TRUE(OnMenu());
     EXPECT_TRUE(Remembered(service::RememberedSignIn::UserIdKey()).isNull()) << "the released screen saved nothing";

@@ -64,14 +64,8 @@ public:
         }
         return operations;
     }
-    // Waits until no request has come in for a while, so that what a key starts has arrived.
-    void Settle() {
-        qsizetype seen = -1;
-        while (seen != harness.Service().Requests().size()) {
-            seen = harness.Service().Requests().size();
-            QTest::qWait(150);
-        }
-    }
+    // Waits until every call sent has been answered, so that what a key starts has arrived.
+    void Settle() { testsupport::WaitForAnswers(); }
 
     // A fix at the store, resolved to an address.
     void KnowPosition() {

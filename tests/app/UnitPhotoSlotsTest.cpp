@@ -118,8 +118,7 @@ TEST_F(UnitPhotoSlotsTest, WithoutALocationTheTechnicianIsAskedAndTheCameraOpens
     Tap(screen->slots->Button(1));
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Message(), UnitPhotoSlots::NoLocationMessage());
-    TapAlertButton(0);
-    PumpEvents(10);
+    TapAlertButton(0);  // declined: no pause starts, nothing is on its way
     EXPECT_EQ(VisibleCaptureView(), nullptr);
 
     Tap(screen->slots->Button(1));

@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
-#include <QTest>
 #include <algorithm>
 #include <iostream>
 
@@ -491,20 +490,23 @@ TEST_F(ItemInstallScreenTest, CodedCompletionOpensOneCompletionScreenWithTheShar
                                                       {{"ExtraText", "Enter the code"},
                                                        {"Message", "Code sent"},
                                                        {"HintText", "Ask for the four-digit code"},
-                                                       {"Success", true}}),
-                             500);
+                                                       {"Success", true}}));
+    Service().Hold("StartCompletion");
+    // The record the detail shows when the start is tapped; a reload after it may replace the detail's.
+    const std::shared_ptr<service::ItemRecord> shown = detail->Item();
     Tap(detail->CompleteButton());
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(VisibleAlert()->Title(), Actions::ChoiceTitle());
     TapAlertButton(0);
     Tap(detail->CompleteButton());
     if (VisibleAlert()) TapAlertButton(0);
+    ASSERT_TRUE(WaitForRequests(Service(), "StartCompletion"));
+    Service().LetGo("StartCompletion");
     ASSERT_TRUE(PumpUntil([&] { return harness.TopAs<CompletionStandIn>() != nullptr; }, "completion screen"));
-    testsupport::PumpEvents(10);
     EXPECT_EQ(Requests("StartCompletion"), 1);
     EXPECT_EQ(harness.Navigation()->ViewControllers().size(), 3);
     auto* completion = harness.TopAs<CompletionStandIn>();
-    EXPECT_EQ(completion->item, detail->Item());
+    EXPECT_EQ(completion->item, shown);
     EXPECT_TRUE(completion->hint.contains("four-digit code"));
     EXPECT_EQ(completion->button, "Enter the code");
     EXPECT_TRUE(completion->messagePresent);
@@ -690,7 +692,7 @@ TEST_F(ItemInstallScreenTest, ArrivalWithoutLocationRelocateAndReported) {
     // A fix resolved after every confirmation closed reaches none of them.
     app::LocationHelper::Instance().StartUpdating();
     source->Report(30.2600, 120.1400);
-    testsupport::PumpEvents(10);
+    ASSERT_TRUE(PumpUntil([&] { return !app::LocationHelper::Instance().Updating(); }, "the later fix resolved"));
     EXPECT_EQ(detail->ArrivalAlert(), nullptr);
     EXPECT_EQ(VisibleAlert(), nullptr);
 }
@@ -804,7 +806,7 @@ TEST_F(ItemInstallScreenTest, AReplyAfterThePopIsDropped) {
     harness.Navigation()->PopViewController(false);
     testsupport::PumpEvents();
     PumpUntil([&] { return detail.isNull(); }, "detail released", 3000);
-    QTest::qWait(500);
+    ASSERT_TRUE(testsupport::WaitForAnswers());
     EXPECT_EQ(VisibleAlert(), nullptr);
 }
 

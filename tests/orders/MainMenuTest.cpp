@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QLocale>
 #include <QPointer>
-#include <QTest>
 #include <algorithm>
 #include <iostream>
 #include <optional>
@@ -433,7 +432,7 @@ TEST_F(MainMenuTest, VersionCheckFillsTheUpdateNotice) {
         ASSERT_TRUE(PumpUntil([&] { return Requests(QStringLiteral("GetAppVersion")) == 1; }, QStringLiteral("version check")));
         const app::GlobalData& data = app::GlobalData::Instance();
         if (c.alertTitle.isNull()) {
-            testsupport::PumpEvents(10);
+            ASSERT_TRUE(testsupport::WaitForAnswers());
             EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
             EXPECT_TRUE(data.UpdateMessage().isNull());
             EXPECT_TRUE(data.UpdateUrl().isNull());
@@ -569,8 +568,7 @@ TEST_F(MainMenuTest, ReplyAfterTheScreenIsGoneIsDropped) {
     TapBarButton(harness.Navigation(), BarButton::Back);
     ASSERT_TRUE(PumpUntil([&] { return submenu.isNull(); }, QStringLiteral("submenu released")));
 
-    QTest::qWait(800);
-    testsupport::PumpEvents();
+    ASSERT_TRUE(testsupport::WaitForAnswers());
     EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
     EXPECT_EQ(RowDetailText(menu->Table(), 1), "6 new");
 }

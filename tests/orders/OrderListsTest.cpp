@@ -5,7 +5,6 @@
 
 #include <QPointer>
 #include <algorithm>
-#include <QTest>
 
 #include "app/CommonTexts.h"
 #include "app/GlobalData.h"
@@ -541,8 +540,7 @@ TEST_F(OrderListsTest, ReplyAfterThePopIsDropped) {
         PushList<NewPendingItemsViewController>(StoryboardIds::NewPendingItems(), 1);
     harness.Navigation()->PopViewController(false);
     ASSERT_TRUE(PumpUntil([&] { return list.isNull(); }, "list released"));
-    QTest::qWait(500);
-    testsupport::PumpEvents();
+    ASSERT_TRUE(testsupport::WaitForAnswers());
     EXPECT_EQ(VisibleAlert(), nullptr) << AlertText().toStdString();
 }
 

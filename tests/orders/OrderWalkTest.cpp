@@ -81,7 +81,7 @@ protected:
         harness.Show(menu);
         EXPECT_TRUE(PumpUntil([&] { return menu->Summary().has_value(); }, QStringLiteral("the menu's counts")));
         EXPECT_TRUE(WaitForRequests(Service(), QStringLiteral("GetAppVersion")));
-        PumpEvents();
+        EXPECT_TRUE(WaitForAnswers());
         // The scenario's newer version is announced once; the technician reads it and goes on.
         if (VisibleAlert()) TapAlertButton(0);
         EXPECT_EQ(RowText(menu->Table(), 1), orders::OrderTexts::MainMenu::WorkOrdersTitle());
@@ -411,7 +411,7 @@ void CompleteWithCode(ItemInstallViewController* detail) {
     TapAlertButton(0);  // with the satisfaction code
 }
 
-// A coded completion of the reopened order, whose start the service answers after a while.
+// A coded completion of the reopened order, whose first start the service answers when the test lets it go.
 class CodedCompletionWalkTest : public OrderWalkTest {
 protected:
     void SetUp() override {
@@ -421,8 +421,8 @@ protected:
                                              {{"Success", true},
                                               {"Message", "A satisfaction code was sent to the customer."},
                                               {"HintText", "Ask the customer for the code."},
-                                              {"ExtraText", "Enter the code"}}),
-                                 600);
+                                              {"ExtraText", "Enter the code"}}));
+        Service().Hold(QStringLiteral("StartCompletion"));
         orders::ItemsViewController* submenu = OpenSubmenu();
         ASSERT_TRUE(submenu);
         inProgress = OpenList<SubItemsViewController>(submenu, kInProgressRow);
@@ -440,6 +440,7 @@ protected:
         ASSERT_TRUE(WaitForRequests(Service(), QStringLiteral("StartCompletion"), before + 1));
         TapBarButton(harness.Navigation(), BarButton::Back);
         ASSERT_TRUE(PumpUntil([&] { return detail.isNull(); }, QStringLiteral("the detail released")));
+        Service().LetGo(QStringLiteral("StartCompletion"));
         ASSERT_TRUE(WaitForAlert());
         // It names the way back to the code entry in the words of its buttons.
         EXPECT_TRUE(VisibleAlert()->Message().contains(QStringLiteral("With code"))) << AlertText().toStdString();
@@ -501,6 +502,7 @@ TEST_F(CodedCompletionWalkTest, AStartLandingWhileTheOrderIsOpenAgainOpensItsCod
     ASSERT_TRUE(VisibleAlert());
     EXPECT_EQ(AlertText(), AlertTextOf(CommonTexts::NoticeTitle(), CommonTexts::StillSending()));
     TapAlertButton(0);
+    Service().LetGo(QStringLiteral("StartCompletion"));
 
     auto* completion = CodeEntry();
     ASSERT_TRUE(completion);

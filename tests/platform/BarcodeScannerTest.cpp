@@ -85,8 +85,7 @@ TEST_F(BarcodeScannerTest, CancelEndsWithNothingAndASecondScanWhileOneIsOpenEnds
     EXPECT_EQ(CaptureView::Visible().size(), 1);
 
     testsupport::TapCancel();
-    testsupport::PumpEvents(10);
-    ASSERT_EQ(results.size(), 2);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return results.size() == 2; }, QStringLiteral("the cancelled scan's end")));
     EXPECT_EQ(results[1], std::nullopt);
     EXPECT_TRUE(failures[1].isNull()) << "a cancel is no failure";
     EXPECT_EQ(testsupport::VisibleCaptureView(), nullptr);
@@ -133,9 +132,9 @@ TEST_F(BarcodeScannerTest, AReceiverThatIsGoneHearsNothing) {
         QObject receiver;
         scanner.Scan(&receiver, [&](const std::optional<QString>&, const QString&) { heard = true; });
     }
-    testsupport::PumpEvents(20);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !scanner.IsScanning(); }, QStringLiteral("the scan's end")));
+    testsupport::PumpEvents();  // its completion, posted
     EXPECT_FALSE(heard);
-    EXPECT_FALSE(scanner.IsScanning());
 }
 
 // The demo camera folder's labels (scripts/run) read to the codes printed on them.

@@ -228,6 +228,9 @@ TEST(Application, TheDesktopOpenerFailingSoonIsToldOnceAndOneStillRunningIsLeftA
     const int watch = device::Application::SetOpenerWatchForTesting(300);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // The usual watch for an opener that ends at once (a busy machine may be slow to start it), a short
+        // one for the late opener to outlast.
+        device::Application::SetOpenerWatchForTesting(c.delayMs > 0 ? 300 : watch);
         testsupport::DesktopOpener opener(c.end, c.delayMs);
         int failures = 0;
         for (const QString& address : {QStringLiteral("https://workorders.example/a?b=C"),

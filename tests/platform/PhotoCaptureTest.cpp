@@ -113,8 +113,7 @@ TEST_F(PhotoCaptureTest, CancelEndsOnceAndLeavesNoFile) {
     Take(capture, QStringLiteral("photo.jpg"));
     ASSERT_TRUE(testsupport::WaitForCaptureView(CaptureView::Kind::Photo));
     testsupport::TapCancel();
-    testsupport::PumpEvents(10);
-    ASSERT_EQ(results.size(), 1);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return results.size() == 1; }, QStringLiteral("the cancelled capture's end")));
     EXPECT_TRUE(results[0].IsCancelled());
     EXPECT_EQ(testsupport::VisibleCaptureView(), nullptr);
     EXPECT_TRUE(Files().isEmpty());
@@ -144,7 +143,8 @@ TEST_F(PhotoCaptureTest, ACompletionWhoseReceiverIsGoneIsDropped) {
     ASSERT_TRUE(testsupport::WaitForCaptureView(CaptureView::Kind::Photo));
     receiver.reset();
     testsupport::TapTake();
-    testsupport::PumpEvents(10);
+    ASSERT_TRUE(testsupport::PumpUntil([] { return !PhotoCapture::IsBusy(); }, QStringLiteral("the capture's end")));
+    testsupport::PumpEvents();  // its completion, posted
     EXPECT_TRUE(results.isEmpty());
     EXPECT_EQ(testsupport::VisibleCaptureView(), nullptr);
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QTest>
 #include <QUuid>
 #include <optional>
 #include <tuple>
@@ -418,8 +417,8 @@ TEST_F(ServiceManagerTest, SilentErrorCallsNothing) {
                            [&](const service::SignInReply&) { ++callbacks; });
     EXPECT_TRUE(testsupport::PumpUntil([&] { return !manager.IsSignedIn(); }, QStringLiteral("signed out")));
 
-    // The order's answer had time enough to come, and reached no callback either.
-    QTest::qWait(300);
+    // The order's answer came, and reached no callback either.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return manager.CallsRunning() == 0; }, QStringLiteral("the answers")));
     EXPECT_EQ(service.RequestsFor(QStringLiteral("AcceptOrder")).size(), 1);
     EXPECT_EQ(callbacks, 0);
 }
@@ -537,7 +536,7 @@ TEST_F(ServiceManagerTest, CodeListsAreCachedPerOperationAndFlag) {
         EXPECT_EQ(cached, model);
     });
     EXPECT_TRUE(answered);
-    testsupport::PumpEvents(10);
+    EXPECT_EQ(manager.CallsRunning(), 0) << "nothing was sent";
     EXPECT_EQ(service.RequestsFor(trouble).size(), 2);
 
     // The other flag and the other operation have slots of their own.

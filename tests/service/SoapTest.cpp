@@ -502,6 +502,19 @@ TEST(SoapClient, SizeAndDepthLimitsReadWhatIsAtTheLimitAndRefuseOneMore) {
     }
 }
 
+// The reply is read on a worker thread, which reads no setting: the limit is the one the call started with.
+TEST(SoapClient, ACallKeepsTheReplyLimitItStartedWith) {
+    Harness h;
+    h.service.Raw(QStringLiteral("Op"), ReplyOfSize(1000));
+    std::optional<soap::CallResult> result;
+    h.client.Call(QStringLiteral("Op"), Wrapper(QStringLiteral("Op")), nullptr, nullptr,
+                  [&](const soap::CallResult& r) { result = r; });
+    const ConfigOverride lowered(QStringLiteral("soap-max-reply-bytes"), QStringLiteral("100"));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return result.has_value(); }, QStringLiteral("completion")));
+    EXPECT_TRUE(result->Succeeded()) << result->error.toStdString();
+    EXPECT_EQ(result->replyBytes, 1000);
+}
+
 TEST(SoapClient, RefusedConnectionGivesTheTransportMessage) {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));

@@ -1,5 +1,6 @@
 #include "support/AppHarness.h"
 
+#include <QThreadPool>
 #include <optional>
 
 #include "app/GlobalData.h"
@@ -47,6 +48,8 @@ AppHarness::~AppHarness() {
     // Alerts close with their window, so nothing outlives the test that showed it.
     window_.reset();
     PumpEvents();
+    // Replies still being read on worker threads finish before anything is cleared under them.
+    QThreadPool::globalInstance()->waitForDone();
     device::Config::Instance().ClearAll();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QXmlStreamReader>
 
+#include "service/ServiceManager.h"
 #include "support/Pump.h"
 
 namespace testsupport {
@@ -124,6 +125,13 @@ SentRequest LastSent(const testservice::TestService& service, const QString& ope
 bool WaitForRequests(const testservice::TestService& service, const QString& operation, int count, int timeoutMs) {
     return PumpUntil([&] { return service.RequestsFor(operation).size() >= count; },
                      QStringLiteral("%1 %2 request(s)").arg(count).arg(operation), timeoutMs);
+}
+
+bool WaitForAnswers(int timeoutMs) {
+    const bool answered = PumpUntil([] { return service::ServiceManager::Instance().CallsRunning() == 0; },
+                                    QStringLiteral("the answers to every call sent"), timeoutMs);
+    PumpEvents();  // what handling them posted
+    return answered;
 }
 
 }  // namespace testsupport

@@ -64,5 +64,8 @@ SentRequest LastSent(const testservice::TestService& service, const QString& ope
 // after the time-out.
 bool WaitForRequests(const testservice::TestService& service, const QString& operation, int count = 1,
                      int timeoutMs = 10000);
+// Runs the event loop until every call the client sent has been answered and its answer handled (and
+// those that handling sent too); false (and a test failure) after the time-out.
+bool WaitForAnswers(int timeoutMs = 10000);
 
 }  // namespace testsupport

@@ -146,6 +146,12 @@ void TestService::Stall(const QString& operation) {
     Script(operation, response);
 }
 
+void TestService::Hold(const QString& operation) { held_.insert(operation, {}); }
+
+void TestService::LetGo(const QString& operation) {
+    for (const auto& answer : held_.take(operation)) answer();
+}
+
 void TestService::Raw(const QString& operation, const QByteArray& bytes, const QByteArray& contentType) {
     Response response;
     response.body = bytes;
@@ -205,6 +211,11 @@ void TestService::Handle(const QHttpServerRequest& httpRequest, QHttpServerRespo
         response.status = 404;
         response.contentType = QByteArrayLiteral("text/plain; charset=utf-8");
         response.body = QByteArrayLiteral("Not found");
+    }
+    const auto held = held_.find(request.operation);
+    if (held != held_.end() && !request.operation.isEmpty()) {
+        held->append([this, responder, response] { Send(responder, response); });
+        return;
     }
     Send(responder, response);
 }

@@ -85,6 +85,11 @@ public:
     void HttpStatus(const QString& operation, int code, const QByteArray& body,
                     const QByteArray& contentType = QByteArrayLiteral("text/plain; charset=utf-8"));
     void Stall(const QString& operation);
+    // While `operation` is held its calls wait for their answers (as scripted) until it is let go, so that
+    // a test acts while a call runs for as long as it takes, not for a fixed time.
+    void Hold(const QString& operation);
+    // Answers the held calls of `operation` and holds its later calls no more.
+    void LetGo(const QString& operation);
     // Bytes as they stand with HTTP 200: malformed, truncated or oversized bodies.
     void Raw(const QString& operation, const QByteArray& bytes,
              const QByteArray& contentType = QByteArrayLiteral("text/xml; charset=utf-8"));
@@ -122,6 +127,7 @@ private:
     Handler unscripted_;
     // Declared after the server so that they go first: a responder must not outlive its connection's owner.
     QList<std::shared_ptr<QHttpServerResponder>> stalled_;
+    QHash<QString, QList<std::function<void()>>> held_;  // each held call's answer, by operation
 };
 
 }  // namespace testservice

@@ -67,10 +67,12 @@ struct Finished {
     QByteArray data;
     int status = 0;
     QString reasonPhrase;
+    qint64 limit = 0;  // the call's, taken on the main thread: the reader reads no setting
 };
 
 Finished Take(QNetworkReply* reply, PendingCall& call) {
     Finished finished;
+    finished.limit = call.limit;
     if (!call.failure.isNull()) {
         finished.failure = call.failure;
         return finished;
@@ -104,7 +106,7 @@ CallResult Outcome(Finished&& finished) {
     }
     const int status = finished.status;
     result.replyBytes = finished.data.size();
-    const ReadStatus read = ReadEnvelope(finished.data, &result.reply, &result.error);
+    const ReadStatus read = ReadEnvelope(finished.data, finished.limit, &result.reply, &result.error);
     finished.data = QByteArray();
     if (read == ReadStatus::Ok && status >= 400) {
         result.reply = Node();

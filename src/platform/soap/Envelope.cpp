@@ -576,9 +576,13 @@ QByteArray WriteEnvelope(const Node* header, const Node& body) {
 }
 
 ReadStatus ReadEnvelope(const QByteArray& body, Node* bodyChild, QString* error) {
+    return ReadEnvelope(body, MaxReplyBytes(), bodyChild, error);
+}
+
+ReadStatus ReadEnvelope(const QByteArray& body, qint64 maxBytes, Node* bodyChild, QString* error) {
     *bodyChild = Node();
     error->clear();
-    if (body.size() > MaxReplyBytes()) {
+    if (body.size() > maxBytes) {
         *error = messages::TooLarge();
         return ReadStatus::Unreadable;
     }

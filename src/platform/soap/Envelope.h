@@ -30,7 +30,7 @@ enum class ReadStatus {
 // type declaration, too many attributes on one tag, too many namespaces in scope, too many nodes) before
 // the reader starts.
 // Messages in *error, besides a fault's own faultstring:
-//   "The reply is too large."                            - more than MaxReplyBytes()
+//   "The reply is too large."                            - more than `maxBytes`
 //   "The reply could not be read: <detail>", detail one of
 //       "it contains a document type declaration."
 //       "it contains an entity reference."
@@ -45,9 +45,14 @@ enum class ReadStatus {
 //       "the SOAP body is empty."
 //       "<the XML parser's message> (line L, column C)" - malformed or truncated XML
 //   "The service reported a fault without a message."    - a fault whose faultstring is empty
+// `maxBytes` is the largest body taken: a reader off the main thread is handed the limit taken when its
+// call started, since settings are read on the main thread only.
+ReadStatus ReadEnvelope(const QByteArray& body, qint64 maxBytes, Node* bodyChild, QString* error);
+// As above with MaxReplyBytes(), read now: on the main thread only.
 ReadStatus ReadEnvelope(const QByteArray& body, Node* bodyChild, QString* error);
 
-// The largest reply accepted, in bytes: device::Config key "soap-max-reply-bytes", built-in 32 MiB.
+// The largest reply accepted, in bytes: device::Config key "soap-max-reply-bytes", built-in 32 MiB. Read
+// on the main thread only.
 qint64 MaxReplyBytes();
 
 // How much memory a reply of that size may take once read (its tree), and once decoded (its tree and
