@@ -747,7 +747,7 @@ INSTANTIATE_TEST_SUITE_P(EverySecondWayIn, SecondWayIn, ::testing::ValuesIn(kSec
 //
 // The answer to a request is finished by whatever screen shows its intention when it lands: the screen that
 // sent it, the same screen opened again, the other way in, a list on top, or nothing of another user who
-// signed in meanwhile. The service holds the answer while the technician goes on; each row then reads the
+// signed in meanwhile. The service holds the request while the technician goes on; each row then reads the
 // alerts that tell the outcome (once), waits for what the answer does on screen, and tries the action again
 // as the technician would: no second request goes out for what is done or still being sent.
 
@@ -757,9 +757,20 @@ struct Walk : Client {
     Walk() { app::PushFromStoryboard(harness.Top(), StoryboardIds::MainMenu()); }
     const ConfigOverride newest{QStringLiteral("bundle-version"), QStringLiteral("1.1.0")};
     int Count(const QString& operation) { return int(Sent(harness.Service(), operation).size()); }
+    // The service is slow for `operation` until the answers are let go.
+    void Hold(const QString& operation) {
+        harness.Service().Hold(operation);
+        held << operation;
+    }
+    void LetGo() {
+        for (const QString& operation : std::as_const(held)) harness.Service().LetGo(operation);
+        held.clear();
+    }
+
     app::Intention asked;
     QString order;
     int loads = 0;
+    QStringList held;
 };
 
 const QString kColleague = QStringLiteral("100877");
@@ -836,7 +847,7 @@ Tap2 RefusalOfTheNewOrder(Walk& w) {
     Tap(detail->RefuseButton());
     auto* refusal = w.harness.TopAs<orders::RefuseItemViewController>();
     Tap(refusal->reason(0));
-    w.harness.Service().Hold("RefuseOrder", kHeldMs);
+    w.Hold("RefuseOrder");
     return [refusal] { Tap(refusal->btRefuse()); };
 }
 
@@ -845,7 +856,7 @@ void BackToTheOrderThenSlowLoads(Walk& w) {
     Tap(w.harness.TopAs<orders::RefuseItemViewController>()->btCancel());
     PumpUntil([&] { return Loaded(w.harness.TopAs<orders::ItemInstallViewController>()); },
               QStringLiteral("the order loaded"));
-    w.harness.Service().Hold("GetOrder", 4000);
+    w.harness.Service().Hold("GetOrder");
 }
 
 // The grouped list of mode 2, and the order's detail opened from it.
@@ -873,7 +884,8 @@ account::ValidateUserViewController* IdentityForm(Walk& w) {
 Tap2 ArrivalWhoseReloadFails(Walk& w, const QByteArray& answer) {
     w.KnowPosition();
     auto* detail = w.Detail("WO-2001");
-    w.harness.Scenario().Replace("ReportArrival", answer, kHeldMs);
+    w.harness.Scenario().Replace("ReportArrival", answer);
+    w.Hold("ReportArrival");
     w.harness.Scenario().Fault("GetOrder", QStringLiteral("The order service is down."));
     return ArriveOn(detail);
 }
@@ -905,18 +917,18 @@ const Landing kLandings[] = {
      [](Walk& w) -> Tap2 {
          auto* card = w.FirstNewOrder();
          w.order = card->Item().OrderId;
-         w.harness.Service().Hold("AcceptOrder", kHeldMs);
+         w.Hold("AcceptOrder");
          return [card] { TapAndAnswer(card->AcceptButton(), {CommonTexts::Confirm()}); };
      },
      [](Walk& w) {
          OpenFromTheCard(w);
-         w.harness.Service().Hold("GetOrder", 4000);  // a reload of the order is slow
+         w.harness.Service().Hold("GetOrder");  // a reload of the order is slow
      },
      {}, [](Walk& w) { return NoCardOf(w, w.order); }, AcceptAgain},
     {"DetailAcceptLandsOnTheNewOrders", "AcceptOrder",
      [](Walk& w) -> Tap2 {
          auto* detail = DetailFromTheFirstCard(w);
-         w.harness.Service().Hold("AcceptOrder", kHeldMs);
+         w.Hold("AcceptOrder");
          return AcceptOn(detail);
      },
      GoBack, {}, [](Walk& w) { return NoCardOf(w, w.order); }, AcceptAgain},
@@ -938,7 +950,7 @@ const Landing kLandings[] = {
     {"AcceptRunningThenRefuseOnTheOrder", "RefuseOrder",
      [](Walk& w) -> Tap2 {
          auto* detail = DetailFromTheFirstCard(w);
-         w.harness.Service().Hold("AcceptOrder", kHeldMs);
+         w.Hold("AcceptOrder");
          return [&w, detail] {
              AcceptOn(detail)();
              WaitForRequests(w.harness.Service(), "AcceptOrder");
@@ -951,7 +963,7 @@ const Landing kLandings[] = {
     {"ChangeLandsOnItsScreenOpenedAgain", "ChangeOrder",
      [](Walk& w) -> Tap2 {
          auto* detail = DetailFromTheGroupedList(w, "WO-2001");
-         w.harness.Service().Hold("ChangeOrder", kHeldMs);
+         w.Hold("ChangeOrder");
          return ChangeFromTheDetail(detail, w);
      },
      [](Walk& w) {
@@ -965,7 +977,7 @@ const Landing kLandings[] = {
      }},
     {"PasswordChangeLandsOnItsFormOpenedAgain", "ChangePassword",
      [](Walk& w) -> Tap2 {
-         w.harness.Service().Hold("ChangePassword", kHeldMs);
+         w.Hold("ChangePassword");
          return PasswordChange(w);
      },
      [](Walk& w) {
@@ -981,7 +993,8 @@ const Landing kLandings[] = {
      }},
     {"PasswordResetLandsOnItsFormOpenedAgain", "ResetPassword",
      [](Walk& w) -> Tap2 {
-         w.harness.Scenario().Replace("ResetPassword", TextReply("ResetPassword", "ok"), kHeldMs);
+         w.harness.Scenario().Replace("ResetPassword", TextReply("ResetPassword", "ok"));
+         w.Hold("ResetPassword");
          return PasswordReset(w);
      },
      [](Walk& w) {
@@ -995,7 +1008,7 @@ const Landing kLandings[] = {
      }},
     {"ValidationLandsOnItsFormOpenedAgain", "ValidateIdentity",
      [](Walk& w) -> Tap2 {
-         w.harness.Service().Hold("ValidateIdentity", kHeldMs);
+         w.Hold("ValidateIdentity");
          auto* validate = IdentityForm(w);
          return [validate] { Tap(validate->PostButton()); };
      },
@@ -1014,7 +1027,7 @@ const Landing kLandings[] = {
     {"CheckInLandsAfterAColleagueSignedIn", "CheckIn",
      [](Walk& w) -> Tap2 {
          w.asked = app::Intentions::CheckIn();
-         w.harness.Service().Hold("CheckIn", kHeldMs);
+         w.Hold("CheckIn");
          return CheckInRow(w);
      },
      [](Walk& w) {
@@ -1031,7 +1044,7 @@ const Landing kLandings[] = {
     {"PasswordChangeLandsAfterAColleagueSignedIn", "ChangePassword",
      [](Walk& w) -> Tap2 {
          w.asked = app::Intentions::ChangePassword();
-         w.harness.Service().Hold("ChangePassword", kHeldMs);
+         w.Hold("ChangePassword");
          return PasswordChange(w);
      },
      ColleagueSignsIn, {},
@@ -1043,7 +1056,7 @@ const Landing kLandings[] = {
     {"CodedStartLandsOnAColleaguesOrder", "StartCompletion",
      [](Walk& w) -> Tap2 {
          w.asked = app::Intentions::Complete("WO-2006");
-         w.harness.Service().Hold("StartCompletion", kHeldMs);
+         w.Hold("StartCompletion");
          return CodedStartOnTheOrder(w);
      },
      [](Walk& w) {
@@ -1093,13 +1106,14 @@ const Landing kLandings[] = {
      [](Walk& w) -> Tap2 {
          w.KnowPosition();
          auto* detail = w.Detail("WO-2001");
-         w.harness.Scenario().Replace("ReportArrival", FailedReply("ReportArrival", "Too far."), kHeldMs);
+         w.harness.Scenario().Replace("ReportArrival", FailedReply("ReportArrival", "Too far."));
+         w.Hold("ReportArrival");
          return ArriveOn(detail);
      },
      [](Walk& w) {
          GoBack(w);
          w.Detail("WO-2001");
-         w.harness.Service().Hold("GetOrder", 12000);  // a further load would not answer while the row waits
+         w.harness.Service().Hold("GetOrder");  // a further load does not answer while the row waits
      },
      {CommonTexts::FailureTitle()},
      [](Walk& w) {
@@ -1116,7 +1130,7 @@ const Landing kLandings[] = {
          WaitForAlert();
          TapAlertButton(0);
          w.harness.Scenario().Forget("GetOrder");
-         w.harness.Service().Hold("ReportArrival", kHeldMs);
+         w.Hold("ReportArrival");
          return ArriveOn(detail);
      },
      Nothing, {CommonTexts::SuccessTitle()},
@@ -1129,19 +1143,19 @@ const Landing kLandings[] = {
      [](Walk& w) -> Tap2 {
          const Tap2 start = CodedStartOnTheOrder(w);
          w.harness.Scenario().Fault("GetOrder", QStringLiteral("The order service is down."));
-         w.harness.Service().Hold("StartCompletion", kHeldMs);
+         w.Hold("StartCompletion");
          return start;
      },
      Nothing, {orders::OrderTexts::Complete::HintTitle()},
      [](Walk& w) { return w.harness.TopAs<orders::CompletItemViewController>() != nullptr; }, Nothing},
     {"CodedStartLandsWhileTheOrderOpenedAgainLoads", "StartCompletion",
      [](Walk& w) -> Tap2 {
-         w.harness.Service().Hold("StartCompletion", kHeldMs);
+         w.Hold("StartCompletion");
          return CodedStartOnTheOrder(w);
      },
      [](Walk& w) {
          GoBack(w);
-         w.harness.Service().Hold("GetOrder", 2500);
+         w.Hold("GetOrder");  // let go after the start
          Opening(w, "WO-2006");
      },
      {orders::OrderTexts::Complete::HintTitle()},
@@ -1159,6 +1173,7 @@ TEST_P(AnswerLands, WhereItsIntentionIsShownOnceAndForItsUser) {
     send();
     c.meanwhile(walk);
     ASSERT_FALSE(HasFailure()) << "the way the technician went";
+    walk.LetGo();
 
     for (const QString& title : c.told) {
         ASSERT_TRUE(WaitForAlert()) << title.toStdString();
@@ -1181,10 +1196,11 @@ INSTANTIATE_TEST_SUITE_P(ActionsAndScreens, AnswerLands, ::testing::ValuesIn(kLa
 // went with that completion, so a later "with code" (the order reopened) starts a new one.
 TEST(KeptCodedStart, IsDroppedWhenTheOrderLoadsCompleted) {
     Walk w;
-    w.harness.Service().Hold("StartCompletion", kHeldMs);
+    w.Hold("StartCompletion");
     CodedStartOnTheOrder(w)();
     ASSERT_TRUE(WaitForRequests(w.harness.Service(), "StartCompletion"));
     GoBack(w);
+    w.LetGo();
     ASSERT_TRUE(WaitForAlert());
     EXPECT_EQ(AlertMessage(), Actions::CompletionStartedLeft());
     TapAlertButton(0);
@@ -1196,7 +1212,6 @@ TEST(KeptCodedStart, IsDroppedWhenTheOrderLoadsCompleted) {
     EXPECT_EQ(completed->StatusCode(), 4);
     GoBack(w);
     w.harness.Scenario().Forget("GetOrder");
-    w.harness.Service().Hold("StartCompletion", 0);
 
     CodedStartOnTheOrder(w)();
     EXPECT_TRUE(WaitForRequests(w.harness.Service(), "StartCompletion", 2)) << "a new start, not the void one";

@@ -64,8 +64,9 @@ public:
         }
         return operations;
     }
-    // Waits until every call sent has been answered, so that what a key starts has arrived.
-    void Settle() { testsupport::WaitForAnswers(); }
+    // Waits until every call sent has been answered (but those the service holds), so that what a key
+    // starts has arrived.
+    void Settle() { testsupport::WaitForAnswers(harness.Service()); }
 
     // A fix at the store, resolved to an address.
     void KnowPosition() {

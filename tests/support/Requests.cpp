@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QXmlStreamReader>
+#include <functional>
 
 #include "service/ServiceManager.h"
 #include "support/Pump.h"
@@ -127,11 +128,23 @@ bool WaitForRequests(const testservice::TestService& service, const QString& ope
                      QStringLiteral("%1 %2 request(s)").arg(count).arg(operation), timeoutMs);
 }
 
-bool WaitForAnswers(int timeoutMs) {
-    const bool answered = PumpUntil([] { return service::ServiceManager::Instance().CallsRunning() == 0; },
+namespace {
+
+bool WaitForAnswersBut(const std::function<int()>& held, int timeoutMs) {
+    const bool answered = PumpUntil([&] { return service::ServiceManager::Instance().CallsRunning() <= held(); },
                                     QStringLiteral("the answers to every call sent"), timeoutMs);
     PumpEvents();  // what handling them posted
     return answered;
+}
+
+}  // namespace
+
+bool WaitForAnswers(int timeoutMs) {
+    return WaitForAnswersBut([] { return 0; }, timeoutMs);
+}
+
+bool WaitForAnswers(const testservice::TestService& service, int timeoutMs) {
+    return WaitForAnswersBut([&] { return service.HeldCalls(); }, timeoutMs);
 }
 
 }  // namespace testsupport

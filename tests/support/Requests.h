@@ -67,5 +67,7 @@ bool WaitForRequests(const testservice::TestService& service, const QString& ope
 // Runs the event loop until every call the client sent has been answered and its answer handled (and
 // those that handling sent too); false (and a test failure) after the time-out.
 bool WaitForAnswers(int timeoutMs = 10000);
+// The same for every call but those `service` holds (TestService::Hold) until they are let go.
+bool WaitForAnswers(const testservice::TestService& service, int timeoutMs = 10000);
 
 }  // namespace testsupport

@@ -146,7 +146,13 @@ void TestService::Stall(const QString& operation) {
     Script(operation, response);
 }
 
-void TestService::Hold(const QString& operation) { held_.insert(operation, {}); }
+void TestService::Hold(const QString& operation) { held_[operation]; }
+
+int TestService::HeldCalls() const {
+    int calls = 0;
+    for (const auto& answers : held_) calls += int(answers.size());
+    return calls;
+}
 
 void TestService::LetGo(const QString& operation) {
     for (const auto& answer : held_.take(operation)) answer();
@@ -202,8 +208,9 @@ void TestService::Handle(const QHttpServerRequest& httpRequest, QHttpServerRespo
     if (route != routes_.constEnd()) {
         response = (*route)(request);
     } else if (request.path == QLatin1String(kServicePath)) {
-        if (const int held = held_.value(request.operation); held > 0) {
-            QTimer::singleShot(held, this, [this, request, responder] { Send(responder, AnswerSoap(request)); });
+        const auto held = held_.find(request.operation);
+        if (held != held_.end() && !request.operation.isEmpty()) {
+            held->append([this, request, responder] { Send(responder, AnswerSoap(request)); });
             return;
         }
         response = AnswerSoap(request);
@@ -211,11 +218,6 @@ void TestService::Handle(const QHttpServerRequest& httpRequest, QHttpServerRespo
         response.status = 404;
         response.contentType = QByteArrayLiteral("text/plain; charset=utf-8");
         response.body = QByteArrayLiteral("Not found");
-    }
-    const auto held = held_.find(request.operation);
-    if (held != held_.end() && !request.operation.isEmpty()) {
-        held->append([this, responder, response] { Send(responder, response); });
-        return;
     }
     Send(responder, response);
 }

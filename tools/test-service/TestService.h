@@ -85,11 +85,14 @@ public:
     void HttpStatus(const QString& operation, int code, const QByteArray& body,
                     const QByteArray& contentType = QByteArrayLiteral("text/plain; charset=utf-8"));
     void Stall(const QString& operation);
-    // While `operation` is held its calls wait for their answers (as scripted) until it is let go, so that
-    // a test acts while a call runs for as long as it takes, not for a fixed time.
+    // While `operation` is held its calls wait until it is let go, and only then does the service handle
+    // them (as scripted, or by the scenario, which they change then) and answer: a slow service, so that a
+    // test acts while a call runs for as long as it takes, not for a fixed time.
     void Hold(const QString& operation);
-    // Answers the held calls of `operation` and holds its later calls no more.
+    // Handles and answers the held calls of `operation`, in turn, and holds its later calls no more.
     void LetGo(const QString& operation);
+    // How many calls wait for their operation to be let go.
+    int HeldCalls() const;
     // Bytes as they stand with HTTP 200: malformed, truncated or oversized bodies.
     void Raw(const QString& operation, const QByteArray& bytes,
              const QByteArray& contentType = QByteArrayLiteral("text/xml; charset=utf-8"));
@@ -98,9 +101,6 @@ public:
     void ClearScript() { scripted_.clear(); }
     void ClearScript(const QString& operation) { scripted_.remove(operation); }
 
-    // A slow service for `operation`: each request of it is handled (scripted or by the scenario, which it
-    // changes then) and answered `delayMs` after it came in, other requests meanwhile at once; 0 ends that.
-    void Hold(const QString& operation, int delayMs) { held_.insert(operation, delayMs); }
 
     // Answers operations nothing was scripted for (a default scenario, for example).
     void SetUnscriptedHandler(Handler handler);
@@ -119,7 +119,6 @@ private:
     void Send(std::shared_ptr<QHttpServerResponder> responder, const Response& response);
 
     std::unique_ptr<QHttpServer> server_;
-    QHash<QString, int> held_;
     quint16 port_ = 0;
     QList<Request> requests_;
     QHash<QString, QList<Response>> scripted_;
