@@ -50,15 +50,11 @@ using Tap2 = std::function<void()>;
 const QString kIndoor = QStringLiteral("KF35GA0800001");
 const QString kOutdoor = QStringLiteral("KF35WA0800002");
 
-// How long the service holds its reply while the technician taps again.
-constexpr int kHeldMs = 1500;
-
-// The service answers every request of `operation` with a fault, `delayMs` after it came in.
-void Refuse(testservice::TestService& service, const QString& operation, int delayMs) {
+// The service answers every request of `operation` with a fault.
+void Refuse(testservice::TestService& service, const QString& operation) {
     testservice::Response refusal;
     refusal.status = 500;
     refusal.body = testservice::TestService::FaultEnvelope(QStringLiteral("Refused."));
-    refusal.delayMs = delayMs;
     service.ClearScript(operation);
     service.Script(operation, refusal);
 }
@@ -376,7 +372,8 @@ void TellEveryOutcome(testservice::TestService& service, const QString& operatio
     EXPECT_FALSE(VisibleAlert()) << "one outcome, told once: " << AlertText().toStdString();
 }
 
-// Brings the case's control up with its settings; the number of its requests sent so far.
+// Brings the case's control up with its settings; the number of its requests sent so far. The service
+// holds the control's requests from now on, until the test lets them go.
 template <typename C>
 qsizetype Prepare(const C& c, Client& client, std::list<ConfigOverride>& settings, Tap2& tap) {
     for (const auto& [key, value] : c.settings) settings.emplace_back(key, value);
@@ -385,13 +382,13 @@ qsizetype Prepare(const C& c, Client& client, std::list<ConfigOverride>& setting
     EXPECT_FALSE(VisibleAlert()) << AlertText().toStdString();
     testservice::TestService& service = client.harness.Service();
     const qsizetype before = Sent(service, c.operation).size();
-    Refuse(service, c.operation, kHeldMs);
+    Refuse(service, c.operation);
+    service.Hold(c.operation);
     return before;
 }
 
 // Once the refusal is told, `tap` sends again.
 void SendsAgain(testservice::TestService& service, const QString& operation, qsizetype before, const Tap2& tap) {
-    Refuse(service, operation, 0);
     tap();
     EXPECT_TRUE(WaitForRequests(service, operation, int(before) + 2));
     ASSERT_TRUE(WaitForAlert());
@@ -412,6 +409,7 @@ TEST_P(OneTapOneRequest, ASecondTapWhileTheReplyIsHeldSendsNothing) {
     tap();
     ASSERT_TRUE(WaitForRequests(service, c.operation, int(before) + 1));
     tap();
+    service.LetGo(c.operation);
 
     TellEveryOutcome(service, c.operation, before);
     EXPECT_EQ(Sent(service, c.operation).size() - before, 1);
@@ -734,6 +732,7 @@ TEST_P(SecondWayIn, WhileTheReplyIsHeldSendsNothing) {
     const Tap2 again = c.again(client);
     ASSERT_FALSE(HasFailure()) << "the second way in";
     again();
+    service.LetGo(c.operation);
 
     TellEveryOutcome(service, c.operation, before);
     EXPECT_EQ(Sent(service, c.operation).size() - before, 1);
