@@ -19,6 +19,11 @@ QSet<Intention>& Unknown() {
 
 }  // namespace
 
+QString PostLookup::SignedInUser() {
+    const auto& user = service::ServiceManager::Instance().CurrentUser();
+    return user ? user->UserId : QString();
+}
+
 bool PostLookup::LeavesUnknown(const QString& message) {
     using Texts = service::ServiceTexts;
     // A refusal of the service, a fault it sent, or a request that never reached it says plainly that

@@ -18,6 +18,9 @@ namespace app {
 // (a unit is known there by what it was posted with). Every screen that posts a unit asks here, so the
 // unit is looked up whichever form sends it next.
 struct PostLookup {
+    // The user id signed in now; empty while nobody is.
+    static QString SignedInUser();
+
     // Whether a failed post's message leaves it unknown whether the service recorded what was sent.
     static bool LeavesUnknown(const QString& message);
 
@@ -44,20 +47,23 @@ struct PostLookup {
     static void LookUp(const Intention& post, RequestMark mark, const QString& orderId, Matches matches, Then then);
 
     // `reply`, unless the service holder drops it uncalled (an answer it keeps silent): then `dropped` runs
-    // once the event loop is back, since what a screen does next must not run inside the holder.
+    // once the event loop is back, since what a screen does next must not run inside the holder. Like any
+    // answer, it is the asker's: once another user is signed in (or none), `dropped` does not run.
     template <typename Reply, typename Dropped>
     static auto OrWhenDropped(Reply reply, Dropped dropped) {
         struct Watch {
             std::function<void()> dropped;
+            QString asker;
             bool called = false;
             ~Watch() {
-                if (!called && dropped) {
+                if (!called && dropped && asker == SignedInUser()) {
                     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(dropped), Qt::QueuedConnection);
                 }
             }
         };
         auto watch = std::make_shared<Watch>();
         watch->dropped = std::move(dropped);
+        watch->asker = SignedInUser();
         return [watch, reply = std::move(reply)](const auto&... arguments) {
             watch->called = true;
             reply(arguments...);

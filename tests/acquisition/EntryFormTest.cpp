@@ -302,14 +302,18 @@ protected:
     }
     // Taps post where a check stops it: the alert's message.
     QString PostRefused() {
-        const int before = int(harness.Service().Requests().size());
+        // Only posts count: a position being resolved or a code list may come in meanwhile.
+        const auto posts = [this] {
+            return Sent(harness.Service(), "SubmitUnitRecord").size() + Sent(harness.Service(), "SubmitUnitRecordWithKey").size();
+        };
+        const qsizetype before = posts();
         if (!form) {
             ADD_FAILURE() << "no form to post";
             return QString();
         }
         TapOn(form->PostButton());
         EXPECT_TRUE(WaitForAlert());
-        EXPECT_EQ(harness.Service().Requests().size(), before) << "nothing was sent";
+        EXPECT_EQ(posts(), before) << "nothing was sent";
         const QString message = VisibleAlert() ? VisibleAlert()->Message() : QString();
         TapAlertButton(0);
         PumpEvents();

@@ -34,6 +34,7 @@
 #include "orders/OrderTexts.h"
 #include "orders/RefuseItemViewController.h"
 #include "orders/SubItemsViewController.h"
+#include "service/ServiceTexts.h"
 #include "service/ServiceValues.h"
 #include "support/Screenshot.h"
 #include "support/Settings.h"
@@ -1073,6 +1074,26 @@ const Landing kLandings[] = {
          CodedStartOnTheOrder(w)();
          EXPECT_TRUE(PumpUntil([&] { return w.harness.TopAs<orders::CompletItemViewController>(); },
                                QStringLiteral("the code entry")));
+     }},
+
+    // A unit post the service answers silently: the form that sent it is gone with its user, and the
+    // colleague's device looks nothing up for them.
+    {"SilentUnitPostLandsAfterAColleagueSignedIn", "SubmitUnitRecord",
+     [](Walk& w) -> Tap2 {
+         auto* form = w.EntryForm("Installation", 2);
+         Client::EnterCodes(form, {kIndoor, kOutdoor});
+         w.harness.Scenario().Fault("SubmitUnitRecord", service::ServiceTexts::SilentError());
+         w.Hold("SubmitUnitRecord");
+         return [form] { Tap(form->PostButton()); };
+     },
+     [](Walk& w) {
+         ColleagueSignsIn(w);
+         w.loads = w.Count("GetOrder");
+     },
+     {}, [](Walk& w) { return w.harness.Service().HeldCalls() == 0; },
+     [](Walk& w) {
+         w.Settle();
+         EXPECT_EQ(w.Count("GetOrder"), w.loads) << "nothing looked up for the colleague";
      }},
 
     // ---- One tap, one outcome.
