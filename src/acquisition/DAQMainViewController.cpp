@@ -717,8 +717,8 @@ void DAQMainViewController::PostRecord() {
 void DAQMainViewController::SendPost(app::RequestMark mark, const SentPost& post,
                                      const QList<service::ImageAttachment>& photos) {
     // Posted as new, the unit may be on the service after an answer that does not say so.
-    const auto unknown = [asNew = IsBlank(post.unit.ServerKey)](bool ok, const QString& message) {
-        return !ok && asNew && app::PostLookup::LeavesUnknown(message);
+    const auto unknown = [unit = post.unit](bool ok, const QString& message) {
+        return app::PostLookup::LeavesUnknown(unit, ok, message);
     };
     const auto silent = [form = QPointer<DAQMainViewController>(this), post] { OnSilentAnswer(form, post); };
     service::ServiceManager& manager = service::ServiceManager::Instance();
@@ -769,7 +769,7 @@ void DAQMainViewController::SendPost(app::RequestMark mark, const SentPost& post
 void DAQMainViewController::OnSilentAnswer(QPointer<DAQMainViewController> form, const SentPost& post) {
     if (IsBlank(post.unit.ServerKey)) return LookUpPost(form, post, nullptr);
     // A unit posted under its key goes to the same unit when it is sent again.
-    app::ShowMessage(app::AppTexts::UnitRecords::UnknownTitle(), app::AppTexts::UnitRecords::AnswerLost());
+    app::PostLookup::TellAnswerLost();
     if (form) form->Unlock();
 }
 
@@ -855,11 +855,7 @@ int DAQMainViewController::KeepInOrder(const SentPost& post, const service::Unit
 
 bool DAQMainViewController::IsServedAs(const service::ItemRecord& order, const service::UnitRecord& unit,
                                        const service::UnitRecord& served) {
-    if (!SameCodes(unit, served)) return false;
-    return IsBlank(served.ServerKey) ||
-           std::none_of(order.Units.cbegin(), order.Units.cend(), [&served](const service::UnitRecord& other) {
-               return other.ServerKey == served.ServerKey;
-           });
+    return SameCodes(unit, served) && app::PostLookup::KeyNotTaken(order, served);
 }
 
 void DAQMainViewController::LearnHeldKeys(const std::shared_ptr<service::ItemRecord>& order,

@@ -1,6 +1,7 @@
 #include "app/PostLookup.h"
 
 #include <QSet>
+#include <algorithm>
 
 #include "app/AppTexts.h"
 #include "app/Navigation.h"
@@ -31,6 +32,20 @@ bool PostLookup::LeavesUnknown(const QString& message) {
     return message == Texts::NoAnswerText() || message == Texts::TimedOutText() ||
            message == Texts::ConnectionLostText() || message == Texts::UnreadableText() ||
            message == soap::messages::TooLarge() || message.startsWith(Texts::HttpErrorPrefix());
+}
+
+bool PostLookup::LeavesUnknown(const service::UnitRecord& sent, bool ok, const QString& message) {
+    return !ok && sent.ServerKey.trimmed().isEmpty() && LeavesUnknown(message);
+}
+
+bool PostLookup::KeyNotTaken(const service::ItemRecord& order, const service::UnitRecord& served) {
+    return served.ServerKey.trimmed().isEmpty() ||
+           std::none_of(order.Units.cbegin(), order.Units.cend(),
+                        [&served](const service::UnitRecord& other) { return other.ServerKey == served.ServerKey; });
+}
+
+void PostLookup::TellAnswerLost() {
+    ShowMessage(AppTexts::UnitRecords::UnknownTitle(), AppTexts::UnitRecords::AnswerLost());
 }
 
 bool PostLookup::IsUnknown(const Intention& post) { return Unknown().contains(post); }

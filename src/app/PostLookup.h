@@ -23,6 +23,15 @@ struct PostLookup {
 
     // Whether a failed post's message leaves it unknown whether the service recorded what was sent.
     static bool LeavesUnknown(const QString& message);
+    // Whether the answer (`ok`, `message`) to a post leaves its unit's recording unknown: only a unit sent
+    // as new (without its key) may be recorded twice.
+    static bool LeavesUnknown(const service::UnitRecord& sent, bool ok, const QString& message);
+    // Whether `served`, a unit of the order as the service sent it, is under a key that no unit of `order`
+    // has yet (or under none): the one a post of `order`'s client may have recorded.
+    static bool KeyNotTaken(const service::ItemRecord& order, const service::UnitRecord& served);
+    // A post of a unit under its key whose answer was kept silent: the technician is told that the changes
+    // can be sent again, to the same unit.
+    static void TellAnswerLost();
 
     // Whether the post of `post` (its PostUnit intention) has an unknown outcome that no look-up settled yet.
     static bool IsUnknown(const Intention& post);

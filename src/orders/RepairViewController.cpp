@@ -447,8 +447,8 @@ void RepairViewController::PostRepair() {
 void RepairViewController::SendSave(app::RequestMark mark, const SentSave& save,
                                     const QList<service::ImageAttachment>& photos) {
     // Saved as new, the unit may be on the service after an answer that does not say so.
-    const auto unknown = [asNew = IsBlank(save.unit.ServerKey)](bool ok, const QString& message) {
-        return !ok && asNew && app::PostLookup::LeavesUnknown(message);
+    const auto unknown = [unit = save.unit](bool ok, const QString& message) {
+        return app::PostLookup::LeavesUnknown(unit, ok, message);
     };
     // The outcome is told even when the technician has left the screen meanwhile; a saved unit still
     // joins the order the lists count from.
@@ -474,7 +474,7 @@ void RepairViewController::SendSave(app::RequestMark mark, const SentSave& save,
 void RepairViewController::OnSilentAnswer(QPointer<RepairViewController> screen, const SentSave& save) {
     if (IsBlank(save.unit.ServerKey)) return LookUpSave(screen, save, nullptr);
     // A unit saved under its key goes to the same unit when it is sent again.
-    app::ShowMessage(app::AppTexts::UnitRecords::UnknownTitle(), app::AppTexts::UnitRecords::AnswerLost());
+    app::PostLookup::TellAnswerLost();
     if (screen) screen->Unlock(save.snapshot);
 }
 
@@ -526,9 +526,7 @@ bool RepairViewController::IsServedAs(const service::ItemRecord& order, const se
                                  &Unit::Remark}) {
         if ((unit.*field).trimmed() != (served.*field).trimmed()) return false;
     }
-    return IsBlank(served.ServerKey) ||
-           std::none_of(order.Units.cbegin(), order.Units.cend(),
-                        [&served](const Unit& other) { return other.ServerKey == served.ServerKey; });
+    return app::PostLookup::KeyNotTaken(order, served);
 }
 
 void RepairViewController::Unlock(const service::UnitRecord& snapshot) {
